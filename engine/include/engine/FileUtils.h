@@ -1,0 +1,64 @@
+#pragma once
+// File access for the game: search paths under a content root, whole-file
+// reads (thread-safe), the writable directory and the atomic write helper.
+#include <cstdint>
+#include <shared_mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+ public:
+  static FileUtils* getInstance();
+
+  // The folder that relative search paths are resolved against.
+  void setContentRoot(const std::string& dir);
+  std::string getContentRoot() const;
+
+  // Search paths are tried in order; relative ones are under the content
+  // root. The content root itself is always tried last.
+  void addSearchPath(const std::string& path, bool front = false);
+  void setSearchPaths(const std::vector<std::string>& paths);
+  std::vector<std::string> getSearchPaths() const;
+
+  // Absolute path of an existing file, or "" when none is found. An absolute
+  // name is returned as it stands when it exists.
+  std::string fullPathForFilename(const std::string& name) const;
+  bool isFileExist(const std::string& name) const;
+  bool isDirectoryExist(const std::string& name) const;
+
+  // Whole-file reads; false / "" when the file is missing or unreadable.
+  bool readFile(const std::string& name, std::string& out) const;
+  std::string getStringFromFile(const std::string& name) const;
+  std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+
+  // Where saves and settings live; always ends with '/'. Created on set.
+  void setWritablePath(const std::string& dir);
+  std::string getWritablePath() const;
+
+  // Back to an empty root, no search paths, no writable path (tests).
+  void reset();
+
+ private:
+  FileUtils() = default;
+  mutable std::shared_mutex mutex_;
+  std::string contentRoot_;
+  std::vector<std::string> searchPaths_;
+  std::string writablePath_;
+};
+
+// Writes a whole file so that a reader sees either the old or the new
+// content, never a mix: the data goes to "<path>.tmp", is flushed to disk and
+// renamed over the target. On any failure the old file stays as it was, the
+// temp file is removed, the failure is logged (category "file") and false is
+// returned.
+bool writeFileAtomic(const std::string& path, std::string_view data);
+
+// Test hook: the next atomic writes fail after writing this many bytes of the
+// temp file (simulating a crash or a full disk). A negative value turns the
+// fault off.
+void setAtomicWriteFailAfter(long long bytes);
+
+}  // namespace engine

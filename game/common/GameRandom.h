@@ -1,0 +1,32 @@
+#pragma once
+// The game's one random generator: the 48-bit linear congruential generator
+// of lrand48, written here so every platform draws the same sequence. It is
+// unseeded by default, as the game never seeds it; tests reset or seed it.
+#include <cstdint>
+#include <algorithm>
+#include <utility>
+
+class GameRandom {
+ public:
+  // Next non-negative 31-bit number (lrand48).
+  static long Next();
+  // Next number reduced to [0, range); 0 when range <= 0.
+  static long NextBelow(long range);
+  // srand48 semantics.
+  static void Seed(long seed);
+  // Back to the unseeded state.
+  static void Reset();
+  static uint64_t State();
+  static void SetState(uint64_t state);
+
+  // The classic random shuffle: element i swaps with one of [0, i].
+  template <class It>
+  static void Shuffle(It first, It last) {
+    if (first == last) return;
+    for (It i = first + 1; i != last; ++i) {
+      long n = static_cast<long>(i - first) + 1;
+      It j = first + NextBelow(n);
+      if (i != j) std::iter_swap(i, j);
+    }
+  }
+};
