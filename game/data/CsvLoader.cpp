@@ -1,0 +1,25 @@
+#include "data/CsvLoader.h"
+
+#include "common/InformationBox.h"
+#include "data/DataReader.h"
+
+bool CsvLoader::Load(const std::string& path, CsvKeyedTable& out) const {
+  std::string bytes;
+  if (!DataReader::Read(path, bytes)) {
+    InformationBox::Show(path + ": file not found");
+    return false;
+  }
+  return LoadBytes(path, std::move(bytes), out);
+}
+
+bool CsvLoader::LoadBytes(const std::string& name, std::string bytes, CsvKeyedTable& out) const {
+  if (transform_) transform_(bytes);
+  Csv csv;
+  if (!csv.Parse(bytes))
+    InformationBox::Show(name + ": row " + std::to_string(csv.GetErrorRow()) + ": " + csv.GetError());
+  if (!CsvRawGridDataConvert::ToTableWithKey(std::move(csv.GetGrid()), out)) {
+    InformationBox::Show(name + ": no orientation marker (FieldOrientation=Landscape or FieldOrientation=Portrait)");
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Reads a table file into a keyed table: fetch the bytes, let the optional
+// transform rewrite them (configuration files may be scrambled), parse the
+// CSV and key the grid by its orientation marker.
+//
+// Problems are reported through InformationBox with the file name: a missing
+// file, a file without a known orientation marker (both leave the table as it
+// was and return false), and a CSV syntax error (reported with its row; the
+// rows before it are still keyed and true is returned).
+#include <functional>
+#include <string>
+
+#include "data/CsvRawGridDataConvert.h"
+
+class CsvLoader {
+ public:
+  using Transform = std::function<void(std::string& bytes)>;
+
+  void SetTransform(Transform transform) { transform_ = std::move(transform); }
+  const Transform& GetTransform() const { return transform_; }
+
+  bool Load(const std::string& path, CsvKeyedTable& out) const;
+  // The same for bytes already in memory; name is used in the messages.
+  bool LoadBytes(const std::string& name, std::string bytes, CsvKeyedTable& out) const;
+
+ private:
+  Transform transform_;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Converter of "config/general.csv" (see CsvTableConvert.h for the pattern).
+#include <string>
+
+#include "data/CsvTableConvert.h"
+#include "data/TableGeneral.h"
+
+struct CsvTableConvertGeneral {
+  static const CsvColumnTable<CiGeneral>& Columns();
+  static void Convert(const CsvKeyedTable& rows, TableGeneral& out, const std::string& source = {}) {
+    Columns().Convert(rows, out, source);
+  }
+};
