@@ -55,5 +55,6 @@ PlayerStartValues PlayerSupport::General() {
   v.OwnedPlayerRoles = g.OwnedPlayerRoles;
   v.ActionPointsRecoverySeconds = g.ActionPointsRecoverySeconds;
   v.SlotMachineTimeRecoverySeconds = g.SlotMachineTimeRecoverySeconds;
+  v.ActionPointsLimit = g.ActionPointsLimit;
   return v;
 }
