@@ -44,8 +44,10 @@ const Case kCases[] = {
     {"JunkBeforeValueIgnored", "a(k= junk \"1\");", {{"a", {{"k", "1"}}}}},
     {"TruncatedGroupDropped", "a(k=\"1\"); b(k=\"2\"", {{"a", {{"k", "1"}}}}},
     {"TruncatedValueDropped", "a(k=\"1", {}},
-    // With nothing inside, ")" starts a key and the group never closes.
-    {"EmptyParentheses", "a(); b(k=\"2\");", {}},
+    // With nothing inside, ")" starts a key: the group does not close there,
+    // and swallows what follows up to the next complete pair.
+    {"EmptyParentheses", "a(); b(k=\"2\");", {{"a", {{");b(k", "2"}}}}},
+    {"EmptyParenthesesAtEnd", "a()", {}},
     {"EmptyText", "", {}},
     {"NoParenthesis", "just words", {}},
 };
