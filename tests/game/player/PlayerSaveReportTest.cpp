@@ -61,3 +61,12 @@ TEST_F(PlayerSaveReportTest, ShowsDamageAndTheBackupInUse) {
   ExpectHas(text, {"defualt_user.txt: damaged, shown from its .bak", "gold: 1"});
   EXPECT_EQ(Slurp(DaUserData::FilePath()), "<Root><UserDa");  // inspection changes nothing
 }
+
+TEST_F(PlayerSaveReportTest, InspectionLeavesTheHostSettingsAlone) {
+  UserData u;
+  u.SetEnergy(3);
+  ASSERT_TRUE(u.Save());
+  engine::UserDefault::getInstance()->setInt64ForKey("LIFE_NUM", 8);
+  PlayerSaveReport::Describe(Dir());
+  EXPECT_EQ(engine::UserDefault::getInstance()->getInt64ForKey("LIFE_NUM", 0), 8);
+}
