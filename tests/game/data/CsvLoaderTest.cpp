@@ -51,7 +51,7 @@ TEST_F(CsvLoaderTest, TransformRunsOnTheBytesBeforeParsing) {
       if (c == ';') c = ',';
   });
   CsvKeyedTable table;
-  ASSERT_TRUE(loader.LoadBytes("x", "FieldOrientation=Landscape\n\nId;A\nk;v\n", table));
+  ASSERT_TRUE(loader.LoadBytes("x", "FieldOrientation=Landscape\nfree\nId;A\nk;v\n", table));
   EXPECT_EQ(table["k"]["A"], "v");
 }
 
