@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
 #include "engine/Value.h"
@@ -81,4 +82,16 @@ TEST(Plist, BadInputGivesAnEmptyMapAndALogLine) {
   }
   EXPECT_TRUE(plistToValueMap("/nonexistent/particle.plist").empty());
   EXPECT_FALSE(log.messages("file").empty());
+}
+
+TEST(Plist, ReadsAFileThroughTheSearchPaths) {
+  auto* fu = FileUtils::getInstance();
+  fu->reset();
+  fu->setContentRoot(QM_FIXTURES_DIR);
+  fu->addSearchPath("engine");
+  ValueMap m = plistToValueMap("spark.plist");
+  EXPECT_EQ(m.size(), 6u);
+  EXPECT_EQ(m.at("maxParticles").asInt(), 40);
+  EXPECT_FLOAT_EQ(m.at("startColorGreen").asFloat(), 0.5f);
+  fu->reset();
 }
