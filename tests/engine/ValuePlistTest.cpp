@@ -34,6 +34,9 @@ TEST(Value, ScalarConversions) {
     EXPECT_EQ(c.v.asString(), c.s);
   }
   EXPECT_EQ(Value(int64_t(5000000000LL)).asInt64(), 5000000000LL);
+  EXPECT_EQ(Value(5000000000LL).asInt64(), 5000000000LL);
+  EXPECT_EQ(Value(size_t(7)).asInt(), 7);
+  EXPECT_EQ(Value(3u).getType(), Value::Type::INT64);
 }
 
 TEST(Value, ContainersCopyDeeplyAndSelfAssignSafely) {
