@@ -145,12 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "config/dialogue.csv", "missing file"},
         FaultCase{"MissingColumn", Edit("config/bullet.csv", "EffectAnimation,Speed", "EffectAnimation,Sped"),
                   "config/bullet.csv", "missing column Speed"},
-        FaultCase{"UnparsableInt", Edit("config/level.csv", "\"0,800\",12,", "\"0,800\",twelve,"),
-                  "config/level.csv", "Id Demo: Steps: \"twelve\" is not a whole number"},
+        FaultCase{"UnparsableInt", Edit("config/level.csv", "\"0,800\",12,", "\"0,800\",twelve,"), "config/level.csv",
+                  "Id Demo: Steps: \"twelve\" is not a whole number"},
         FaultCase{"UnparsablePoint", Edit("config/level.csv", "\"0,800\"", "\"0;800\""), "config/level.csv",
                   "SceneMapPosition: \"0;800\" is not two numbers"},
-        FaultCase{"AllZeroWeights", Edit("config/level.csv", "\"25,25,25,25,0\"", "\"0,0,0,0,0\""),
-                  "config/level.csv", "Id 1: EliminationAppearingProbabilities are all zero"},
+        FaultCase{"AllZeroWeights", Edit("config/level.csv", "\"25,25,25,25,0\"", "\"0,0,0,0,0\""), "config/level.csv",
+                  "Id 1: EliminationAppearingProbabilities are all zero"},
         FaultCase{"EmptyWeights", Edit("config/level.csv", "\"25,25,25,25,0\"", ""), "config/level.csv",
                   "Id 1: EliminationAppearingProbabilities is empty"},
         FaultCase{"MissingAttackRow", Edit("config/player_role.csv", "AttackTiger2", "AttackTigre2"),
@@ -176,8 +176,7 @@ TEST_F(TablesContent, AssetsNotMadeYetArePendingNotErrors) {
   for (auto& [file, who] : report.pending) pending.insert(file);
   // Only what is really absent is pending, each file once.
   EXPECT_EQ(pending.size(), report.pending.size());
-  for (auto& file : pending)
-    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(file)) << file;
+  for (auto& file : pending) EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(file)) << file;
 }
 
 }  // namespace

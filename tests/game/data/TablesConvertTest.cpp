@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     Animation, SkeletonDataLines,
     ::testing::Values(LinesCase{"TwoLinesEndingInBreak", "\"r/t.skel\nr/t.atlas\n\"", {"r/t.skel", "r/t.atlas"}},
                       LinesCase{"CrLfLines", "\"r/t.skel\r\nr/t.atlas\"", {"r/t.skel", "r/t.atlas"}},
-                      LinesCase{"OneLine", "r/t.skel", {"r/t.skel"}},
-                      LinesCase{"Empty", "", {}},
+                      LinesCase{"OneLine", "r/t.skel", {"r/t.skel"}}, LinesCase{"Empty", "", {}},
                       LinesCase{"EmptyMiddleLineKept", "\"a\n\nb\"", {"a", "", "b"}}),
     [](const auto& info) { return info.param.name; });
 
@@ -105,13 +104,12 @@ TEST_P(EntityConnectable, BecomesAnIdMap) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entity, EntityConnectable,
-                         ::testing::Values(ConnectableCase{"Empty", "", {}},
-                                           ConnectableCase{"One", "EliminationRed", {"EliminationRed"}},
-                                           ConnectableCase{"Two", "\"EliminationRed,BombCross\"",
-                                                           {"EliminationRed", "BombCross"}},
-                                           ConnectableCase{"Repeated", "\"A,A\"", {"A"}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Entity, EntityConnectable,
+    ::testing::Values(ConnectableCase{"Empty", "", {}}, ConnectableCase{"One", "EliminationRed", {"EliminationRed"}},
+                      ConnectableCase{"Two", "\"EliminationRed,BombCross\"", {"EliminationRed", "BombCross"}},
+                      ConnectableCase{"Repeated", "\"A,A\"", {"A"}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(TablesEntity, ReadsTypedColumnsAndEmptyBooleansAsTrue) {
   auto table = ConvertRows<CsvTableConvertEntity, TableEntity>(
@@ -271,9 +269,8 @@ TEST(TablesLevel, ListsAndShortTargetValues) {
 
 TEST(TablesLootBonus, RateIsACumulativeThreshold) {
   auto table = ConvertRows<CsvTableConvertLootBonus, TableLootBonus>(
-      "Id,ItemID,Num,Rate,Icon",
-      {"\"G,1\",1,5,500,d.png", "\"G,2\",5,1,800,r.png", "\"G,3\",2,100,1000,g.png", "\"H,1\",2,50,300,g.png",
-       "\"H,2\",3,2,950,m.png", "\"H,4\",1,1,1000,d.png"});
+      "Id,ItemID,Num,Rate,Icon", {"\"G,1\",1,5,500,d.png", "\"G,2\",5,1,800,r.png", "\"G,3\",2,100,1000,g.png",
+                                  "\"H,1\",2,50,300,g.png", "\"H,2\",3,2,950,m.png", "\"H,4\",1,1,1000,d.png"});
   auto g = table.Group("G");
   ASSERT_EQ(g.size(), 3u);
   struct {

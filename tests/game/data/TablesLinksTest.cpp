@@ -64,8 +64,8 @@ TEST_F(TablesParticle, RowWithoutAReadableDescriptionIsReportedAndSkipped) {
   for (auto& c : cases) {
     engine::LogCapture capture;
     TableParticle table;
-    CsvTableConvertParticle::Convert(
-        ParticleRows(std::string("Bad,") + c.path + "\nGood,particles/sparkle.plist\n"), table, "config/particle.csv");
+    CsvTableConvertParticle::Convert(ParticleRows(std::string("Bad,") + c.path + "\nGood,particles/sparkle.plist\n"),
+                                     table, "config/particle.csv");
     EXPECT_EQ(table.Find("Bad"), nullptr) << c.name;
     EXPECT_NE(table.Find("Good"), nullptr) << c.name;
     auto messages = capture.messages("data");
