@@ -25,8 +25,8 @@ struct CiEntity {
   int HpMax = 0;
   bool FallEnabled = false;
   bool ConnectFirst = false;
-  std::unordered_map<std::string, std::string>
-      ConnectableToIds;                // config ids it may be connected with (id -> empty text)
+  // Config ids it may be connected with, as id -> empty text.
+  std::unordered_map<std::string, std::string> ConnectableToIds;
   std::vector<std::string> FormNames;  // cell shapes of the area it acts on
   std::string AdditionalData;          // property groups copied into the additional data
 };
