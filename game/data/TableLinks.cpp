@@ -120,11 +120,11 @@ int TableLinks::Resolve() {
                          "Animation", skipped);
         }));
 
-  auto& attacks = *TablePlayerRoleAttack::GetInstance();
-  Erase(attacks, Failing(attacks, [&](const CiPlayerRoleAttack& e) {
-          return r.Check(EmptyOrHas(bullets, e.BulletId), "config/player_role_attack.csv", e.Id, "BulletId", e.BulletId,
-                         "Bullet", skipped);
-        }));
+  // An attack whose bullet is missing stays: the bullet factory already
+  // makes nothing for an unknown id, and the melee part of the row is sound.
+  for (auto* a : TableIdOrder::Sorted(*TablePlayerRoleAttack::GetInstance()))
+    r.Check(EmptyOrHas(bullets, a->BulletId), "config/player_role_attack.csv", a->Id, "BulletId", a->BulletId,
+            "Bullet", "");
 
   auto& borders = *TableBorderSpecification::GetInstance();
   Erase(
