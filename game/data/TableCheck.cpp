@@ -289,7 +289,10 @@ void CheckLevels(Checker& c) {
     const auto& w = l->EliminationAppearingProbabilities;
     int sum = 0;
     bool negative = false;
-    for (int x : w) sum += std::max(x, 0), negative = negative || x < 0;
+    for (int x : w) {
+      if (x < 0) negative = true;
+      sum += std::max(x, 0);
+    }
     if (w.empty())
       c.Error(file, id + "EliminationAppearingProbabilities is empty");
     else if (sum == 0)
