@@ -5,6 +5,7 @@
 #include "data/CfgGeneral.h"
 #include "data/CsvTableConvert.h"
 #include "data/TableGeneral.h"
+#include "data/TableLinks.h"
 #include "data/TanbrookDataDecryption.h"
 
 namespace {
@@ -85,6 +86,9 @@ void ConfigLoader::Load() {
         InformationBox::Show(file + ": no row \"1\"; the general settings keep their previous values");
     }
   }
+  // Rows may name rows of tables read after their own; links are resolved
+  // once every file is in, whichever files failed to load.
+  TableLinks::Resolve();
   ++progress.first;
   if (progress_) progress_(this, &progress);
 }

@@ -1,7 +1,5 @@
 #include "data/CsvTableConvertLootBonus.h"
 
-#include "data/TableLinks.h"
-
 const CsvColumnTable<CiLootBonus>& CsvTableConvertLootBonus::Columns() {
   using C = CiLootBonus;
   static const CsvColumnTable<CiLootBonus> columns{
@@ -11,10 +9,7 @@ const CsvColumnTable<CiLootBonus>& CsvTableConvertLootBonus::Columns() {
   return columns;
 }
 
-// The bonus file is the last one the loader reads: once it is in, every table
-// is, and the links between them are resolved.
 static const bool qmConfigTableLootBonus =
     ConfigConverterRegistry::Add("config/loot/bonus.csv", [](const CsvKeyedTable& rows, const std::string& source) {
       CsvTableConvertLootBonus::Convert(rows, *TableLootBonus::GetInstance(), source);
-      TableLinks::Resolve();
     });

@@ -445,9 +445,6 @@ TableCheckReport TableCheck::Run() {
     engine::LogCapture capture;
     ConfigLoader loader;
     loader.Load();
-    // Normally done after the last file; a missing last file must not hide
-    // the broken links. A second pass finds nothing new.
-    TableLinks::Resolve();
     messages = capture.messages("data");
   }
   CheckLoaderMessages(c, messages);
