@@ -1,0 +1,3 @@
+#pragma once
+// Every action lives in one header.
+#include "engine/Action.h"
