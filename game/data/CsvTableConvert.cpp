@@ -22,6 +22,12 @@ bool ConfigConverterRegistry::Add(const std::string& file, ConfigConvertFn conve
   return r.converters.insert_or_assign(file, std::move(convert)).second;
 }
 
+void ConfigConverterRegistry::Remove(const std::string& file) {
+  auto& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  r.converters.erase(file);
+}
+
 const ConfigConvertFn* ConfigConverterRegistry::Find(const std::string& file) {
   auto& r = TheRegistry();
   std::lock_guard lock(r.mutex);

@@ -177,6 +177,7 @@ class ConfigConverterRegistry {
  public:
   static bool Add(const std::string& file, ConfigConvertFn convert);
   static const ConfigConvertFn* Find(const std::string& file);
+  static void Remove(const std::string& file);  // for tests
 };
 
 #define QM_CONFIG_CONCAT2(a, b) a##b

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "data/FileAccess.h"
 #include "data/TanbrookDataDecryption.h"
 #include "data/TanbrookDataEncryption.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -240,6 +243,7 @@ TEST(FileAccess, WritesAtomicallyAndReportsFailure) {
   ASSERT_TRUE(FileAccess::ReadAll(path, back));
   EXPECT_EQ(back, data);
 
+  engine::LogCapture log;
   engine::setAtomicWriteFailAfter(1);
   EXPECT_FALSE(FileAccess::WriteToFile(path, "zzzz", 4));
   engine::setAtomicWriteFailAfter(-1);
