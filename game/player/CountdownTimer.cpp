@@ -1,0 +1,86 @@
+#include "player/CountdownTimer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+#include "common/GameClock.h"
+#include "player/DaEnergyRecovery.h"
+#include "player/SaveTextHelper.h"
+
+CountdownTimer::CountdownTimer(std::string path, int leftSeconds, int64_t time)
+    : leftSeconds_(leftSeconds), time_(time), path_(std::move(path)) {}
+
+void CountdownTimer::Tick() {
+  const int64_t now = GameClock::Now();
+  // A negative span (clock set back) counts as no time at all.
+  int64_t elapsed = 0;
+  if (time_ < now && __builtin_sub_overflow(now, time_, &elapsed)) elapsed = INT64_MAX;
+  time_ = now;
+  // Once run out, a countdown stays run out: nothing brings it back.
+  const int64_t left = std::max<int64_t>(0, static_cast<int64_t>(leftSeconds_) - elapsed);
+  leftSeconds_ = static_cast<int>(left);
+}
+
+std::string CountdownTimer::ToText(int leftSeconds, int64_t time) {
+  return "LeftSeconds=" + std::to_string(leftSeconds) + "\r\n" + "Time=" + SaveTextHelper::FormatSeconds(time) + "\r\n";
+}
+
+bool CountdownTimer::FromText(const std::string& text, int& leftSeconds, int64_t& time) {
+  if (!SaveTextHelper::IsCompletePairText(text)) return false;
+  std::map<std::string, std::string> pairs;
+  SaveTextHelper::ReadPairs(text, pairs);
+  auto left = pairs.find("LeftSeconds");
+  auto when = pairs.find("Time");
+  if (left == pairs.end() || when == pairs.end()) return false;
+  int64_t l = 0, t = 0;
+  if (!SaveTextHelper::ParseInt64(left->second, l) || !SaveTextHelper::ParseSeconds(when->second, t)) return false;
+  leftSeconds = static_cast<int>(SaveTextHelper::ClampToInt(l));
+  time = t;
+  return true;
+}
+
+bool CountdownTimer::IsCountdownText(const std::string& text) {
+  int l = 0;
+  int64_t t = 0;
+  return FromText(text, l, t);
+}
+
+SaveFormat CountdownTimer::Format() {
+  return SaveFormat{DaEnergyRecovery::GetKey(), &CountdownTimer::IsCountdownText, false};
+}
+
+bool CountdownTimer::Load() {
+  if (path_.empty()) return true;
+  SaveFile::Loaded loaded = SaveFile::Load(path_, Format());
+  if (loaded.source == SaveFile::Source::None) return loaded.mainStatus != SaveFile::Status::Damaged;
+  int l = 0;
+  int64_t t = 0;
+  if (!FromText(loaded.text, l, t)) return false;
+  leftSeconds_ = l;
+  time_ = t;
+  MarkSaved();
+  return true;
+}
+
+bool CountdownTimer::Save() {
+  if (path_.empty()) return true;
+  if (!SaveFile::Save(path_, ToText(leftSeconds_, time_), Format())) return false;
+  MarkSaved();
+  return true;
+}
+
+bool CountdownTimer::SaveIfChanged() { return ChangedSinceSave() ? Save() : true; }
+
+bool CountdownTimer::ChangedSinceSave() const {
+  if (!everSaved_) return true;
+  const bool active = leftSeconds_ > 0;
+  if (active != savedActive_) return true;
+  return active && time_ + leftSeconds_ != savedDue_;
+}
+
+void CountdownTimer::MarkSaved() {
+  everSaved_ = true;
+  savedActive_ = leftSeconds_ > 0;
+  savedDue_ = time_ + leftSeconds_;
+}

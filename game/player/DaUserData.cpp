@@ -1,0 +1,199 @@
+#include "player/DaUserData.h"
+
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "engine/Log.h"
+#include "player/DataAccess.h"
+#include "player/PlayerSupport.h"
+#include "player/SaveTextHelper.h"
+#include "player/UserData.h"
+
+const char* const m_FileNameUserData = "defualt_user.txt";
+
+namespace {
+
+std::mutex g_keyMutex;
+std::string g_key = "Quarrymen Keystream 1978.04.26";
+
+template <class Set>
+std::vector<std::string> Sorted(const Set& set) {
+  std::vector<std::string> v(set.begin(), set.end());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+template <class Map>
+std::vector<std::string> SortedKeys(const Map& map) {
+  std::vector<std::string> v;
+  v.reserve(map.size());
+  for (const auto& kv : map) v.push_back(kv.first);
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+const tinyxml2::XMLElement* FindUserData(const tinyxml2::XMLDocument& doc) {
+  const tinyxml2::XMLElement* first = doc.FirstChildElement();
+  return first ? first->FirstChildElement("UserData") : nullptr;
+}
+
+UserData::IdSet CollectIds(const tinyxml2::XMLElement* group, const char* child, const char* attr) {
+  UserData::IdSet ids;
+  for (auto* e = group->FirstChildElement(child); e; e = e->NextSiblingElement(child))
+    if (const char* v = e->Attribute(attr)) ids.insert(v);
+  return ids;
+}
+
+}  // namespace
+
+void DaUserData::SetKey(const std::string& key) {
+  std::lock_guard lock(g_keyMutex);
+  g_key = key;
+}
+
+std::string DaUserData::GetKey() {
+  std::lock_guard lock(g_keyMutex);
+  return g_key;
+}
+
+std::string DaUserData::FilePath() { return DataAccess::GetDataDirPath() + m_FileNameUserData; }
+
+SaveFormat DaUserData::Format() { return SaveFormat{GetKey(), &DaUserData::IsProfileText, false}; }
+
+std::string DaUserData::ToText(const UserData& user) {
+  tinyxml2::XMLDocument doc;
+  auto* root = doc.NewElement("Root");
+  doc.InsertEndChild(root);
+  auto* e = doc.NewElement("UserData");
+  root->InsertEndChild(e);
+
+  // "FirstRun" follows the flag: the demo's lent roles must not outlive a
+  // crash during the demo, so the first run lasts on disk until its end.
+  e->SetAttribute("FirstRun", user.GetFirstRun() ? 1 : 0);
+  e->SetAttribute("CurrentLevel", user.GetCurrentLevel().c_str());
+  e->SetAttribute("Gold", user.GetGolds());
+  e->SetAttribute("Diamonds", user.GetDiamonds());
+  e->SetAttribute("ActionPoints", user.GetEnergy());
+  e->SetAttribute("ActionPointsMax", user.GetEnergyMax());
+  e->SetAttribute("MusicEnabled", user.GetMusicEnabled() ? 1 : 0);
+  e->SetAttribute("SoundEnabled", user.GetSoundEnabled() ? 1 : 0);
+  e->SetAttribute("SelectedMap", user.GetSelectedMap());
+  e->SetAttribute("WorldMapScrollPositionX", SaveTextHelper::FormatFloat(user.GetWorldMapScrollPosition().x).c_str());
+  e->SetAttribute("WorldMapScrollPositionY", SaveTextHelper::FormatFloat(user.GetWorldMapScrollPosition().y).c_str());
+  e->SetAttribute("GrowthMaterial1", user.GetGrowthMaterial1());
+  e->SetAttribute("GrowthMaterial2", user.GetGrowthMaterial2());
+  e->SetAttribute("LotteryChance", user.GetLotteryChance());
+
+  auto addIds = [&](const char* groupName, const char* childName, const char* attr, const UserData::IdSet& ids) {
+    auto* g = doc.NewElement(groupName);
+    e->InsertEndChild(g);
+    for (const auto& id : Sorted(ids)) {
+      auto* c = doc.NewElement(childName);
+      c->SetAttribute(attr, id.c_str());
+      g->InsertEndChild(c);
+    }
+  };
+  addIds("PassedLevels", "LevelId", "LevelId", user.GetPassedLevels());
+  addIds("UnlockedLevels", "LevelId", "LevelId", user.GetUnlockedLevels());
+
+  auto* owned = doc.NewElement("OwnedPlayerRoles");
+  e->InsertEndChild(owned);
+  const auto& roles = user.GetOwnedRoles();
+  for (const auto& key : SortedKeys(roles)) {
+    const RoleInfo& r = roles.at(key);
+    auto* c = doc.NewElement("PlayerRole");
+    c->SetAttribute("Id", r.Id.c_str());
+    c->SetAttribute("Grade", r.Grade);
+    owned->InsertEndChild(c);
+  }
+  addIds("SelectedPlayerRoles", "PlayerRole", "Id", user.GetSelectedRoleNames());
+
+  auto* kvs = doc.NewElement("Kvs");
+  e->InsertEndChild(kvs);
+  const auto& flags = user.GetKvs();
+  for (const auto& key : SortedKeys(flags)) {
+    auto* c = doc.NewElement("Kv");
+    c->SetAttribute("Key", key.c_str());
+    c->SetAttribute("Val", flags.at(key).c_str());
+    kvs->InsertEndChild(c);
+  }
+
+  tinyxml2::XMLPrinter printer;
+  doc.Print(&printer);
+  return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
+}
+
+bool DaUserData::IsProfileText(const std::string& text) {
+  tinyxml2::XMLDocument doc;
+  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
+  return FindUserData(doc) != nullptr;
+}
+
+bool DaUserData::FromText(const std::string& text, UserData& user) {
+  tinyxml2::XMLDocument doc;
+  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
+  const tinyxml2::XMLElement* e = FindUserData(doc);
+  if (!e) return false;
+
+  auto intAttr = [&](const char* name, auto setter) {
+    if (const char* v = e->Attribute(name)) (user.*setter)(SaveTextHelper::ToInt(v));
+  };
+  auto boolAttr = [&](const char* name, auto setter) {
+    if (const char* v = e->Attribute(name)) (user.*setter)(SaveTextHelper::ToInt(v) != 0);
+  };
+  boolAttr("FirstRun", &UserData::SetFirstRun);
+  if (const char* v = e->Attribute("CurrentLevel")) user.SetCurrentLevel(v);
+  intAttr("Gold", &UserData::SetGolds);
+  intAttr("Diamonds", &UserData::SetDiamonds);
+  intAttr("ActionPoints", &UserData::SetEnergy);
+  intAttr("ActionPointsMax", &UserData::SetEnergyMax);
+  boolAttr("MusicEnabled", &UserData::SetMusicEnabled);
+  boolAttr("SoundEnabled", &UserData::SetSoundEnabled);
+  intAttr("SelectedMap", &UserData::SetSelectedMap);
+  intAttr("GrowthMaterial1", &UserData::SetGrowthMaterial1);
+  intAttr("GrowthMaterial2", &UserData::SetGrowthMaterial2);
+  intAttr("LotteryChance", &UserData::SetLotteryChance);
+  // Written with %g, so read back as a number with its fraction and exponent.
+  if (const char* x = e->Attribute("WorldMapScrollPositionX"))
+    user.SetWorldMapScrollPosition({SaveTextHelper::ToFloat(x), SaveTextHelper::ToFloat(e->Attribute("WorldMapScrollPositionY"))});
+
+  if (auto* g = e->FirstChildElement("PassedLevels")) user.SetPassedLevels(CollectIds(g, "LevelId", "LevelId"));
+  if (auto* g = e->FirstChildElement("UnlockedLevels")) user.SetUnlockedLevels(CollectIds(g, "LevelId", "LevelId"));
+  if (auto* g = e->FirstChildElement("OwnedPlayerRoles")) {
+    UserData::RoleMap roles;
+    for (auto* c = g->FirstChildElement("PlayerRole"); c; c = c->NextSiblingElement("PlayerRole")) {
+      const char* id = c->Attribute("Id");
+      if (!id) continue;
+      const char* grade = c->Attribute("Grade");
+      roles.insert_or_assign(id, RoleInfo(id, grade ? SaveTextHelper::ToInt(grade) : 1));
+    }
+    if (roles.empty()) {
+      // A player without roles cannot start a level: take the new-profile roles.
+      roles = UserData::RolesFromGeneral(PlayerSupport::General().OwnedPlayerRoles);
+      engine::log(engine::LogLevel::Warning, "save", "the profile owns no roles; using the start roles");
+    }
+    if (!roles.empty()) user.SetOwnedRoles(roles);
+  }
+  if (auto* g = e->FirstChildElement("SelectedPlayerRoles")) user.SetSelectedRoleNames(CollectIds(g, "PlayerRole", "Id"));
+  if (auto* g = e->FirstChildElement("Kvs")) {
+    UserData::KvMap kvs;
+    for (auto* c = g->FirstChildElement("Kv"); c; c = c->NextSiblingElement("Kv")) {
+      const char* k = c->Attribute("Key");
+      const char* v = c->Attribute("Val");
+      kvs[k ? k : ""] = v ? v : "";
+    }
+    user.SetKvs(kvs);
+  }
+  return true;
+}
+
+bool DaUserData::Load(UserData& user) {
+  SaveFile::Loaded loaded = SaveFile::Load(FilePath(), Format());
+  if (loaded.source == SaveFile::Source::None) return loaded.mainStatus != SaveFile::Status::Damaged;
+  return FromText(loaded.text, user);
+}
+
+bool DaUserData::Save(const UserData& user) { return SaveFile::Save(FilePath(), ToText(user), Format()); }

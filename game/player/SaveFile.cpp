@@ -1,0 +1,121 @@
+#include "player/SaveFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "player/PlayerSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kLog = "save";
+
+SaveFile::Status Classify(const std::string& bytes, const SaveFormat& format, std::string& text) {
+  if (bytes.empty()) {
+    text.clear();
+    return format.emptyIsValid ? SaveFile::Status::Good : SaveFile::Status::Damaged;
+  }
+  text = SaveFile::Decode(bytes, format.containerKey);
+  // Our files are text; a zero byte means garbage or a torn container.
+  if (text.find('\0') != std::string::npos) return SaveFile::Status::Damaged;
+  if (format.isValid && !format.isValid(text)) return SaveFile::Status::Damaged;
+  return SaveFile::Status::Good;
+}
+
+struct Examined {
+  SaveFile::Loaded loaded;
+  std::string backupBytes;
+  std::string backupText;
+};
+
+Examined Examine(const std::string& path, const SaveFormat& format) {
+  Examined e;
+  std::string bytes, text;
+  if (SaveFile::ReadRaw(path, bytes)) e.loaded.mainStatus = Classify(bytes, format, text);
+  if (e.loaded.mainStatus == SaveFile::Status::Good) {
+    e.loaded.source = SaveFile::Source::Main;
+    e.loaded.text = std::move(text);
+    return e;
+  }
+  if (SaveFile::ReadRaw(SaveFile::BackupPath(path), e.backupBytes))
+    e.loaded.backupStatus = Classify(e.backupBytes, format, e.backupText);
+  if (e.loaded.backupStatus == SaveFile::Status::Good) {
+    e.loaded.source = SaveFile::Source::Backup;
+    e.loaded.text = e.backupText;
+  }
+  return e;
+}
+
+}  // namespace
+
+bool SaveFile::ReadRaw(const std::string& path, std::string& out) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::string SaveFile::Decode(const std::string& bytes, const std::string& key) {
+  return PlayerSupport::OpenContainer(bytes, key);
+}
+
+SaveFile::Loaded SaveFile::Peek(const std::string& path, const SaveFormat& format) {
+  return Examine(path, format).loaded;
+}
+
+SaveFile::Loaded SaveFile::Load(const std::string& path, const SaveFormat& format) {
+  Examined e = Examine(path, format);
+  Loaded& r = e.loaded;
+  if (r.mainStatus == Status::Good) return r;
+
+  if (r.mainStatus == Status::Damaged) {
+    std::error_code ec;
+    fs::rename(path, DamagedPath(path), ec);
+    if (ec)
+      engine::logError(kLog, path + " is damaged and cannot be moved aside: " + ec.message());
+    else
+      engine::logError(kLog, path + " is damaged; kept as " + DamagedPath(path));
+  }
+  if (r.source == Source::Backup) {
+    engine::log(engine::LogLevel::Warning, kLog, "restoring " + path + " from " + BackupPath(path));
+    // Put the good copy back so the state on disk is whole again even if the
+    // game never saves this file.
+    engine::writeFileAtomic(path, e.backupBytes);
+  } else if (r.mainStatus == Status::Damaged) {
+    if (r.backupStatus == Status::Damaged)
+      engine::logError(kLog, BackupPath(path) + " is damaged too; keeping the current values");
+    else
+      engine::logError(kLog, "no backup of " + path + "; keeping the current values");
+  }
+  return r;
+}
+
+bool SaveFile::Save(const std::string& path, const std::string& text, const SaveFormat& format) {
+  std::string current;
+  if (ReadRaw(path, current)) {
+    if (current == text) return true;  // already on disk
+    std::string currentText;
+    if (!current.empty() && Classify(current, format, currentText) == Status::Good) {
+      std::string oldBackup;
+      const std::string backup = BackupPath(path);
+      if (!(ReadRaw(backup, oldBackup) && oldBackup == current) && !engine::writeFileAtomic(backup, current))
+        engine::logError(kLog, "cannot keep a backup of " + path);
+    } else if (!current.empty()) {
+      // Damaged since it was read: keep it for inspection, never overwrite it.
+      std::error_code ec;
+      fs::rename(path, DamagedPath(path), ec);
+      engine::logError(kLog, path + " is damaged; kept as " + DamagedPath(path));
+    }
+  }
+  if (!engine::writeFileAtomic(path, text)) {
+    engine::logError(kLog, "cannot save " + path + "; the values stay in memory");
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,40 @@
+#include "player/TimeLimiterSlotMachine.h"
+
+#include "common/GameClock.h"
+#include "player/DataAccess.h"
+#include "player/PlayerSupport.h"
+#include "player/SaveTextHelper.h"
+#include "player/UserDataKv.h"
+
+namespace {
+constexpr const char* kUseCount = "slot_machine_use_count";
+}
+
+TimeLimiterSlotMachine::TimeLimiterSlotMachine() : TimeLimiterSlotMachine(DataAccess::GetDataDirPath() + FileName()) {}
+
+TimeLimiterSlotMachine::TimeLimiterSlotMachine(std::string path) : CountdownTimer(std::move(path), 600, GameClock::Now()) {
+  Load();
+}
+
+bool TimeLimiterSlotMachine::Update() { return Update(*Singleton<UserDataKv>::GetInstance()); }
+
+bool TimeLimiterSlotMachine::Update(UserDataKv& kv) {
+  if (kv.GetVal(kUseCount).empty()) return true;
+  Tick();
+  SaveIfChanged();
+  return GetLeftSeconds() <= 0;
+}
+
+void TimeLimiterSlotMachine::Reset() {
+  Reset(*Singleton<UserDataKv>::GetInstance(), PlayerSupport::General().SlotMachineTimeRecoverySeconds);
+}
+
+void TimeLimiterSlotMachine::Reset(UserDataKv& kv, int coolDownSeconds) {
+  SetTime(GameClock::Now());
+  SetLeftSeconds(coolDownSeconds);
+  const int64_t uses = static_cast<int64_t>(SaveTextHelper::ToInt(kv.GetVal(kUseCount).c_str())) + 1;
+  kv.Insert(kUseCount, std::to_string(SaveTextHelper::ClampToInt(uses)));
+  kv.Save();
+  // Saved now, so a crash right after a roll cannot skip the cool-down.
+  Save();
+}
