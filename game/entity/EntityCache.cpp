@@ -165,6 +165,7 @@ void EntityCache::Restore(Entity* entity) {
   if (auto* c = entity->FindComponent<ComEffectParticle>()) c->SetTargetNode(effectNode);
   if (auto* c = entity->FindComponent<ComLife>()) c->Restore();
   if (auto* c = entity->FindComponent<ComArmature>()) {
+    c->ClearDying();
     if (engine::Node* body = c->GetArmatureMainNode()) {
       body->setVisible(true);
       body->setOpacity(255);
