@@ -36,13 +36,23 @@ Examined Examine(const std::string& path, const SaveFormat& format) {
   Examined e;
   std::string bytes, text;
   if (SaveFile::ReadRaw(path, bytes)) e.loaded.mainStatus = Classify(bytes, format, text);
-  if (e.loaded.mainStatus == SaveFile::Status::Good) {
+  const bool emptyMain = e.loaded.mainStatus == SaveFile::Status::Good && bytes.empty();
+  if (e.loaded.mainStatus == SaveFile::Status::Good && !emptyMain) {
     e.loaded.source = SaveFile::Source::Main;
     e.loaded.text = std::move(text);
     return e;
   }
   if (SaveFile::ReadRaw(SaveFile::BackupPath(path), e.backupBytes))
     e.loaded.backupStatus = Classify(e.backupBytes, format, e.backupText);
+  if (emptyMain) {
+    // Stores only grow, so an empty store file beside a backup that holds
+    // entries is a lost write, not an emptied store.
+    if (e.loaded.backupStatus != SaveFile::Status::Good || e.backupBytes.empty()) {
+      e.loaded.source = SaveFile::Source::Main;
+      return e;
+    }
+    e.loaded.mainStatus = SaveFile::Status::Damaged;
+  }
   if (e.loaded.backupStatus == SaveFile::Status::Good) {
     e.loaded.source = SaveFile::Source::Backup;
     e.loaded.text = e.backupText;
@@ -74,15 +84,19 @@ SaveFile::Loaded SaveFile::Load(const std::string& path, const SaveFormat& forma
   Loaded& r = e.loaded;
   if (r.mainStatus == Status::Good) return r;
 
+  bool setAside = true;
   if (r.mainStatus == Status::Damaged) {
     std::error_code ec;
     fs::rename(path, DamagedPath(path), ec);
+    setAside = !ec;
     if (ec)
       engine::logError(kLog, path + " is damaged and cannot be moved aside: " + ec.message());
     else
       engine::logError(kLog, path + " is damaged; kept as " + DamagedPath(path));
   }
-  if (r.source == Source::Backup) {
+  if (r.source == Source::Backup && !setAside) {
+    engine::log(engine::LogLevel::Warning, kLog, "using " + BackupPath(path) + " for " + path);
+  } else if (r.source == Source::Backup) {
     engine::log(engine::LogLevel::Warning, kLog, "restoring " + path + " from " + BackupPath(path));
     // Put the good copy back so the state on disk is whole again even if the
     // game never saves this file.
