@@ -1,10 +1,13 @@
 #include "player/EnergyRecovery.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "common/GameClock.h"
 #include "player/DaEnergyRecovery.h"
+#include "player/EnergyUnlimited.h"
+#include "player/PlayerSupport.h"
 #include "player/UserData.h"
 
 struct EnergyRecovery::Impl {
@@ -72,6 +75,22 @@ void EnergyRecovery::Recover(UserData& user) {
   if (m.ChangedSinceSave()) DaEnergyRecovery::Save(*this);
   // The points are progress: they must survive a crash before the next save.
   if (credited) user.Save();
+}
+
+bool EnergyRecovery::SpendForLevelStart(int cost) {
+  return SpendForLevelStart(*Singleton<UserData>::GetInstance(), *Singleton<EnergyUnlimited>::GetInstance(), cost,
+                            PlayerSupport::General().ActionPointsLimit);
+}
+
+bool EnergyRecovery::SpendForLevelStart(UserData& user, EnergyUnlimited& unlimited, int cost, bool limited) {
+  if (user.GetEnergy() >= user.GetEnergyMax()) PlayerSupport::StoreSetting("CURR_START_TIME", GameClock::Now());
+  unlimited.Tick();
+  if (unlimited.GetLeftSeconds() > 0) return true;
+  const int64_t after = static_cast<int64_t>(user.GetEnergy()) - cost;
+  if (limited && after < 0) return false;
+  user.SetEnergy(static_cast<int>(std::max<int64_t>(after, INT_MIN)));
+  user.Save();
+  return true;
 }
 
 const std::string& EnergyRecovery::GetLeftString() {

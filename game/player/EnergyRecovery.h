@@ -8,6 +8,7 @@
 
 #include "common/Singleton.h"
 
+class EnergyUnlimited;
 class UserData;
 
 class EnergyRecovery {
@@ -23,6 +24,14 @@ class EnergyRecovery {
   void Recover();
   // The same against a given profile (tests, tools).
   void Recover(UserData& user);
+
+  // A level start: costs nothing while unlimited energy lasts, else the
+  // level's cost comes off the energy, which may not fall below 0 when
+  // limited (the start is then refused: false). "CURR_START_TIME" (64-bit
+  // seconds) is left for the host when the energy was full. The profile is
+  // saved, so a crash cannot undo the cost.
+  bool SpendForLevelStart(int cost);
+  bool SpendForLevelStart(UserData& user, EnergyUnlimited& unlimited, int cost, bool limited);
 
   // "%02d:%02d" of the left seconds (minutes not wrapped: 600 gives 10:00).
   const std::string& GetLeftString();

@@ -3,15 +3,34 @@
 #include <map>
 #include <mutex>
 
-// Stand-ins until the container and the settings store are in place.
+#include "common/Singleton.h"
+#include "data/CfgGeneral.h"
+#include "data/TanbrookDataDecryption.h"
+#include "data/TanbrookDataEncryption.h"
+
+// Stand-in for the engine's persistent settings until that store is in place.
 namespace {
 std::mutex g_mutex;
 std::map<std::string, int64_t> g_settings;
 }  // namespace
 
-std::string PlayerSupport::OpenContainer(const std::string& bytes, const std::string&) { return bytes; }
+std::string PlayerSupport::OpenContainer(const std::string& bytes, const std::string& key) {
+  TanbrookDataDecryption decryption;
+  decryption.SetKey(key);
+  decryption.AlgorithmName = TanbrookDataCryptBase::NameTanbrook1();
+  std::string out;
+  if (decryption.Decrypt(bytes, out)) return out;
+  return bytes;
+}
 
-std::string PlayerSupport::SealContainer(const std::string& payload, const std::string&) { return payload; }
+std::string PlayerSupport::SealContainer(const std::string& payload, const std::string& key) {
+  TanbrookDataEncryption encryption;
+  encryption.SetKey(key);
+  encryption.AlgorithmName = TanbrookDataCryptBase::NameTanbrook1();
+  std::string out;
+  encryption.Encrypt(payload, out);
+  return out;
+}
 
 void PlayerSupport::StoreSetting(const std::string& key, int64_t value) {
   std::lock_guard lock(g_mutex);
@@ -24,4 +43,18 @@ int64_t PlayerSupport::ReadSetting(const std::string& key, int64_t fallback) {
   return it == g_settings.end() ? fallback : it->second;
 }
 
-PlayerStartValues PlayerSupport::General() { return {}; }
+PlayerStartValues PlayerSupport::General() {
+  const CfgGeneral& g = *Singleton<CfgGeneral>::GetInstance();
+  PlayerStartValues v;
+  v.Gold = g.Gold;
+  v.Diamond = g.Diamond;
+  v.EnergyCurrent = g.EnergyCurrent;
+  v.EnergyMax = g.EnergyMax;
+  v.GrowthMaterial1 = g.GrowthMaterial1;
+  v.GrowthMaterial2 = g.GrowthMaterial2;
+  v.OwnedPlayerRoles = g.OwnedPlayerRoles;
+  v.ActionPointsRecoverySeconds = g.ActionPointsRecoverySeconds;
+  v.SlotMachineTimeRecoverySeconds = g.SlotMachineTimeRecoverySeconds;
+  v.ActionPointsLimit = g.ActionPointsLimit;
+  return v;
+}

@@ -16,6 +16,7 @@ struct PlayerStartValues {
   std::unordered_map<std::string, std::string> OwnedPlayerRoles;  // role id -> grade
   int ActionPointsRecoverySeconds = 0;
   int SlotMachineTimeRecoverySeconds = 0;
+  bool ActionPointsLimit = true;
 };
 
 class PlayerSupport {

@@ -36,13 +36,23 @@ Examined Examine(const std::string& path, const SaveFormat& format) {
   Examined e;
   std::string bytes, text;
   if (SaveFile::ReadRaw(path, bytes)) e.loaded.mainStatus = Classify(bytes, format, text);
-  if (e.loaded.mainStatus == SaveFile::Status::Good) {
+  const bool emptyMain = e.loaded.mainStatus == SaveFile::Status::Good && bytes.empty();
+  if (e.loaded.mainStatus == SaveFile::Status::Good && !emptyMain) {
     e.loaded.source = SaveFile::Source::Main;
     e.loaded.text = std::move(text);
     return e;
   }
   if (SaveFile::ReadRaw(SaveFile::BackupPath(path), e.backupBytes))
     e.loaded.backupStatus = Classify(e.backupBytes, format, e.backupText);
+  if (emptyMain) {
+    // Stores only grow, so an empty store file beside a backup that holds
+    // entries is a lost write, not an emptied store.
+    if (e.loaded.backupStatus != SaveFile::Status::Good || e.backupBytes.empty()) {
+      e.loaded.source = SaveFile::Source::Main;
+      return e;
+    }
+    e.loaded.mainStatus = SaveFile::Status::Damaged;
+  }
   if (e.loaded.backupStatus == SaveFile::Status::Good) {
     e.loaded.source = SaveFile::Source::Backup;
     e.loaded.text = e.backupText;
