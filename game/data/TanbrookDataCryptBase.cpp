@@ -25,17 +25,36 @@ std::string& DefaultKey() {
 
 uint8_t KeySum(const std::string& key) { return static_cast<uint8_t>(TanbrookDataCryptBase::GetKeyInt(key)); }
 
+// 16 bytes at a time through the compiler's vector extension (plain loops
+// are not vectorised at -O2), the remainder byte by byte.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+
+inline Bytes16 Load(const uint8_t* p) {
+  Bytes16 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store(uint8_t* p, Bytes16 v) { std::memcpy(p, &v, sizeof v); }
+inline Bytes16 Splat(uint8_t x) {
+  Bytes16 v = {};
+  return v + x;
+}
+const Bytes16 kLanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
 void XorAll(uint8_t* data, size_t n, uint8_t s) {
-  for (size_t i = 0; i < n; ++i) data[i] ^= s;
+  const Bytes16 k = Splat(s);
+  size_t i = 0;
+  for (; i + 16 <= n; i += 16) Store(data + i, Load(data + i) ^ k);
+  for (; i < n; ++i) data[i] ^= s;
 }
 
 void XorAccumulating(uint8_t* data, size_t n, uint8_t s) {
   // (S + i) mod 256 repeats every 256 bytes: build the period once.
-  uint8_t period[256];
+  alignas(16) uint8_t period[256];
   for (int i = 0; i < 256; ++i) period[i] = static_cast<uint8_t>(s + i);
   size_t i = 0;
   for (; i + 256 <= n; i += 256)
-    for (size_t j = 0; j < 256; ++j) data[i + j] ^= period[j];
+    for (size_t j = 0; j < 256; j += 16) Store(data + i + j, Load(data + i + j) ^ Load(period + j));
   for (size_t j = 0; i + j < n; ++j) data[i + j] ^= period[j];
 }
 
@@ -90,7 +109,25 @@ void Tanbrook1Bytes(const std::string& key, uint8_t a, uint8_t* data, size_t n) 
       }
     } else {
       const uint8_t* k = rep + p;
-      for (size_t j = 0; j < count; ++j) {
+      size_t j = 0;
+      if (count >= 16) {
+        // Lane l of chunk j0 adds key[p + j0 + l] + r + (j0 + l) * step + C,
+        // plus A when its position is a multiple of 4.
+        Bytes16 laneStep = kLanes * step;
+        Bytes16 addA = {};
+        for (int l = 0; l < 16; ++l) addA[l] = ((i + l) & 3) == 0 ? a : 0;
+        const Bytes16 base = laneStep + addA + static_cast<uint8_t>(r + kStreamOffset);
+        const Bytes16 va = Splat(a);
+        for (; j + 16 <= count; j += 16) {
+          Bytes16 add = Load(k + j) + base + static_cast<uint8_t>(j * step);
+          Bytes16 v = Load(d + j);
+          if constexpr (Sign > 0)
+            Store(d + j, (v ^ va) + add);
+          else
+            Store(d + j, (v - add) ^ va);
+        }
+      }
+      for (; j < count; ++j) {
         uint8_t stream = static_cast<uint8_t>(k[j] + r + static_cast<uint8_t>(j * step) + kStreamOffset);
         uint8_t add = static_cast<uint8_t>(stream + (((i + j) & 3) == 0 ? a : 0));
         if constexpr (Sign > 0)
