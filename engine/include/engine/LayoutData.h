@@ -31,7 +31,7 @@ struct LayoutKeyFrame {
 };
 
 struct LayoutTrack {
-  std::string target;  // a node's id, else its name (breadth-first)
+  std::string target;  // node name, found breadth-first from the root (root included)
   std::vector<LayoutKeyFrame> keys;  // ascending frame
 };
 
