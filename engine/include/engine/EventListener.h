@@ -30,7 +30,6 @@ class EventListener : public Ref {
  protected:
   explicit EventListener(Type t) : type_(t) {}
 
- private:
   friend class EventDispatcher;
   Type type_;
   std::string id_;
@@ -62,6 +61,7 @@ class EventListenerTouchOneByOne : public EventListener {
 
  private:
   friend class EventDispatcher;
+  friend class EventListener;
   bool swallow_ = false;
   std::vector<Touch*> claimed_;
 };

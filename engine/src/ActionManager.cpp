@@ -1,0 +1,200 @@
+#include "engine/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/Action.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+struct ActionManager::Entry {
+  Node* target = nullptr;
+  // Null slots are actions removed while the manager was running them.
+  std::vector<Action*> actions;
+  bool paused = false;
+  bool alive = true;
+  bool holes = false;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() {
+  for (Entry* e : entries_) {
+    for (Action* a : e->actions)
+      if (a) a->release();
+    delete e;
+  }
+}
+
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+  auto it = byTarget_.find(target);
+  return it == byTarget_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+  if (action == nullptr || target == nullptr) return;
+  Entry* e = find(target);
+  if (e == nullptr) {
+    e = new Entry;
+    e->target = target;
+    e->paused = paused;
+    entries_.push_back(e);
+    byTarget_[target] = e;
+  }
+  if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) {
+    logError("engine", "runAction: the action is already running on this node");
+    return;
+  }
+  action->retain();
+  e->actions.push_back(action);
+  action->startWithTarget(target);
+}
+
+void ActionManager::removeAction(Action* action) {
+  if (action == nullptr) return;
+  Node* target = action->getOriginalTarget();
+  Entry* e = find(target);
+  if (e == nullptr) return;
+  auto it = std::find(e->actions.begin(), e->actions.end(), action);
+  if (it == e->actions.end()) return;
+  if (updating_ > 0) {
+    *it = nullptr;
+    e->holes = true;
+    needsCompact_ = true;
+  } else {
+    e->actions.erase(it);
+  }
+  action->stop();
+  action->release();  // the list's reference
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+  if (Action* a = getActionByTag(tag, target)) removeAction(a);
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+  while (Action* a = getActionByTag(tag, target)) removeAction(a);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+  Entry* e = find(target);
+  if (e == nullptr) return;
+  // Stopping may run code that adds or removes actions: slots are only
+  // emptied here and compacted afterwards.
+  ++updating_;
+  for (size_t i = 0; i < e->actions.size() && e->alive; ++i)
+    if (Action* a = e->actions[i]) removeAction(a);
+  --updating_;
+  if (needsCompact_ && updating_ == 0) compact();
+}
+
+void ActionManager::removeAllActions() {
+  std::vector<Node*> targets;
+  for (Entry* e : entries_)
+    if (e->alive) targets.push_back(e->target);
+  for (Node* t : targets) removeAllActionsFromTarget(t);
+}
+
+void ActionManager::forgetTarget(Node* target) {
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return;
+  Entry* e = it->second;
+  byTarget_.erase(it);
+  e->alive = false;
+  for (Action*& a : e->actions) {
+    if (a) {
+      a->setTarget(nullptr);
+      a->release();
+      a = nullptr;
+    }
+  }
+  needsCompact_ = true;
+  if (updating_ == 0 && entries_.size() > 2 * byTarget_.size() + 16) compact();
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+  Entry* e = find(target);
+  if (e == nullptr) return nullptr;
+  for (Action* a : e->actions)
+    if (a && a->getTag() == tag) return a;
+  return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+  Entry* e = find(target);
+  if (e == nullptr) return 0;
+  return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; }));
+}
+
+size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag) const {
+  Entry* e = find(target);
+  if (e == nullptr) return 0;
+  return static_cast<size_t>(
+      std::count_if(e->actions.begin(), e->actions.end(), [tag](Action* a) { return a && a->getTag() == tag; }));
+}
+
+size_t ActionManager::getNumberOfRunningActions() const {
+  size_t n = 0;
+  for (Entry* e : entries_)
+    if (e->alive) n += getNumberOfRunningActionsInTarget(e->target);
+  return n;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+  if (Entry* e = find(target)) e->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+  if (Entry* e = find(target)) e->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+  Entry* e = find(target);
+  return e && e->paused;
+}
+
+void ActionManager::compact() {
+  needsCompact_ = false;
+  for (Entry* e : entries_)
+    if (e->alive && e->holes) {
+      std::erase(e->actions, nullptr);
+      e->holes = false;
+    }
+  std::erase_if(entries_, [](Entry* e) {
+    if (e->alive) return false;
+    delete e;
+    return true;
+  });
+}
+
+void ActionManager::update(float dt) {
+  ++updating_;
+  // Targets that get their first action during this frame start next frame.
+  size_t n = entries_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Entry* e = entries_[i];
+    if (!e->alive || e->paused || e->actions.empty()) continue;
+    // Actions may remove (and release) their own target.
+    RefPtr<Node> keep(e->target);
+    size_t m = e->actions.size();
+    for (size_t j = 0; j < m && e->alive && !e->paused; ++j) {
+      Action* a = e->actions[j];
+      if (a == nullptr) continue;
+      a->retain();
+      a->step(dt);
+      if (e->alive && e->actions[j] == a && a->isDone()) {
+        e->actions[j] = nullptr;
+        e->holes = true;
+        needsCompact_ = true;
+        a->stop();
+        a->release();  // the list's reference
+      }
+      a->release();
+    }
+  }
+  --updating_;
+  if (needsCompact_ && updating_ == 0) compact();
+}
+
+}  // namespace engine

@@ -1,0 +1,351 @@
+#include "engine/EventDispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Touch.h"
+
+namespace engine {
+namespace {
+
+// Draw order index of every node of the running scene (later = in front).
+void drawOrder(const Node* n, std::unordered_map<const Node*, int>& out, int& counter) {
+  const auto& children = n->getChildren();
+  size_t i = 0;
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawOrder(children[i], out, counter);
+  out[n] = counter++;
+  for (; i < children.size(); ++i) drawOrder(children[i], out, counter);
+}
+
+bool active(const EventListener* l) { return l->isRegistered() && l->isEnabled() && !l->isPaused(); }
+
+}  // namespace
+
+EventDispatcher::EventDispatcher() = default;
+
+EventDispatcher::~EventDispatcher() { removeAllEventListeners(); purge(); }
+
+void EventDispatcher::add(EventListener* listener) {
+  if (listener == nullptr) return;
+  if (listener->registered_) {
+    logError("engine", "addEventListener: the listener is already registered");
+    return;
+  }
+  listener->retain();
+  listener->registered_ = true;
+  listener->arrival_ = ++arrival_;
+  if (dispatching_ > 0)
+    pending_.push_back(listener);
+  else
+    listeners_.push_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+  if (listener == nullptr || node == nullptr) return;
+  if (listener->registered_) {
+    logError("engine", "addEventListener: the listener is already registered");
+    return;
+  }
+  listener->node_ = node;
+  listener->fixedPriority_ = 0;
+  listener->paused_ = !node->isRunning();
+  node->hasListeners_ = true;
+  add(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority) {
+  if (listener == nullptr) return;
+  if (listener->registered_) {
+    logError("engine", "addEventListener: the listener is already registered");
+    return;
+  }
+  listener->node_ = nullptr;
+  listener->fixedPriority_ = fixedPriority == 0 ? 1 : fixedPriority;
+  listener->paused_ = false;
+  add(listener);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             std::function<void(EventCustom*)> callback) {
+  EventListenerCustom* l = EventListenerCustom::create(eventName, std::move(callback));
+  addEventListenerWithFixedPriority(l, 1);
+  return l;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+  if (listener == nullptr || !listener->registered_) return;
+  listener->registered_ = false;
+  listener->node_ = nullptr;
+  if (listener->type_ == EventListener::Type::TOUCH_ONE_BY_ONE)
+    static_cast<EventListenerTouchOneByOne*>(listener)->claimed_.clear();
+  if (dispatching_ > 0) {
+    dirty_ = true;  // dropped once the dispatch is over
+    return;
+  }
+  auto drop = [listener](std::vector<EventListener*>& v) {
+    auto it = std::find(v.begin(), v.end(), listener);
+    if (it == v.end()) return false;
+    v.erase(it);
+    listener->release();
+    return true;
+  };
+  if (!drop(listeners_)) drop(pending_);
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+  if (node == nullptr) return;
+  if (node->hasListeners_) {
+    std::vector<EventListener*> matches;
+    for (auto* v : {&listeners_, &pending_})
+      for (EventListener* l : *v)
+        if (l->registered_ && l->node_ == node) matches.push_back(l);
+    for (EventListener* l : matches) removeEventListener(l);
+    node->hasListeners_ = false;
+  }
+  if (recursive)
+    for (Node* c : node->getChildren()) removeEventListenersForTarget(c, true);
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+  std::vector<EventListener*> matches;
+  for (auto* v : {&listeners_, &pending_})
+    for (EventListener* l : *v)
+      if (l->registered_ && l->type_ == EventListener::Type::CUSTOM && l->id_ == eventName) matches.push_back(l);
+  for (EventListener* l : matches) removeEventListener(l);
+}
+
+void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
+  std::vector<EventListener*> matches;
+  for (auto* v : {&listeners_, &pending_})
+    for (EventListener* l : *v)
+      if (l->registered_ && l->type_ == type) matches.push_back(l);
+  for (EventListener* l : matches) removeEventListener(l);
+}
+
+void EventDispatcher::removeAllEventListeners() {
+  std::vector<EventListener*> all;
+  for (auto* v : {&listeners_, &pending_})
+    for (EventListener* l : *v)
+      if (l->registered_) all.push_back(l);
+  for (EventListener* l : all) removeEventListener(l);
+  for (auto& [id, t] : touches_) t->release();
+  touches_.clear();
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+  if (node == nullptr) return;
+  if (node->hasListeners_)
+    for (auto* v : {&listeners_, &pending_})
+      for (EventListener* l : *v)
+        if (l->node_ == node) l->paused_ = true;
+  if (recursive)
+    for (Node* c : node->getChildren()) pauseEventListenersForTarget(c, true);
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+  if (node == nullptr) return;
+  if (node->hasListeners_)
+    for (auto* v : {&listeners_, &pending_})
+      for (EventListener* l : *v)
+        if (l->node_ == node) l->paused_ = false;
+  if (recursive)
+    for (Node* c : node->getChildren()) resumeEventListenersForTarget(c, true);
+}
+
+void EventDispatcher::purge() {
+  if (dispatching_ > 0) return;
+  dirty_ = false;
+  std::erase_if(listeners_, [](EventListener* l) {
+    if (l->registered_) return false;
+    l->release();
+    return true;
+  });
+  for (EventListener* l : pending_) {
+    if (l->registered_)
+      listeners_.push_back(l);
+    else
+      l->release();
+  }
+  pending_.clear();
+}
+
+std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type, const std::string& customName) {
+  std::vector<EventListener*> below, graph, above;
+  for (EventListener* l : listeners_) {
+    if (l->type_ != type || !active(l)) continue;
+    if (type == EventListener::Type::CUSTOM && l->id_ != customName) continue;
+    if (l->node_)
+      graph.push_back(l);
+    else if (l->fixedPriority_ < 0)
+      below.push_back(l);
+    else
+      above.push_back(l);
+  }
+  auto byPriority = [](const EventListener* a, const EventListener* b) {
+    return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_ : a->arrival_ < b->arrival_;
+  };
+  std::stable_sort(below.begin(), below.end(), byPriority);
+  std::stable_sort(above.begin(), above.end(), byPriority);
+  if (!graph.empty()) {
+    std::unordered_map<const Node*, int> order;
+    int counter = 0;
+    if (Scene* scene = Director::getInstance()->getRunningScene()) drawOrder(scene, order, counter);
+    // Nodes outside the running scene hear nothing.
+    std::erase_if(graph, [&](const EventListener* l) { return !order.count(l->node_); });
+    std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
+      int oa = order[a->node_], ob = order[b->node_];
+      return oa != ob ? oa > ob : a->arrival_ < b->arrival_;
+    });
+  }
+  below.insert(below.end(), graph.begin(), graph.end());
+  below.insert(below.end(), above.begin(), above.end());
+  return below;
+}
+
+Touch* EventDispatcher::findTouch(int id) const {
+  auto it = touches_.find(id);
+  return it == touches_.end() ? nullptr : it->second;
+}
+
+void EventDispatcher::dispatchTouch(int id, const Vec2& p, EventTouch::EventCode code) {
+  if (!enabled_) return;
+  Touch* touch = findTouch(id);
+  if (code == EventTouch::EventCode::BEGAN) {
+    if (touch) {
+      // A new press on a finger that never lifted: end the old one first.
+      dispatchTouch(id, touch->getLocation(), EventTouch::EventCode::CANCELLED);
+    }
+    touch = new Touch();
+    touches_[id] = touch;
+    touch->setTouchInfo(id, p, true);
+  } else {
+    if (touch == nullptr) return;  // moves or ends without a press
+    touch->setTouchInfo(id, p, false);
+  }
+  RefPtr<Touch> holdTouch(touch);
+  EventTouch event;
+  event.setEventCode(code);
+  event.setTouches({touch});
+
+  ++dispatching_;
+  for (EventListener* base : ordered(EventListener::Type::TOUCH_ONE_BY_ONE, "")) {
+    if (!active(base)) continue;
+    auto* l = static_cast<EventListenerTouchOneByOne*>(base);
+    RefPtr<Node> holdNode(l->node_);
+    event.setCurrentTarget(l->node_);
+    bool swallow = false;
+    if (code == EventTouch::EventCode::BEGAN) {
+      if (!l->onTouchBegan) continue;
+      auto began = l->onTouchBegan;
+      bool claimed = began(touch, &event);
+      if (claimed && l->registered_ && l->enabled_) l->claimed_.push_back(touch);
+      swallow = claimed && l->swallow_;
+    } else {
+      if (!l->hasClaimed(touch)) continue;
+      if (code == EventTouch::EventCode::MOVED) {
+        if (auto fn = l->onTouchMoved) fn(touch, &event);
+      } else {
+        std::erase(l->claimed_, touch);
+        if (code == EventTouch::EventCode::ENDED) {
+          if (auto fn = l->onTouchEnded) fn(touch, &event);
+        } else {
+          if (auto fn = l->onTouchCancelled) fn(touch, &event);
+        }
+      }
+      swallow = l->swallow_;
+    }
+    if (swallow || event.isStopped()) break;
+  }
+  --dispatching_;
+
+  if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
+    for (auto* v : {&listeners_, &pending_})
+      for (EventListener* l : *v)
+        if (l->type_ == EventListener::Type::TOUCH_ONE_BY_ONE)
+          std::erase(static_cast<EventListenerTouchOneByOne*>(l)->claimed_, touch);
+    auto it = touches_.find(id);
+    if (it != touches_.end() && it->second == touch) {
+      touches_.erase(it);
+      touch->release();
+    }
+  }
+  if (dispatching_ == 0) purge();
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+  if (!enabled_ || event == nullptr) return;
+  EventListener::Type type;
+  std::string name;
+  switch (event->getType()) {
+    case Event::Type::CUSTOM:
+      type = EventListener::Type::CUSTOM;
+      name = static_cast<EventCustom*>(event)->getEventName();
+      break;
+    case Event::Type::KEYBOARD: type = EventListener::Type::KEYBOARD; break;
+    default: {
+      auto* te = static_cast<EventTouch*>(event);
+      for (Touch* t : te->getTouches()) dispatchTouch(t->getId(), t->getLocation(), te->getEventCode());
+      return;
+    }
+  }
+  ++dispatching_;
+  for (EventListener* l : ordered(type, name)) {
+    if (!active(l)) continue;
+    RefPtr<Node> holdNode(l->node_);
+    event->setCurrentTarget(l->node_);
+    if (type == EventListener::Type::CUSTOM) {
+      if (auto fn = static_cast<EventListenerCustom*>(l)->onEvent) fn(static_cast<EventCustom*>(event));
+    } else {
+      auto* kl = static_cast<EventListenerKeyboard*>(l);
+      auto* ke = static_cast<EventKeyboard*>(event);
+      auto fn = ke->isPressed() ? kl->onKeyPressed : kl->onKeyReleased;
+      if (fn) fn(ke->getKeyCode(), event);
+    }
+    if (event->isStopped()) break;
+  }
+  --dispatching_;
+  if (dispatching_ == 0) purge();
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+  EventCustom event(eventName);
+  event.setUserData(userData);
+  dispatchEvent(&event);
+}
+
+void EventDispatcher::injectTouchBegan(int id, const Vec2& p) { dispatchTouch(id, p, EventTouch::EventCode::BEGAN); }
+void EventDispatcher::injectTouchMoved(int id, const Vec2& p) { dispatchTouch(id, p, EventTouch::EventCode::MOVED); }
+void EventDispatcher::injectTouchEnded(int id, const Vec2& p) { dispatchTouch(id, p, EventTouch::EventCode::ENDED); }
+void EventDispatcher::injectTouchCancelled(int id, const Vec2& p) {
+  dispatchTouch(id, p, EventTouch::EventCode::CANCELLED);
+}
+
+void EventDispatcher::injectKey(EventKeyboard::KeyCode key, bool pressed) {
+  EventKeyboard event(key, pressed);
+  dispatchEvent(&event);
+}
+
+void EventDispatcher::injectBackKey() {
+  injectKey(EventKeyboard::KeyCode::KEY_BACK, true);
+  injectKey(EventKeyboard::KeyCode::KEY_BACK, false);
+}
+
+void EventDispatcher::cancelAllTouches() {
+  std::vector<std::pair<int, Vec2>> active;
+  for (auto& [id, t] : touches_) active.emplace_back(id, t->getLocation());
+  for (auto& [id, p] : active) dispatchTouch(id, p, EventTouch::EventCode::CANCELLED);
+}
+
+size_t EventDispatcher::listenerCount() const {
+  size_t n = 0;
+  for (auto* v : {&listeners_, &pending_})
+    for (EventListener* l : *v)
+      if (l->registered_) ++n;
+  return n;
+}
+
+}  // namespace engine
