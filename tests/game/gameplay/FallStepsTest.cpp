@@ -21,6 +21,8 @@ struct FallCase {
   std::map<char, std::vector<size_t>> landings;  // label -> steps (1-based) after which it lands
 };
 
+void PrintTo(const FallCase& c, std::ostream* os) { *os << c.name; }
+
 class FallSteps : public EntityTest, public ::testing::WithParamInterface<FallCase> {};
 
 std::vector<std::string> Render(const FallGrid& grid, const std::vector<char>& labels) {
@@ -81,7 +83,7 @@ const FallCase kCases[] = {
     {"EmitterColumnFillsOnePiecePerStep",
      {"E", ".", ".", "."}, {}, {"E", "3", "2", "1"}, 3, {{'1', {3}}, {'2', {3}}, {'3', {3}}}},
     {"EmitterRowFillsEveryColumn",
-     {"EEE", "a..", "..."}, {}, {"EEE", "145", "a23"}, 2, {{'a', {1}}, {'1', {2}}}},
+     {"EEE", "a..", "..."}, {}, {"EEE", "145", "a23"}, 2, {{'a', {1}}, {'1', {1}}, {'2', {2}}}},
     {"NothingToMove", {"ab", "cd"}, {}, {"ab", "cd"}, 0, {}},
     {"BorderUnderAPieceKeepsItAndItDoesNotSlide",
      {"a.", ".."}, {"b 0 0"}, {"a.", ".."}, 0, {}},
