@@ -1,0 +1,19 @@
+#pragma once
+// A plain picture as the entity's body.
+#include "engine/Ref.h"
+#include "entity/Entity.h"
+
+namespace engine {
+class Sprite;
+}
+
+class ComSprite : public Component {
+ public:
+  void OnAttached(Entity* owner) override;
+  void SetSpriteMain(engine::Sprite* sprite);
+  engine::Sprite* GetSpriteMain() const { return sprite_.get(); }
+
+ private:
+  void AddSprite();
+  engine::RefPtr<engine::Sprite> sprite_;
+};
