@@ -40,7 +40,7 @@ void EffectHelper::LaunchArmatures(const std::vector<std::pair<std::string, std:
     engine::Armature* armature = engine::Armature::create(armatureName);
     if (armature == nullptr || armature->getAnimation() == nullptr) continue;
     engine::ArmatureAnimation* animation = armature->getAnimation();
-    const engine::MovementData* data = animation->getMovementData(movement);
+    const engine::MovementData* data = animation->getAnimationData()->getMovement(movement);
     if (data == nullptr) continue;
     parent->addChild(armature);
     armature->setPosition(position);
