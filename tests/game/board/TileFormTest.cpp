@@ -19,7 +19,10 @@ class TileFormTest : public ::testing::Test {
     ASSERT_TRUE(forms->Load(kForms));
     engine::AutoreleasePool::getInstance()->clear();
   }
-  void TearDown() override { forms->Clear(); }
+  void TearDown() override {
+    forms->Clear();
+    engine::AutoreleasePool::getInstance()->clear();
+  }
   TileForm* forms = nullptr;
 };
 }  // namespace
