@@ -50,6 +50,7 @@ struct AsciiBoard {
         if (id.empty()) id = c == 'F' ? "Falling" : std::string("Piece") + c;
         Entity* e = MakePiece(id);
         if (c == '*') e->GetComponent<ComFall>()->fallEnabled = false;
+        e->GetComponent<ComConnect>()->connectFirst = true;
         parent->addChild(e);
         e->GetComponent<ComCellAssociation>()->AssociateCoord({static_cast<float>(x), static_cast<float>(y)});
         labels[e] = c;
