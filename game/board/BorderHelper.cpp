@@ -21,6 +21,7 @@ bool EdgeSlot(const engine::Vec2& cell, Direction direction, long& column, long&
 
 Entity** BorderHelper::FindBorderCell(const engine::Vec2& cell, Direction direction) {
   if (cell.x < 0.f || cell.y < 0.f) return nullptr;
+  if (!MapData::GetInstance()->IsInside(static_cast<int>(cell.x), static_cast<int>(cell.y))) return nullptr;
   long column = 0, row = 0;
   if (!EdgeSlot(cell, direction, column, row)) return nullptr;
   return &MapData::GetInstance()->borders[row][column];

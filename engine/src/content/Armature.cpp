@@ -43,8 +43,9 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto& names = files_[full];
   for (auto& a : list) {
-    names.push_back(a.name);
-    armatures_[a.name] = std::make_shared<const ArmatureData>(std::move(a));
+    std::string name = a.name;  // the right side of the assignment is evaluated first
+    names.push_back(name);
+    armatures_[name] = std::make_shared<const ArmatureData>(std::move(a));
   }
   return true;
 }
