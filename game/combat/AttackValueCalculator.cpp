@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/ComAttack.h"
 #include "entity/Entity.h"
 
 namespace {
@@ -21,6 +22,12 @@ int AttackValueCalculator::GetAttackValue(int attack, int n) {
   float count = static_cast<float>(n) * Factor(n);
   float value = static_cast<float>(attack) * count;
   return Truncate(value);
+}
+
+int AttackValueCalculator::GetAttackValue(Entity* role, int n) {
+  if (role == nullptr) return 0;
+  auto* attack = role->FindComponent<ComAttack>();
+  return attack != nullptr ? GetAttackValue(attack->GetAttackValue(), n) : 0;
 }
 
 int AttackValueCalculator::GetUncollectedValue(int n) {

@@ -11,6 +11,8 @@ class AttackValueCalculator {
   static float Factor(int n);
   // truncate(attack * (n * factor)), in float.
   static int GetAttackValue(int attack, int n);
+  // With the role's attack value (0 without an attack component).
+  static int GetAttackValue(Entity* role, int n);
   // Coloured pieces no role collects hit the enemy for a fixed 55 each,
   // with the same bonus.
   static constexpr int kUncollectedPieceValue = 55;
