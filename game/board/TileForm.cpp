@@ -12,7 +12,7 @@
 struct TileForm::Impl {
   struct Form {
     std::vector<engine::Vec2> offsets;
-    bool hasCenter = false;
+    int centers = 0;
   };
   std::unordered_map<std::string, Form> forms;
   std::vector<std::string> names;
@@ -50,8 +50,9 @@ bool TileForm::Load(engine::TMXTiledMap* map) {
         if (it == props.asValueMap().end()) continue;
         std::string type = it->second.asString();
         if (type == "Center") {
+          // With several centres the last one wins; the content check reports it.
           center = at;
-          form.hasCenter = true;
+          ++form.centers;
           members.push_back(at);
         } else if (type == "Form") {
           members.push_back(at);
@@ -84,9 +85,11 @@ const std::vector<std::string>& TileForm::GetFormNames() const { return impl_->n
 
 bool TileForm::HasForm(const std::string& name) const { return impl_->forms.count(name) != 0; }
 
-bool TileForm::HasCenter(const std::string& name) const {
+bool TileForm::HasCenter(const std::string& name) const { return GetCenterCount(name) > 0; }
+
+int TileForm::GetCenterCount(const std::string& name) const {
   auto it = impl_->forms.find(name);
-  return it != impl_->forms.end() && it->second.hasCenter;
+  return it == impl_->forms.end() ? 0 : it->second.centers;
 }
 
 std::vector<engine::Vec2> TileForm::GetForm(const std::vector<std::string>& names,

@@ -31,6 +31,8 @@ class TileForm {
   bool HasForm(const std::string& name) const;
   // Whether the form had a "Center" tile in its layer.
   bool HasCenter(const std::string& name) const;
+  // "Center" tiles in the form's layer (exactly one is expected).
+  int GetCenterCount(const std::string& name) const;
   // Union of the named forms laid at `position`: each cell once, forms in
   // the order named, offsets in their stored order.
   std::vector<engine::Vec2> GetForm(const std::vector<std::string>& names, const engine::Vec2& position) const;

@@ -287,9 +287,12 @@ void CheckLevels(Checker& c) {
     for (auto& e : l->EliminationIds) c.Ref(entities, e, file, l->Id, "EliminationIds", "Entity");
     // The loader takes any weights; refills need five, not all zero.
     const auto& w = l->EliminationAppearingProbabilities;
-    int sum = 0;
+    long long sum = 0;  // weights may be large; the sum must not overflow
     bool negative = false;
-    for (int x : w) sum += std::max(x, 0), negative = negative || x < 0;
+    for (int x : w) {
+      if (x < 0) negative = true;
+      sum += std::max(x, 0);
+    }
     if (w.empty())
       c.Error(file, id + "EliminationAppearingProbabilities is empty");
     else if (sum == 0)

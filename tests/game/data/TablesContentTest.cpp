@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "data/ConfigLoader.h"
 #include "data/TableCheck.h"
+#include "data/TanbrookDataEncryption.h"
 #include "data/TableEnemy.h"
 #include "data/TableGameplayGuide.h"
 #include "data/TableLevel.h"
@@ -169,6 +171,28 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"CsvSyntax", Edit("config/dialogue.csv", "\r\nDialogueDemo2", "\r\n\r\nDialogueDemo2"),
                   "config/dialogue.csv", "row"}),
     [](const auto& info) { return info.param.name; });
+
+// The check reads files as the game does: a table scrambled in the data
+// container loads like its plain copy.
+TEST_F(TablesContent, ScrambledTablesLoadLikePlainOnes) {
+  fs::path root = fs::path(::testing::TempDir()) / "qm_tables_scrambled";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy(fs::path(QM_CONTENT_DIR) / "config", root / "config", fs::copy_options::recursive);
+  for (const char* file : {"config/level.csv", "config/loot/bonus.csv"}) {
+    TanbrookDataEncryption encryption;
+    encryption.SetKey(ConfigLoader::DefaultFileKey());
+    encryption.AlgorithmName = TanbrookDataCryptBase::NameSimpleXor();
+    std::string scrambled;
+    ASSERT_TRUE(encryption.Encrypt(ReadText(root / file), scrambled));
+    WriteText(root / file, scrambled);
+  }
+  TableCheckReport report = CheckContent(root.string());
+  fs::remove_all(root);
+  EXPECT_EQ(report.tables, 27);
+  EXPECT_TRUE(report.errors.empty()) << Joined(report.errors);
+  EXPECT_NE(TableLevel::GetInstance()->Find("12"), nullptr);
+}
 
 TEST_F(TablesContent, AssetsNotMadeYetArePendingNotErrors) {
   TableCheckReport report = CheckContent(QM_CONTENT_DIR);

@@ -12,12 +12,14 @@
 #include "data/CsvTableConvertEntity.h"
 #include "data/CsvTableConvertGameplayGuide.h"
 #include "data/CsvTableConvertLevel.h"
+#include "data/CsvTableConvertLoot.h"
 #include "data/CsvTableConvertLootBonus.h"
 #include "data/CsvTableConvertPlayerRole.h"
 #include "data/CsvTableConvertPlayerRoleAttack.h"
 #include "data/CsvTableConvertPlayerRoleGrowth.h"
 #include "data/CsvTableConvertPlayerRoleGrowthExchange.h"
 #include "data/CsvTableConvertRotaryTable.h"
+#include "data/TableIdOrder.h"
 #include "engine/Log.h"
 
 namespace {
@@ -289,6 +291,21 @@ TEST(TablesLootBonus, RateIsACumulativeThreshold) {
   EXPECT_TRUE(table.Group("None").empty());
 }
 
+TEST(TablesLoot, SlotsOneToTwelveNameTheirOwnColumn) {
+  std::string header = "Id";
+  std::string row = "5";
+  for (int n = 1; n <= 12; ++n) {
+    header += ",BonusID" + std::to_string(n);
+    row += n == 7 ? std::string(",") : ",G" + std::to_string(n);
+  }
+  auto table = ConvertRows<CsvTableConvertLoot, TableLoot>(header, {row});
+  const CiLoot* loot = table.Find("5");
+  ASSERT_NE(loot, nullptr);
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(loot->BonusIdOfSlot(n), n == 7 ? "" : "G" + std::to_string(n)) << n;
+  EXPECT_EQ(loot->BonusIdOfSlot(0), "");
+  EXPECT_EQ(loot->BonusIdOfSlot(13), "");
+}
+
 // --- Guide steps ---------------------------------------------------------------
 
 TEST(TablesGameplayGuide, StepsGroupByLevelAndSortByStepNumber) {
@@ -326,6 +343,17 @@ TEST(TablesRotaryTable, OverlappingRangesResolveToTheFirstRowInIdOrder) {
       EXPECT_EQ(row, nullptr) << c.degree;
     }
   }
+}
+
+TEST(TablesIdOrder, NumbersByValueFirstThenTexts) {
+  struct {
+    const char* a;
+    const char* b;
+    bool less;
+  } cases[] = {{"2", "10", true}, {"10", "2", false}, {"10", "A", true}, {"A", "10", false},
+               {"A", "B", true}, {"01", "1", true}, {"1", "1", false},  {"", "1", false},
+               {"-1", "1", false}, {"99999999999999999999", "1", false}};
+  for (auto& c : cases) EXPECT_EQ(TableIdOrder::Less(c.a, c.b), c.less) << c.a << " < " << c.b;
 }
 
 TEST(TablesPlayerRoleGrowthExchange, RowsComeInNumericIdOrder) {

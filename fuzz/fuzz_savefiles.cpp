@@ -1,0 +1,34 @@
+// Save files come from disk and may be damaged in any way: every reader must
+// either accept the text or reject it, never crash.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "player/CountdownTimer.h"
+#include "player/DaEnergyRecovery.h"
+#include "player/DaUserData.h"
+#include "player/EnergyRecovery.h"
+#include "player/UserData.h"
+#include "player/UserDataKv.h"
+#include "player/UserDataKv2.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+
+  UserData user;
+  if (DaUserData::IsProfileText(text)) DaUserData::FromText(text, user);
+  DaUserData::ToText(user);
+
+  EnergyRecovery record;
+  if (DaEnergyRecovery::IsRecordText(text)) DaEnergyRecovery::FromText(text, record);
+
+  int left = 0;
+  int64_t time = 0;
+  if (CountdownTimer::IsCountdownText(text)) CountdownTimer::FromText(text, left, time);
+
+  std::map<std::string, std::string> values;
+  UserDataKv::FromText(text, values);
+  UserDataKv2::IsStoreText(text);
+  return 0;
+}
