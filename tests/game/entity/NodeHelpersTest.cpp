@@ -11,7 +11,7 @@
 namespace {
 // root
 //  +- a
-//  |   +- x (name "hit")
+//  |   +- hit (depth 2, first in order)
 //  +- b
 //  |   +- hit (depth 2, second in order)
 //  +- c
