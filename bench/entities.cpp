@@ -33,6 +33,12 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// Counting replacements of the global allocator. Their delete hands malloc's
+// memory back to free, which GCC cannot see through once the pair is inlined.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t n) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
@@ -123,7 +129,18 @@ BENCHMARK(BM_FrameWith150Entities);
 
 }  // namespace
 
+// Allocations per frame of the engine's own loop on an empty scene, so the
+// entities' share can be told apart from the director's.
+long EngineLoopAllocations(int frames) {
+  engine::Director::getInstance()->replaceSceneNow(engine::create<engine::Scene>());
+  for (int i = 0; i < 60; ++i) engine::Director::getInstance()->mainLoop(1.f / 60.f);
+  long before = g_allocations.load();
+  for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(1.f / 60.f);
+  return (g_allocations.load() - before + frames / 2) / frames;
+}
+
 int main(int argc, char** argv) {
+  const long engineLoop = EngineLoopAllocations(300);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
@@ -135,9 +152,10 @@ int main(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) w.Frame();
   auto end = std::chrono::steady_clock::now();
-  long allocations = g_allocations.load() - before;
+  long perFrame = (g_allocations.load() - before + frames / 2) / frames;
   double ms = std::chrono::duration<double, std::milli>(end - start).count() / frames;
-  std::printf("entities: frame %.4f of 16.67 ms, %ld allocations per frame\n", ms / 16.67,
-              (allocations + frames / 2) / frames);
+  long ours = perFrame > engineLoop ? perFrame - engineLoop : 0;
+  std::printf("entities: frame %.4f of 16.67 ms, %ld allocations per frame (engine loop alone: %ld)\n",
+              ms / 16.67, ours, engineLoop);
   return 0;
 }
