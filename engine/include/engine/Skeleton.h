@@ -110,6 +110,7 @@ class SkeletonAnimation : public Node {
   Rect getBoundingBox() const override;
   std::string getCurrentPicture() const;
 
+  void onEnter() override;
   void update(float dt) override;
   void draw(DrawList& list, const AffineTransform& world, const DrawState& state) override;
 

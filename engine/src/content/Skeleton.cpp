@@ -269,6 +269,11 @@ void SkeletonAnimation::updateTrack(int track, float dt) {
   if (carry > 0.f) updateTrack(track, carry / std::max(cur->timeScale_, 1e-6f));
 }
 
+void SkeletonAnimation::onEnter() {
+  Node::onEnter();
+  scheduleUpdate();  // again after a cleanup
+}
+
 void SkeletonAnimation::update(float dt) {
   finished_.clear();
   if (dt <= 0.f) return;

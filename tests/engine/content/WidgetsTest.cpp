@@ -82,6 +82,24 @@ TEST_F(WidgetTest, ClickCallbackMayRemoveTheButton) {
   EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(WidgetTest, ButtonTakesTouchesAgainAfterACleanupAndANewParent) {
+  auto* b = ui::Button::create("images/sample.png");
+  RefPtr<ui::Button> keep(b);
+  b->setPosition(100, 100);
+  scene->addChild(b);
+  int clicks = 0;
+  b->addClickEventListener([&](Ref*) { ++clicks; });
+  frames(1);
+  b->removeFromParent();  // with cleanup
+  frames(1);
+  tap(Vec2(100, 100));
+  EXPECT_EQ(clicks, 0);
+  scene->addChild(b);
+  frames(1);
+  tap(Vec2(100, 100));
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(WidgetTest, CheckBoxTogglesAndTextFieldLimitsLength) {
   auto* c = ui::CheckBox::create("images/sample.png", "images/sample.png");
   c->setPosition(50, 50);
