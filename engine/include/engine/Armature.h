@@ -107,6 +107,7 @@ class Armature : public Node {
  public:
   // Null and a log line when no description defines the name.
   static Armature* create(const std::string& name);
+  using Node::init;
   bool init(const std::string& name);
   ~Armature() override;
 

@@ -72,6 +72,7 @@ class SkeletonAnimation : public Node {
                                            float scale = 1.f) {
     return createWithJsonFile(skeletonDataFile, atlasFile, scale);
   }
+  using Node::init;
   bool init(const std::string& dataFile, const std::string& atlasFile, float scale);
   ~SkeletonAnimation() override;
 
