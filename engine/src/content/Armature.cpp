@@ -261,8 +261,7 @@ std::string Armature::getCurrentPicture() const {
 void Armature::draw(DrawList& list, const AffineTransform& world, const DrawState& state) {
   std::string pic = getCurrentPicture();
   if (pic.empty()) return;
-  auto* tex = TextureCache::getInstance()->getTextureForKey(pic);
-  if (!tex && FileUtils::getInstance()->isFileExist(pic)) tex = TextureCache::getInstance()->addImage(pic);
+  auto* tex = TextureCache::getInstance()->addImage(pic);
   drawQuad(list, world, Rect(Vec2(), getContentSize()), tex ? tex->getPath() : std::string(), Rect(),
            state.modulatedColor());
 }

@@ -288,8 +288,7 @@ void SkeletonAnimation::draw(DrawList& list, const AffineTransform& world, const
   if (pic.empty() && !atlasMissing_) return;
   Texture2D* tex = nullptr;
   if (!pic.empty()) {
-    tex = TextureCache::getInstance()->getTextureForKey(pic);
-    if (!tex && FileUtils::getInstance()->isFileExist(pic)) tex = TextureCache::getInstance()->addImage(pic);
+    tex = TextureCache::getInstance()->addImage(pic);
   }
   drawQuad(list, world, Rect(Vec2(), getContentSize()), tex ? tex->getPath() : std::string(), Rect(),
            state.modulatedColor());

@@ -5,6 +5,8 @@
 #include "engine/DrawNode.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
 #include "engine/LayerColor.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
@@ -212,6 +214,18 @@ TEST_F(WidgetTest, MissingPicturesDrawPlaceholders) {
   EXPECT_EQ(copy->getTexture(), real->getTexture());
   copy->setTextureRect(Rect(0, 0, 4, 4));
   EXPECT_EQ(copy->getContentSize(), Size(4, 4));
+}
+
+TEST_F(WidgetTest, AMissingPictureIsReportedOnceNotEveryFrame) {
+  TextureCache::getInstance()->removeAllTextures();
+  LogCapture capture;
+  auto* b = ui::Button::create("images/gone.png");
+  auto* bar = ui::LoadingBar::create("images/gone.png", 50);
+  scene->addChild(b);
+  scene->addChild(bar);
+  frames(5);
+  EXPECT_EQ(capture.messages("texture").size(), 1u);
+  EXPECT_EQ(drawn().count<QuadCommand>(), 2u);
 }
 
 TEST_F(WidgetTest, LabelsMeasureAndCarryTheirStyle) {
