@@ -18,7 +18,12 @@ void UiBaseAnimatedShow::Show() {
 }
 
 void UiBaseAnimatedShow::OnClickClose() {
-  if (!m_Root || !m_Timeline) return;
+  if (!m_Root) return;
+  if (!m_Timeline) {
+    // Shown without its timeline (reported then): close like a plain window.
+    UiBaseWindow::OnClickClose();
+    return;
+  }
   engine::Node* root = m_Root;
   if (m_Timeline->isAnimationInfoExists(m_CloseClipName)) {
     m_Timeline->setAnimationEndCallFunc(m_CloseClipName, [root] { root->removeFromParent(); });

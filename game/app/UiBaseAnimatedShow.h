@@ -10,7 +10,8 @@ class UiBaseAnimatedShow : public UiBaseWindow {
  public:
   ~UiBaseAnimatedShow() override;
   void Show() override;
-  // Only once shown: plays "Close", which removes the root at its end.
+  // Once shown: plays "Close", which removes the root at its end (at once
+  // when the layout has no such clip or no timeline).
   void OnClickClose() override;
   void Detach() override;
 

@@ -17,6 +17,10 @@ class TestAnimated : public UiBaseAnimatedShow {
  public:
   TestAnimated() { m_LayoutFile = "layouts/animated.csb"; }
 };
+class AnimatedNoClose : public UiBaseAnimatedShow {
+ public:
+  AnimatedNoClose() { m_LayoutFile = "layouts/animated_no_close.csb"; }
+};
 class PlainWindow : public UiBaseWindow {
  public:
   explicit PlainWindow(int* destroyed = nullptr) : destroyed_(destroyed) { m_LayoutFile = "layouts/plain.csb"; }
@@ -213,4 +217,15 @@ TEST_F(WindowTest, AVideoRewardForAClosedWindowIsDropped) {
   }
   Ad::SetMainThreadPoster(nullptr);
   Run(0.5f);
+}
+
+TEST_F(WindowTest, AnimatedWindowWithoutACloseClipStillCloses) {
+  auto* window = UiBaseWindow::CreateAndShow<AnimatedNoClose>();
+  ASSERT_NE(window, nullptr);
+  engine::RefPtr<engine::Node> root(window->GetRoot());
+  Run(0.6f);
+  window->OnClickClose();
+  EXPECT_EQ(UiBaseWindow::OpenWindowCount(), 0u);
+  EXPECT_EQ(root->getParent(), nullptr);
+  EXPECT_EQ(CloseSounds(), 1);
 }
