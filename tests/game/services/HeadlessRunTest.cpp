@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 #include "engine/Director.h"
@@ -94,4 +95,22 @@ TEST_F(HeadlessRunTest, HasVideoFollowsTheSetting) {
   settings.hasVideo = false;
   platform::RegisterDesktopHostMethods(settings);
   EXPECT_FALSE(Ad::HasVideo());
+}
+
+TEST_F(HeadlessRunTest, AReportFromAnotherThreadRunsTheRewardOnTheMainThread) {
+  platform::DesktopHostSettings settings;
+  settings.runLater = [](float, std::function<void()> fn) {
+    std::thread(std::move(fn)).join();  // a host that reports from its own thread
+  };
+  platform::RegisterDesktopHostMethods(settings);
+  std::thread::id ranOn;
+  int rewards = 0;
+  Ad::PlayVideo([&] {
+    ranOn = std::this_thread::get_id();
+    ++rewards;
+  });
+  EXPECT_EQ(rewards, 0);
+  Frames(1);
+  EXPECT_EQ(rewards, 1);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
 }
