@@ -22,6 +22,7 @@ ValueMap tmxPropertiesToValueMap(const TMXProperties& props);
 
 class TMXLayer : public Node {
  public:
+  using Node::init;
   bool init(const TMXMapInfo& map, size_t layerIndex);
   const std::string& getLayerName() const { return info_.name; }
   Size getLayerSize() const { return Size(static_cast<float>(info_.width), static_cast<float>(info_.height)); }
@@ -76,6 +77,7 @@ class TMXTiledMap : public Node {
   static TMXTiledMap* create(const std::string& tmxFile);
   // From map text; resourcePath is the folder tileset paths are relative to.
   static TMXTiledMap* createWithXML(const std::string& tmxString, const std::string& resourcePath);
+  using Node::init;
   bool init(const TMXMapInfo& info);
   ~TMXTiledMap() override;
 

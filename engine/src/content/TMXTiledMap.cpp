@@ -85,9 +85,8 @@ void TMXLayer::draw(DrawList& list, const AffineTransform& world, const DrawStat
       Rect source(static_cast<float>(ts->margin + static_cast<int>(local % columns) * (tw + ts->spacing)),
                   static_cast<float>(ts->margin + static_cast<int>(local / columns) * (th + ts->spacing)),
                   static_cast<float>(tw), static_cast<float>(th));
-      Texture2D* tex = ts->imageSource.empty() ? nullptr : TextureCache::getInstance()->getTextureForKey(ts->imageSource);
-      if (!tex && !ts->imageSource.empty() && FileUtils::getInstance()->isFileExist(ts->imageSource))
-        tex = TextureCache::getInstance()->addImage(ts->imageSource);
+      // A missing sheet is no error headless: its tiles show as placeholders.
+      Texture2D* tex = TextureCache::getInstance()->addImage(ts->imageSource, false);
       Vec2 origin = getPositionAt(Vec2(static_cast<float>(x), static_cast<float>(y)));
       bool flipH = raw & kTMXFlipHorizontal, flipV = raw & kTMXFlipVertical;
       // A diagonal flip swaps the axes; shown here as the matching mirror pair.
