@@ -55,11 +55,16 @@ TEST_F(EntityModel, PoolNeverHandsOutANodeStillInUse) {
   // Finished: removed with cleanup, back in the pool.
   b->removeFromParent();
   EXPECT_EQ(pool.GetNode(), b);
+  // Removed with cleanup by its parent.
+  engine::Node* d = pool.GetNode();
+  parent->addChild(d);
+  parent->removeChild(d, true);
+  EXPECT_EQ(pool.GetNode(), d);
   // Given back explicitly.
   pool.Release(a);
   EXPECT_EQ(pool.GetNode(), a);
   pool.Release(c);
-  EXPECT_EQ(pool.GetNodes().size(), 3u);
+  EXPECT_EQ(pool.GetNodes().size(), 4u);
 }
 
 TEST_F(EntityModel, PoolWithoutCreatorRaisesBadFunctionCall) {
