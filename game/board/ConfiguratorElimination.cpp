@@ -48,12 +48,20 @@ constexpr int kIndicatorZ = 20000;
 // is free again as soon as it has left its container.
 struct IndicatorPool {
   std::vector<engine::RefPtr<Entity>> nodes;
+  size_t next = 0;  // where the search resumes: a board takes them in a row
 
   Entity* Get() {
-    for (auto& node : nodes)
-      if (node->getParent() == nullptr) return node.get();
+    const size_t n = nodes.size();
+    for (size_t k = 0; k < n; ++k) {
+      const size_t i = (next + k) % n;
+      if (nodes[i]->getParent() == nullptr) {
+        next = i + 1;
+        return nodes[i].get();
+      }
+    }
     Entity* made = Make();
     if (made != nullptr) nodes.emplace_back(made);
+    next = nodes.size();
     return made;
   }
 

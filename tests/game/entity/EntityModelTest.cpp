@@ -295,7 +295,7 @@ TEST_F(EntityModel, RoleCacheBuildsKnownRolesOnceAndCachesNothingElse) {
   table->clear();
   (*table)["PlayerRoleTiger"].Id = "PlayerRoleTiger";
   (*table)["PlayerRoleBroken"].Id = "PlayerRoleBroken";
-  (*table)["Spectator"].Id = "Spectator";
+  (*table)["Bystander"].Id = "Bystander";
 
   EXPECT_EQ(roles->GetRole("PlayerRoleNobody"), nullptr);
   EXPECT_EQ(made, 0);
@@ -310,7 +310,7 @@ TEST_F(EntityModel, RoleCacheBuildsKnownRolesOnceAndCachesNothingElse) {
   EXPECT_EQ(tiger->getScale(), 1.f);
   EXPECT_EQ(tiger->getOpacity(), 255);
   auto all = roles->GetAllRoles();
-  EXPECT_EQ(all.size(), 1u);  // "Spectator" has no "Role"; the broken one builds nothing
+  EXPECT_EQ(all.size(), 1u);  // "Bystander" has no "Role"; the broken one builds nothing
   EXPECT_EQ(all["PlayerRoleTiger"], tiger);
   EXPECT_EQ(roles->GetRoles({"PlayerRoleTiger", "PlayerRoleNobody"}).size(), 1u);
   table->clear();

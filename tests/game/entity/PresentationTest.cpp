@@ -11,6 +11,7 @@
 #include "entity/ComAudioEvent.h"
 #include "entity/EntitySound.h"
 #include "entity/ComBoundingRect.h"
+#include "entity/ComDebug.h"
 #include "entity/ComEffectArmature.h"
 #include "entity/ComEffectParticle.h"
 #include "entity/ComSkeletonAnimation.h"
@@ -322,4 +323,24 @@ TEST_F(Presentation, LayoutBodyPlaysMappedClips) {
   EXPECT_TRUE(ComActionTimeline::IsPlaying(body->GetTimeline(), "Flash"));
   EXPECT_FALSE(ComActionTimeline::IsPlaying(body->GetTimeline(), "Other"));
   EXPECT_FALSE(ComActionTimeline::IsPlaying(nullptr, "Flash"));
+}
+
+TEST_F(Presentation, DebugOverlayDrawsOnlyTheShapesThatExist) {
+  engine::RefPtr<Entity> bare(Entity::create());
+  auto debug = std::make_shared<ComDebug>();
+  bare->AddComponent(debug);
+  debug->Show();
+  EXPECT_EQ(debug->GetDrawNode()->getParent(), bare.get());
+  EXPECT_EQ(debug->GetDrawNode()->getShapeCount(), 1u);  // the origin dot
+
+  Entity* e = ArmaturePiece();  // has a bounding circle
+  auto box = std::make_shared<ComBoundingRect>();
+  box->size = engine::Size(60, 40);
+  e->AddComponent(box);
+  auto overlay = std::make_shared<ComDebug>();
+  e->AddComponent(overlay);
+  overlay->Show();
+  overlay->Show();  // redrawn, not added twice
+  // shown rectangle, fixed rectangle, circle, origin
+  EXPECT_EQ(overlay->GetDrawNode()->getShapeCount(), 4u);
 }
