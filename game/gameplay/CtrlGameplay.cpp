@@ -26,7 +26,10 @@
 #include "entity/EntityCache.h"
 #include "gameplay/CtrlDeadlockSolve.h"
 #include "gameplay/CtrlFall.h"
+#include "gameplay/CtrlEliminatingUserConnection.h"
 #include "gameplay/EliminatingHint.h"
+#include "gameplay/GameTouchStage.h"
+#include "gameplay/GameTouchUserConnection.h"
 #include "gameplay/LyrElimination.h"
 #include "gameplay/SceneGameplay.h"
 
@@ -62,15 +65,6 @@ int WaveCount() {
   return stage != nullptr ? static_cast<int>(stage->enemyWaves.size()) : 0;
 }
 
-// Takes connected pieces off the board until the real eliminator is in:
-// they leave their cells and return to their pools.
-void RemovePieces(const std::vector<Entity*>& pieces) {
-  for (Entity* piece : pieces) {
-    if (piece == nullptr) continue;
-    if (auto* cell = piece->FindComponent<ComCellAssociation>()) cell->DisassociateCoord();
-    piece->removeFromParentAndCleanup(true);
-  }
-}
 }  // namespace
 
 class CtrlGameplay::Impl : public engine::Node {
@@ -89,12 +83,17 @@ class CtrlGameplay::Impl : public engine::Node {
     owner = ctrl;
     solver = std::make_unique<CtrlDeadlockSolve>();
     stageRender = std::make_unique<CtrlStageRender>();
+    eliminator = CtrlEliminatingUserConnection::create();
     fall = CtrlFall::create();
     viewport = Viewport::create();
-    if (fall == nullptr || viewport == nullptr) return false;
+    if (eliminator == nullptr || fall == nullptr || viewport == nullptr) return false;
+    addChild(eliminator);
     addChild(fall);
     addChild(viewport);
     const CfgGeneral* general = Singleton<CfgGeneral>::GetInstance();
+    if (general->SerialEliminationInterval > 0.f) eliminator->SetSerialEliminationInterval(general->SerialEliminationInterval);
+    eliminator->finishedCallback = [this](void*, void*) { TakeAndRun(eliminatorFinished); };
+    eliminator->collectedCallback = [this](void*, void*) { TakeAndRun(eliminatorCollected); };
     if (general->FallUnitDuration > 0.f) fall->SetFallUnitDuration(general->FallUnitDuration);
     fall->SetRefillRequest([](void* sender, void* slot) { EntityCache::GetInstance()->OnFallRequestEntity(sender, slot); });
     fall->SetCallback([this](void*, void*) {
@@ -114,12 +113,16 @@ class CtrlGameplay::Impl : public engine::Node {
 
   void FillDefaultParts() {
     RoundParts& p = parts;
-    p.eliminate = [](const std::vector<Entity*>& pieces, RoundParts::Done finished, RoundParts::Done collected) {
-      RemovePieces(pieces);
-      finished();
-      collected();
+    p.eliminate = [this](const std::vector<Entity*>& pieces, RoundParts::Done finished, RoundParts::Done collected) {
+      eliminatorFinished = std::move(finished);
+      eliminatorCollected = std::move(collected);
+      eliminator->Eliminate(pieces);
     };
     p.evaluate = [](int) {};
+    p.setTouchEnabled = [](bool on) {
+      if (auto* touch = InstanceGlobalAccess<GameTouchUserConnection>::GetInstance()) touch->SetTouchEnabled(on);
+      if (auto* touch = InstanceGlobalAccess<GameTouchStage>::GetInstance()) touch->SetTouchEnabled(on);
+    };
     auto nothing = [](RoundParts::Done done) { done(); };
     p.explode = nothing;
     p.attack = nothing;
@@ -153,7 +156,6 @@ class CtrlGameplay::Impl : public engine::Node {
     p.endGame = [](int result) { engine::logInfo("gameplay", "level ended with result " + std::to_string(result)); };
     p.showDeadlockFail = nothing;
     p.showFail = [] { engine::logInfo("gameplay", "level failed"); };
-    p.setTouchEnabled = [](bool) {};
     p.startHint = [] {
       if (auto* hint = InstanceGlobalAccess<EliminatingHint>::GetInstance()) hint->Start();
     };
@@ -166,6 +168,12 @@ class CtrlGameplay::Impl : public engine::Node {
     p.hideMask = [] {
       if (auto* layer = InstanceGlobalAccess<LyrElimination>::GetInstance()) layer->HideMask();
     };
+  }
+
+  static void TakeAndRun(RoundParts::Done& slot) {
+    RoundParts::Done done = std::move(slot);
+    slot = nullptr;
+    if (done) done();
   }
 
   void PostHud() { engine::NotificationCenter::getInstance()->postNotification("OnGameHudUpdated"); }
@@ -311,6 +319,9 @@ class CtrlGameplay::Impl : public engine::Node {
   bool skipStep = false;
   bool fallFinished = true;
   bool explosionsFinished = true;
+  CtrlEliminatingUserConnection* eliminator = nullptr;
+  RoundParts::Done eliminatorFinished;
+  RoundParts::Done eliminatorCollected;
   CtrlFall* fall = nullptr;
   Viewport* viewport = nullptr;
   std::unique_ptr<CtrlDeadlockSolve> solver;

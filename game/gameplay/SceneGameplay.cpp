@@ -10,6 +10,9 @@
 #include "engine/Director.h"
 #include "gameplay/CtrlGameplay.h"
 #include "gameplay/EliminatingHint.h"
+#include "gameplay/GameTouchStage.h"
+#include "gameplay/GameTouchUserConnection.h"
+#include "gameplay/GameplayStubs.h"
 #include "gameplay/LyrElimination.h"
 #include "data/CfgGeneral.h"
 #include "player/UserData.h"
@@ -22,14 +25,29 @@ engine::Node* Placeholder(const char* name) {
   if (node != nullptr) node->setName(name);
   return node;
 }
+
+// The connection layer's hint requests: the hint only runs while the board
+// waits for input, whatever the layer asks.
+class HintLink : public ConnectionHint {
+ public:
+  void Start() override {
+    CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
+    if (round != nullptr && round->GetState() != CtrlGameplay::State::WaitingForInput) return;
+    if (auto* hint = InstanceGlobalAccess<EliminatingHint>::GetInstance()) hint->Start();
+  }
+  void Stop() override {
+    if (auto* hint = InstanceGlobalAccess<EliminatingHint>::GetInstance()) hint->Stop();
+  }
+};
 }  // namespace
 
 class SceneGameplay::Impl : public engine::Node {
  public:
   bool Load() {
     sky = engine::create<engine::Node>();
-    engine::Node* touch = Placeholder("GameTouchUserConnection");
-    engine::Node* touchStage = Placeholder("GameTouchStage");
+    GameplayStubs::Get().makeHint = [] { return std::make_unique<HintLink>(); };
+    GameTouchUserConnection* touch = GameTouchUserConnection::create();
+    GameTouchStage* touchStage = GameTouchStage::create();
     engine::Node* ui = Placeholder("UiGame");
     if (sky == nullptr || touch == nullptr || touchStage == nullptr || ui == nullptr) return false;
     addChild(sky, 3);
