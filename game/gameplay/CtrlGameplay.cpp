@@ -192,6 +192,8 @@ class CtrlGameplay::Impl : public engine::Node {
       fall->SetTileMap(layer->GetTileMap());
     }
     fall->SetGrid(MapData::GetInstance());
+    // Refills follow this level's weights and targets.
+    EntityCache::GetInstance()->SetLevelSource([] { return &GameState::GetInstance()->GetLevel(); });
     parts.setTouchEnabled(false);
     const std::string& bgm = GameState::GetInstance()->BgmId;
     if (!bgm.empty()) Singleton<Audio>::GetInstance()->PlayBackground(bgm, true);
