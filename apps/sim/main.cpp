@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
+#include "engine/Log.h"
 #include "gameplay/RoundSimulator.h"
 
 namespace {
@@ -20,6 +23,9 @@ struct Options {
   long seed = 1;
   std::string bot = "greedy";
   bool json = false;
+  // Virtual seconds per frame: the game is event-driven, so long frames
+  // play the same rules in fewer frames.
+  float frame = 0.25f;
 };
 
 int Usage(const std::string& why) {
@@ -91,6 +97,16 @@ int main(int argc, char** argv) {
   }
   if (o.level.empty()) return Usage("--level is required");
 
+  // Warnings and errors are gathered and listed once each at the end, so
+  // content gaps show without drowning the report.
+  std::mutex logMutex;
+  std::map<std::string, long> problems;
+  engine::setLogSink([&](const engine::LogLine& line) {
+    if (line.level != engine::LogLevel::Warning && line.level != engine::LogLevel::Error) return;
+    std::lock_guard<std::mutex> lock(logMutex);
+    ++problems[line.category + ": " + line.message];
+  });
+
   // A fresh profile for every invocation, removed afterwards.
   std::error_code ec;
   std::filesystem::path dir =
@@ -110,7 +126,7 @@ int main(int argc, char** argv) {
   long wins = 0, losses = 0, softLocks = 0, errors = 0, totalSteps = 0, totalRounds = 0;
   auto wallStart = std::chrono::steady_clock::now();
   for (long run = 0; run < o.runs; ++run) {
-    SimRunResult r = RoundSimulator::RunLevel(o.level, o.bot, o.seed + run);
+    SimRunResult r = RoundSimulator::RunLevel(o.level, o.bot, o.seed + run, o.frame);
     if (r.outcome == "win") ++wins;
     else if (r.outcome == "loss") ++losses;
     else if (r.outcome == "softlock") ++softLocks;
@@ -140,6 +156,8 @@ int main(int argc, char** argv) {
   double meanSteps = static_cast<double>(totalSteps) / static_cast<double>(o.runs);
   // The wall-clock rate differs from one invocation to the next, so it goes
   // to the error stream: the standard output of a seed stays the same.
+  std::unique_lock<std::mutex> held(logMutex);
+  for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
   std::ostringstream rateText;
   rateText << Fixed(rate, 1);
   if (o.json) {
@@ -154,6 +172,7 @@ int main(int argc, char** argv) {
     std::cerr << "rounds per wall-clock second: " << rateText.str() << "\n";
   }
   std::cout.flush();
+  std::cerr.flush();
   std::filesystem::remove_all(dir, ec);
   // Leave without running the game's static teardown: the process is done.
   std::_Exit(softLocks > 0 || errors > 0 ? 1 : 0);

@@ -158,14 +158,14 @@ std::vector<std::string> RoundSimulator::BoardPicture() {
 }
 
 SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::string& bot, long seed,
-                                      double maxSeconds) {
+                                      float frameSeconds, double maxSeconds) {
   SimRunResult r;
   engine::Director* director = engine::Director::getInstance();
   GameRandom::Seed(seed);
   UserData* user = Singleton<UserData>::GetInstance();
   // The runner plays level after level: the energy never runs out.
   user->SetEnergy(std::max(user->GetEnergyMax(), 1000));
-  const double start = director->getTotalTime();
+  double start = director->getTotalTime();
   if (!ConfiguratorLevelData::StartLevel(levelId)) {
     r.outcome = "error";
     r.detail = "the level did not start";
@@ -174,9 +174,10 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
   const int steps = GameState::GetInstance()->StepsLeft;
   double waitingSince = start;
   bool wasWaiting = false;
+  bool inLevel = false;
   int failedTouches = 0;
   while (true) {
-    director->mainLoop(kFrameSeconds);
+    director->mainLoop(frameSeconds);
     const double now = director->getTotalTime();
     CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
     if (round == nullptr) {
@@ -186,6 +187,11 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
         break;
       }
       continue;
+    }
+    if (!inLevel) {
+      // The level's time starts with its scene.
+      inLevel = true;
+      start = waitingSince = now;
     }
     CtrlGameplay::State state = round->GetState();
     if (state == CtrlGameplay::State::Ended) {
@@ -243,7 +249,7 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
   r.virtualSeconds = director->getTotalTime() - start;
   // Leave the level so the next run starts from an empty board.
   director->replaceScene(engine::create<engine::Scene>());
-  director->mainLoop(kFrameSeconds);
-  director->mainLoop(kFrameSeconds);
+  director->mainLoop(frameSeconds);
+  director->mainLoop(frameSeconds);
   return r;
 }

@@ -32,8 +32,10 @@ class RoundSimulator {
   // One level from its start (ConfiguratorLevelData::StartLevel) to its
   // end, a soft lock or maxSeconds of virtual time. bot: "greedy" or
   // "random". Seeds the game's generator with `seed` first.
+  // frameSeconds: the virtual length of one frame (longer frames play the
+  // same game in fewer frames).
   static SimRunResult RunLevel(const std::string& levelId, const std::string& bot, long seed,
-                               double maxSeconds = 3600.0);
+                               float frameSeconds = kFrameSeconds, double maxSeconds = 3600.0);
 
   // The connections a finger could draw now, each at least `limit` long
   // (at most `maxCount`, longest first per start cell, reading order).
