@@ -66,6 +66,7 @@ bool CtrlFall::ComputeStep(FallGrid& grid, FallStep& step, const GridRefill& ref
     for (int x = 0; x < grid.Width(); ++x) {
       int type = grid.Type(x, y);
       int piece = grid.Occupant(x, y);
+      if (piece < 0 && type != MapCell::kEmission) continue;
       bool opensDown = grid.Free(x, y + 1) && !grid.IsBlocked(x, y, FallGrid::kDown);
       if (type == MapCell::kEmission) {
         if (!opensDown || !refill) continue;
@@ -96,7 +97,12 @@ std::vector<FallStep> CtrlFall::ComputeAllSteps(FallGrid& grid, const GridRefill
   size_t cap = static_cast<size_t>(grid.Width()) * static_cast<size_t>(grid.Height() + 1) *
                    static_cast<size_t>(grid.Height() + 1) + 1;
   FallStep step;
-  while (steps.size() < cap && ComputeStep(grid, step, refill)) steps.push_back(std::move(step));
+  while (steps.size() < cap && ComputeStep(grid, step, refill)) {
+    size_t moves = step.size();
+    steps.push_back(std::move(step));
+    step = FallStep();
+    step.reserve(moves + static_cast<size_t>(grid.Width()));
+  }
   // A piece lands after a step in which it moves when it does not move in
   // the next one; after the last step every piece lands.
   std::vector<char> movesNext;
