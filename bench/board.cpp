@@ -90,11 +90,14 @@ void BM_CanEliminateDeadlocked50(benchmark::State& state) {
 
 void Refill(benchmark::State& state, int size) {
   auto refill = [](int, int, FallPiece&) { return true; };
+  // The controller keeps its step records from one fall to the next.
+  std::vector<FallStep> steps;
   for (auto _ : state) {
     state.PauseTiming();
     FallGrid grid = EmptyGrid(size);
     state.ResumeTiming();
-    benchmark::DoNotOptimize(CtrlFall::ComputeAllSteps(grid, refill));
+    CtrlFall::ComputeAllSteps(grid, refill, steps);
+    benchmark::DoNotOptimize(steps.data());
   }
 }
 void BM_Refill9(benchmark::State& state) { Refill(state, 9); }
