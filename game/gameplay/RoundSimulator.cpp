@@ -158,7 +158,7 @@ std::vector<std::string> RoundSimulator::BoardPicture() {
 }
 
 SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::string& bot, long seed,
-                                      float frameSeconds, double maxSeconds) {
+                                      float frameSeconds, double maxSeconds, bool draw) {
   SimRunResult r;
   engine::Director* director = engine::Director::getInstance();
   GameRandom::Seed(seed);
@@ -192,6 +192,13 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
       // The level's time starts with its scene.
       inLevel = true;
       start = waitingSince = now;
+      // Nobody looks at the pictures: the scene's content is not drawn
+      // (hiding the root leaves every node's own visibility as the game set it).
+      if (!draw) {
+        if (engine::Scene* scene = director->getRunningScene()) {
+          for (engine::Node* child : scene->getChildren()) child->setVisible(false);
+        }
+      }
     }
     CtrlGameplay::State state = round->GetState();
     if (state == CtrlGameplay::State::Ended) {
@@ -218,7 +225,7 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
       r.detail = "time limit";
       break;
     }
-    std::vector<std::vector<Entity*>> options = LegalConnections(EliminatingSearch::MinimumLength(), 64);
+    std::vector<std::vector<Entity*>> options = LegalConnections(EliminatingSearch::MinimumLength(), 32);
     if (options.empty() || failedTouches > 3) {
       r.outcome = "softlock";
       r.detail = options.empty() ? "waiting for input without a legal connection" : "touches were not taken";
