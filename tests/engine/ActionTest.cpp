@@ -248,3 +248,33 @@ TEST_F(ActionTest, ClonesAreFreshCopies) {
   EXPECT_EQ(node->getPosition(), Vec2(1, 0));
   EXPECT_EQ(other->getPosition(), Vec2(1, 0));
 }
+
+TEST_F(ActionTest, SpeedTargetedActionAndBlinkBehave) {
+  // Speed doubles the pace.
+  node->runAction(Speed::create(MoveBy::create(1.f, Vec2(10, 0)), 2.f));
+  // A targeted action moves another node while running on this one.
+  Node* other = create<Node>();
+  scene->addChild(other);
+  node->runAction(TargetedAction::create(other, MoveTo::create(0.5f, Vec2(0, 8))));
+  // Blink ends with the visibility the node had before.
+  Node* blinker = create<Node>();
+  scene->addChild(blinker);
+  blinker->runAction(Blink::create(0.5f, 3));
+  frames(15);  // 0.25 s
+  EXPECT_NEAR(node->getPositionX(), 5.f, 1e-3);
+  EXPECT_NEAR(other->getPositionY(), 4.f, 1e-3);
+  frames(30);
+  EXPECT_EQ(node->getPosition(), Vec2(10, 0));
+  EXPECT_EQ(other->getPosition(), Vec2(0, 8));
+  EXPECT_TRUE(blinker->isVisible());
+  EXPECT_EQ(node->getNumberOfRunningActions() + blinker->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTest, AnActionRunTwiceIsRefusedAndANullActionIgnored) {
+  LogCapture log;
+  Action* a = node->runAction(DelayTime::create(1.f));
+  node->runAction(a);
+  EXPECT_EQ(node->runAction(nullptr), nullptr);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+  EXPECT_TRUE(log.contains("already running"));
+}

@@ -4,6 +4,7 @@ using namespace engine;
 
 namespace {
 struct Failing : Node {
+  using Node::init;
   bool init(bool ok) { return ok; }
 };
 }  // namespace
@@ -52,7 +53,8 @@ TEST_F(RefTest, RefPtrHoldsOneReference) {
     EXPECT_FALSE(b);
     c = nullptr;
     EXPECT_EQ(n->getReferenceCount(), 2u);
-    a = a;  // self-assignment keeps the object
+    RefPtr<Node>& alias = a;
+    a = alias;  // self-assignment keeps the object
     EXPECT_EQ(n->getReferenceCount(), 2u);
   }
   EXPECT_EQ(n->getReferenceCount(), 1u);

@@ -138,3 +138,29 @@ TEST_F(SchedulerTest, FunctionsFromOtherThreadsRunOnTheNextFrame) {
   ASSERT_EQ(seen.size(), 100u);
   for (int i = 0; i < 100; ++i) EXPECT_EQ(seen[i], i);
 }
+
+TEST_F(SchedulerTest, APausedNodeKeepsItsTimersActionsAndListenersQuietUntilResumed) {
+  Scene* scene = runScene();
+  Node* n = create<Node>();
+  scene->addChild(n);
+  int ticks = 0, touches = 0;
+  n->schedule([&](float) { ++ticks; }, "a");
+  n->runAction(MoveBy::create(1.f, Vec2(60, 0)));
+  auto* l = EventListenerTouchOneByOne::create();
+  l->onTouchBegan = [&](Touch*, Event*) { return ++touches > 0; };
+  dispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+  n->pause();
+  n->schedule([&](float) { ++ticks; }, "b");  // scheduled while paused: stays paused
+  frames(5);
+  dispatcher()->injectTouchBegan(0, Vec2());
+  dispatcher()->injectTouchEnded(0, Vec2());
+  EXPECT_EQ(ticks, 0);
+  EXPECT_EQ(touches, 0);
+  EXPECT_EQ(n->getPositionX(), 0.f);
+  n->resume();
+  frames(1);
+  dispatcher()->injectTouchBegan(0, Vec2());
+  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(touches, 1);
+  EXPECT_GT(n->getPositionX(), 0.f);
+}

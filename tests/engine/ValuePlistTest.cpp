@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Plist.h"
 #include "engine/Value.h"
@@ -33,6 +34,9 @@ TEST(Value, ScalarConversions) {
     EXPECT_EQ(c.v.asString(), c.s);
   }
   EXPECT_EQ(Value(int64_t(5000000000LL)).asInt64(), 5000000000LL);
+  EXPECT_EQ(Value(5000000000LL).asInt64(), 5000000000LL);
+  EXPECT_EQ(Value(size_t(7)).asInt(), 7);
+  EXPECT_EQ(Value(3u).getType(), Value::Type::INT64);
 }
 
 TEST(Value, ContainersCopyDeeplyAndSelfAssignSafely) {
@@ -81,4 +85,16 @@ TEST(Plist, BadInputGivesAnEmptyMapAndALogLine) {
   }
   EXPECT_TRUE(plistToValueMap("/nonexistent/particle.plist").empty());
   EXPECT_FALSE(log.messages("file").empty());
+}
+
+TEST(Plist, ReadsAFileThroughTheSearchPaths) {
+  auto* fu = FileUtils::getInstance();
+  fu->reset();
+  fu->setContentRoot(QM_FIXTURES_DIR);
+  fu->addSearchPath("engine");
+  ValueMap m = plistToValueMap("spark.plist");
+  EXPECT_EQ(m.size(), 6u);
+  EXPECT_EQ(m.at("maxParticles").asInt(), 40);
+  EXPECT_FLOAT_EQ(m.at("startColorGreen").asFloat(), 0.5f);
+  fu->reset();
 }
