@@ -335,6 +335,7 @@ TEST(BoardPropertiesTest, SetPropertiesReadsLeadingDigitsAndLeavesAbsentKeys) {
     EXPECT_EQ(e->FindComponent<ComAdditionalData>()->GetText("EruptingMode"), c.mode) << i;
   }
   ConfiguratorElimination::SetProperties(nullptr, {{"Hp", "1"}});
+  engine::AutoreleasePool::getInstance()->clear();
 }
 
 }  // namespace
