@@ -47,6 +47,9 @@ void CollectBoard(LevelCheckResult& r, engine::TMXTiledMap* map) {
     for (MapCell& cell : row) {
       r.indicators += cell.indicator != nullptr;
       r.boardEntities += cell.occupant != nullptr;
+      if (cell.occupant != nullptr)
+        r.occupants[std::to_string(static_cast<int>(cell.x)) + "," + std::to_string(static_cast<int>(cell.y))] =
+            cell.occupant->GetConfigId();
     }
   for (auto& row : data->borders)
     for (Entity* border : row) r.boardEntities += border != nullptr;

@@ -339,6 +339,26 @@ class CameraTest : public StageTest {
   int finished = 0;
 };
 
+TEST(ParallaxTest, NodesMoveByTheirRatioOfTheDisplacementFromWhereTheyStood) {
+  engine::RefPtr<Parallax> parallax(Parallax::create());
+  engine::RefPtr<engine::Node> far(engine::create<engine::Node>());
+  engine::RefPtr<engine::Node> near(engine::create<engine::Node>());
+  parallax->setPosition(10, 0);
+  far->setPosition(100, 50);
+  parallax->Add(far.get(), {0.5f, 1.f});
+  parallax->Add(near.get(), {1.5f, 1.f});
+  // Not moved yet: both keep their places.
+  parallax->setPosition(10, 0);
+  EXPECT_EQ(far->getPosition(), engine::Vec2(100, 50));
+  EXPECT_EQ(near->getPosition(), engine::Vec2(0, 0));
+  parallax->setPosition(-90, 20);
+  EXPECT_EQ(far->getPosition(), engine::Vec2(50, 70));
+  EXPECT_EQ(near->getPosition(), engine::Vec2(-150, 20));
+  EXPECT_EQ(parallax->GetCount(), 2u);
+  parallax.reset();
+  engine::AutoreleasePool::getInstance()->clear();
+}
+
 TEST_F(CameraTest, MoveToCentresTargetsRightOfTheMiddleOnly) {
   viewport_->MoveTo({200, 0});
   EXPECT_EQ(viewport_->GetParallax()->getPosition(), engine::Vec2(0, 0));
