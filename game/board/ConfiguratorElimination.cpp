@@ -348,7 +348,13 @@ void ConfiguratorElimination::CreateEntitiesAttached(engine::TMXTiledMap* map) {
       armature->Play("Idle", ComArmature::kLoopForever, false);
     ComContainable* holder = type == "Locker" ? attachment->FindComponent<ComLockable>()
                                               : attachment->FindComponent<ComContainable>();
-    if (holder != nullptr) holder->ContainEntity(cell->occupant);
+    if (holder == nullptr) {
+      // Not a container: nothing to put around the piece; back to its pool.
+      InformationBox::Show("附着物不是容器：" + type);
+      EntityCache::GetInstance()->ReleaseEntity(attachment);
+      return;
+    }
+    holder->ContainEntity(cell->occupant);
     SetProperties(attachment, props);
   });
 }

@@ -273,6 +273,32 @@ TEST_F(StageTest, AStageWithoutEntityLayerPlacesNoActors) {
   EXPECT_TRUE(log.contains("<Entity>"));
 }
 
+TEST_F(StageTest, AMissingStageMapIsReportedAndBuildsNothing) {
+  level_.SceneMapFileName = "nowhere.tmx";
+  engine::LogCapture log;
+  EXPECT_FALSE(Build());
+  EXPECT_EQ(stage_->tileMap, nullptr);
+  EXPECT_FALSE(log.messages("data").empty());
+  ConfiguratorStage unset;
+  EXPECT_FALSE(unset.Configure(&level_));
+}
+
+TEST_F(StageTest, WithoutAStageTheCameraAndTheTargetAnswerSafely) {
+  stage_->removeFromParentAndCleanup(true);
+  stage_ = nullptr;
+  Frames(1);
+  ASSERT_EQ(InstanceGlobalAccess<LyrStage>::GetInstance(), nullptr);
+  int finished = 0;
+  viewport_->OnFinished = [&](void*, void*) { ++finished; };
+  viewport_->StartShowFight();
+  EXPECT_EQ(finished, 1);
+  viewport_->UpdateFollowRoles(0.f);
+  EXPECT_EQ(EnemyInfoHelper::GetEnemyToAttck(), nullptr);
+  CtrlStageRender render;
+  render.Start();
+  render.UpdateCheck();
+}
+
 TEST_F(StageTest, TheSameLevelTenTimesBuildsNoNewEnemies) {
   ASSERT_TRUE(Build());
   const auto first = cached;
