@@ -5,6 +5,8 @@
 #include <string>
 
 #include "ToolCommand.h"
+#include "engine/AnimationData.h"
+#include "engine/FileUtils.h"
 #include "engine/LayoutData.h"
 
 namespace {
@@ -53,7 +55,43 @@ int runLayout(const std::vector<std::string>& args) {
   return 0;
 }
 
+// Every layout, armature and skeleton description under the content folder
+// must parse.
+void checkDescriptions(CheckReport& report) {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(report.contentDir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    std::string name = it->path().filename().string();
+    auto ends = [&](const std::string& suffix) {
+      return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    bool layout = ends(".layout.xml"), armature = ends(".armature.xml"), skeleton = ends(".skeleton.xml");
+    if (!layout && !armature && !skeleton) continue;
+    std::string rel = std::filesystem::relative(it->path(), report.contentDir).string();
+    std::string text, error;
+    if (!engine::FileUtils::getInstance()->readFile(it->path().string(), text)) {
+      report.Error(rel, "cannot read");
+      continue;
+    }
+    std::string dir = it->path().parent_path().string() + "/";
+    bool ok;
+    if (layout) {
+      engine::LayoutDesc desc;
+      ok = engine::parseLayout(text, desc, error);
+    } else if (armature) {
+      std::vector<engine::ArmatureData> list;
+      ok = engine::parseArmatureFile(text, dir, list, error);
+    } else {
+      engine::SkeletonData data;
+      ok = engine::parseSkeletonFile(text, dir, data, error);
+    }
+    if (!ok) report.Error(rel, error);
+  }
+}
+
 }  // namespace
 
 QM_TOOL_COMMAND("layout", "FILE: print a layout's node tree and timeline clips (FILE.csb reads FILE.layout.xml)",
                 runLayout);
+QM_CONTENT_CHECK("41-layouts", checkDescriptions);

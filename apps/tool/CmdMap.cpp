@@ -75,7 +75,21 @@ int runMap(const std::vector<std::string>& args) {
   return 0;
 }
 
+// Every Tiled map under the content folder must load as the engine loads it.
+void checkMaps(CheckReport& report) {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(report.contentDir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".tmx") continue;
+    engine::TMXMapInfo map;
+    std::string error;
+    std::string rel = std::filesystem::relative(it->path(), report.contentDir).string();
+    if (!engine::loadTMXFile(it->path().string(), map, &error)) report.Error(rel, error);
+  }
+}
+
 }  // namespace
 
 QM_TOOL_COMMAND("map", "FILE: print a Tiled map as the engine reads it (layers, GIDs, tile properties, objects)",
                 runMap);
+QM_CONTENT_CHECK("40-maps", checkMaps);

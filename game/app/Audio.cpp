@@ -23,6 +23,12 @@ struct Audio::Impl {
 Audio::Audio() : impl_(std::make_unique<Impl>()) { AudioEngine::setMaxAudioInstance(64); }
 Audio::~Audio() = default;
 
+Audio::Config Audio::ConfigFromTable(const TableAudio& table) {
+  Config config;
+  for (const auto& [id, row] : table) config[id] = AudioItem{row.FileName, row.IsLoop, row.IsBackground};
+  return config;
+}
+
 void Audio::SetConfig(const Config& config) { impl_->config = config; }
 const Audio::Config& Audio::GetConfig() const { return impl_->config; }
 void Audio::SetProgressCallback(ProgressCallback callback) { impl_->progress = std::move(callback); }

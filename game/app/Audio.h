@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/Singleton.h"
+#include "data/TableAudio.h"
 
 struct AudioItem {
   std::string FileName;
@@ -25,6 +26,8 @@ class Audio {
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
+  // The configuration the Audio table describes.
+  static Config ConfigFromTable(const TableAudio& table);
   void SetConfig(const Config& config);
   const Config& GetConfig() const;
   void SetProgressCallback(ProgressCallback callback);

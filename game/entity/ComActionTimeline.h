@@ -4,11 +4,8 @@
 #include <unordered_map>
 
 #include "engine/Ref.h"
+#include "engine/Timeline.h"
 #include "entity/Entity.h"
-
-namespace engine {
-class ActionTimeline;
-}
 
 class ComActionTimeline : public Component {
  public:

@@ -1,11 +1,9 @@
 #pragma once
 // Draws the entity's bounding shapes and anchor points over it.
 #include "engine/Ref.h"
+#include "engine/DrawNode.h"
 #include "entity/Entity.h"
 
-namespace engine {
-class DrawNode;
-}
 
 class ComDebug : public Component {
  public:

@@ -1,11 +1,9 @@
 #pragma once
 // A plain picture as the entity's body.
 #include "engine/Ref.h"
+#include "engine/Sprite.h"
 #include "entity/Entity.h"
 
-namespace engine {
-class Sprite;
-}
 
 class ComSprite : public Component {
  public:

@@ -13,12 +13,7 @@ void Entity::AddComponent(const std::shared_ptr<Component>& component) {
   component->OnAttached(this);
 }
 
-void Entity::removeFromParent() { removeFromParentAndCleanup(true); }
-
-void Entity::removeFromParentAndCleanup(bool cleanup) {
-  // Keep this alive across the detach: the parent may hold the last
-  // reference besides the pool.
-  engine::RefPtr<Entity> self(this);
-  engine::Node::removeFromParentAndCleanup(cleanup);
-  if (cleanup) inUse_ = false;
+void Entity::cleanup() {
+  engine::Node::cleanup();
+  inUse_ = false;
 }

@@ -45,14 +45,13 @@ class Entity : public engine::Node {
   }
 
   // Pooling: an entity handed out by its pool stays in use until it is
-  // removed from its parent with cleanup (a finished piece) or released
-  // explicitly. Detaching without cleanup (culling, moving it between
-  // parents, putting it in a container) keeps it in use.
+  // cleaned up (removed from its parent with cleanup, however that is done:
+  // a finished piece) or released explicitly. Detaching without cleanup
+  // (culling, moving it between parents, putting it in a container) keeps
+  // it in use.
   bool IsInUse() const { return inUse_; }
   void SetInUse(bool inUse) { inUse_ = inUse; }
-  using engine::Node::removeFromParent;
-  void removeFromParent() override;
-  void removeFromParentAndCleanup(bool cleanup) override;
+  void cleanup() override;
 
  private:
   std::string configId_;

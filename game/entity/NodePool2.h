@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "engine/Ref.h"
-
-class NodeTimeline;
+#include "entity/NodeTimeline.h"
 
 class NodePool2 {
  public:

@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/Timeline.h"
 
-namespace engine {
-class ActionTimeline;
-}
 
 class NodeTimeline : public engine::Node {
  public:

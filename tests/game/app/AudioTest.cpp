@@ -122,3 +122,18 @@ TEST_F(AudioTest, PreloadResolvesPathsAndCountsInIdOrder) {
   EXPECT_EQ(audio_->GetConfig().at("b").FileName, std::string(QM_FIXTURES_DIR) + "/ui/sounds/click.ogg");
   EXPECT_EQ(audio_->GetConfig().at("a").FileName, "sounds/gone.ogg") << "a missing file keeps its name";
 }
+
+TEST(AudioConfigTest, TakenFromTheAudioTable) {
+  TableAudio table;
+  table["bgmWorldMap"] = CiAudio{"bgmWorldMap", "sounds/music/world_map.wav", true, true};
+  table["ClickButton"] = CiAudio{"ClickButton", "sounds/effects/click_button.wav", false, false};
+  table["Jingle"] = CiAudio{"Jingle", "sounds/effects/jingle.wav", false, true};
+  auto config = Audio::ConfigFromTable(table);
+  ASSERT_EQ(config.size(), 3u);
+  EXPECT_EQ(config["bgmWorldMap"].FileName, "sounds/music/world_map.wav");
+  EXPECT_TRUE(config["bgmWorldMap"].Background);
+  EXPECT_TRUE(config["bgmWorldMap"].Loop);
+  EXPECT_FALSE(config["ClickButton"].Loop);
+  EXPECT_TRUE(config["Jingle"].Loop);
+  EXPECT_FALSE(config["Jingle"].Background);
+}

@@ -10,7 +10,15 @@
 #include "engine/Ref.h"
 #include "engine/Scene.h"
 
+namespace {
+// Objects made outside a frame wait in the pool; give them back.
+struct DrainPool {
+  ~DrainPool() { engine::AutoreleasePool::getInstance()->clear(); }
+};
+}  // namespace
+
 TEST(ShakeTest, JitterGrowsWithinTheStrengthAndReturnsToTheStart) {
+  DrainPool drain;
   struct Case {
     float sx, sy;
   } cases[] = {{10.f, 10.f}, {4.f, 0.f}, {0.f, 25.f}};
@@ -36,6 +44,7 @@ TEST(ShakeTest, JitterGrowsWithinTheStrengthAndReturnsToTheStart) {
 }
 
 TEST(ShakeTest, SameSeedSameShakeAndTheFirstDrawsAreKnown) {
+  DrainPool drain;
   // With an unseeded generator the first draws are 0 and 2116118 / 2^31, so
   // the first update at t = 1 moves by -strength on x.
   GameRandom::Reset();
@@ -45,6 +54,7 @@ TEST(ShakeTest, SameSeedSameShakeAndTheFirstDrawsAreKnown) {
   shake->update(1.f);
   EXPECT_FLOAT_EQ(node->getPositionX(), -8.f);
   EXPECT_NEAR(node->getPositionY(), (2116118.0 / 2147483648.0) * 16.0 - 8.0, 1e-4);
+  shake->stop();
 }
 
 TEST(ShakeTest, RunOnTheSchedulerEndsWhereItStarted) {

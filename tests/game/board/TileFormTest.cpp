@@ -5,6 +5,7 @@
 
 #include "board/MapData.h"
 #include "board/TileForm.h"
+#include "engine/FileUtils.h"
 #include "engine/Ref.h"
 #include "PrintVec2.h"
 
@@ -86,4 +87,18 @@ TEST(TileFormContent, ShippedFormsAllHaveACentre) {
   }
   EXPECT_EQ(forms.GetForm("Square3").size(), 9u);
   EXPECT_EQ(forms.GetForm("Cross").size(), 33u);
+}
+
+TEST(TileFormContent, LoadsByTheGamesContentPath) {
+  auto* files = engine::FileUtils::getInstance();
+  const std::string oldRoot = files->getContentRoot();
+  const std::vector<std::string> oldPaths = files->getSearchPaths();
+  files->setContentRoot(QM_CONTENT_DIR);
+  files->setSearchPaths({"studio"});
+  TileForm forms;
+  EXPECT_TRUE(forms.Load("tile_forms/forms.tmx"));
+  engine::AutoreleasePool::getInstance()->clear();
+  EXPECT_TRUE(forms.HasForm("Row"));
+  files->setContentRoot(oldRoot);
+  files->setSearchPaths(oldPaths);
 }

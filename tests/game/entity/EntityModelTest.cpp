@@ -55,11 +55,16 @@ TEST_F(EntityModel, PoolNeverHandsOutANodeStillInUse) {
   // Finished: removed with cleanup, back in the pool.
   b->removeFromParent();
   EXPECT_EQ(pool.GetNode(), b);
+  // Removed with cleanup by its parent.
+  engine::Node* d = pool.GetNode();
+  parent->addChild(d);
+  parent->removeChild(d, true);
+  EXPECT_EQ(pool.GetNode(), d);
   // Given back explicitly.
   pool.Release(a);
   EXPECT_EQ(pool.GetNode(), a);
   pool.Release(c);
-  EXPECT_EQ(pool.GetNodes().size(), 3u);
+  EXPECT_EQ(pool.GetNodes().size(), 4u);
 }
 
 TEST_F(EntityModel, PoolWithoutCreatorRaisesBadFunctionCall) {
@@ -290,7 +295,7 @@ TEST_F(EntityModel, RoleCacheBuildsKnownRolesOnceAndCachesNothingElse) {
   table->clear();
   (*table)["PlayerRoleTiger"].Id = "PlayerRoleTiger";
   (*table)["PlayerRoleBroken"].Id = "PlayerRoleBroken";
-  (*table)["Spectator"].Id = "Spectator";
+  (*table)["Bystander"].Id = "Bystander";
 
   EXPECT_EQ(roles->GetRole("PlayerRoleNobody"), nullptr);
   EXPECT_EQ(made, 0);
@@ -305,7 +310,7 @@ TEST_F(EntityModel, RoleCacheBuildsKnownRolesOnceAndCachesNothingElse) {
   EXPECT_EQ(tiger->getScale(), 1.f);
   EXPECT_EQ(tiger->getOpacity(), 255);
   auto all = roles->GetAllRoles();
-  EXPECT_EQ(all.size(), 1u);  // "Spectator" has no "Role"; the broken one builds nothing
+  EXPECT_EQ(all.size(), 1u);  // "Bystander" has no "Role"; the broken one builds nothing
   EXPECT_EQ(all["PlayerRoleTiger"], tiger);
   EXPECT_EQ(roles->GetRoles({"PlayerRoleTiger", "PlayerRoleNobody"}).size(), 1u);
   table->clear();

@@ -6,8 +6,12 @@
 #include "engine/Armature.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Skeleton.h"
+#include "entity/ComActionTimeline.h"
 #include "entity/ComArmature.h"
+#include "entity/ComAudioEvent.h"
+#include "entity/EntitySound.h"
 #include "entity/ComBoundingRect.h"
+#include "entity/ComDebug.h"
 #include "entity/ComEffectArmature.h"
 #include "entity/ComEffectParticle.h"
 #include "entity/ComSkeletonAnimation.h"
@@ -282,4 +286,61 @@ TEST_F(Presentation, BoundingShapes) {
   EXPECT_EQ(box->GetFixedRectInWorldSpace(), engine::Rect(70, 190, 60, 40));
   engine::Rect drawn = box->GetShowRect();
   EXPECT_EQ(drawn.size, engine::Size(80, 80));
+}
+
+TEST_F(Presentation, HitPointsPlayTheirClipAndHurtSounds) {
+  Entity* e = ArmaturePiece();
+  auto audio = std::make_shared<ComAudioEvent>();
+  audio->mapping = {{"Hp1", "SoundCrack"}, {"Hurt", "SoundHurt"}, {"Die", ""}};
+  e->AddComponent(audio);
+  std::vector<std::string> sounds;
+  EntitySound::SetPlayer([&](const std::string& id) { sounds.push_back(id); });
+  auto life = e->GetComponent<ComLife>();
+  life->SetHpMax(2);
+  life->SetHp(2);
+  life->TakeDamage(1);
+  EXPECT_EQ(sounds, (std::vector<std::string>{"SoundCrack", "SoundHurt"}));
+  life->SetHp(1);
+  EXPECT_EQ(Current(e), "hp1");
+  EXPECT_FALSE(audio->Play("Die"));  // mapped to nothing
+  EXPECT_FALSE(audio->Play("Unknown"));
+  EntitySound::SetPlayer(nullptr);
+}
+
+TEST_F(Presentation, LayoutBodyPlaysMappedClips) {
+  Entity* e = Place(scene, "Rock", 1, 1);
+  auto body = std::make_shared<ComActionTimeline>();
+  body->mapping = {{"Idle", "Flash"}};
+  EXPECT_FALSE(body->Play("Idle", false));
+  EXPECT_FALSE(body->Load(kDir + "missing.csb"));
+  ASSERT_TRUE(body->Load(kDir + "flash.csb"));
+  EXPECT_FALSE(body->AddActionTimeline());  // no owner yet
+  e->AddComponent(body);
+  EXPECT_EQ(body->GetNode()->getParent(), e);
+  EXPECT_TRUE(body->Play("Idle", false));
+  EXPECT_FALSE(body->Play("Die", false));
+  Frames(5);
+  EXPECT_TRUE(ComActionTimeline::IsPlaying(body->GetTimeline(), "Flash"));
+  EXPECT_FALSE(ComActionTimeline::IsPlaying(body->GetTimeline(), "Other"));
+  EXPECT_FALSE(ComActionTimeline::IsPlaying(nullptr, "Flash"));
+}
+
+TEST_F(Presentation, DebugOverlayDrawsOnlyTheShapesThatExist) {
+  engine::RefPtr<Entity> bare(Entity::create());
+  auto debug = std::make_shared<ComDebug>();
+  bare->AddComponent(debug);
+  debug->Show();
+  EXPECT_EQ(debug->GetDrawNode()->getParent(), bare.get());
+  EXPECT_EQ(debug->GetDrawNode()->getShapeCount(), 1u);  // the origin dot
+
+  Entity* e = ArmaturePiece();  // has a bounding circle
+  auto box = std::make_shared<ComBoundingRect>();
+  box->size = engine::Size(60, 40);
+  e->AddComponent(box);
+  auto overlay = std::make_shared<ComDebug>();
+  e->AddComponent(overlay);
+  overlay->Show();
+  overlay->Show();  // redrawn, not added twice
+  // shown rectangle, fixed rectangle, circle, origin
+  EXPECT_EQ(overlay->GetDrawNode()->getShapeCount(), 4u);
 }
