@@ -78,9 +78,13 @@ void ComBulletFly::OnArrived() {
       system->stopSystem();
     }
   }
+  // The trails were launched into the bullet itself; holding it as their
+  // target after the flight would keep the bullet alive for ever.
+  if (auto* particles = bullet->FindComponent<ComEffectParticle>()) particles->SetTargetNode(nullptr);
   if (auto* armatures = bullet->FindComponent<ComEffectArmature>()) {
     armatures->SetTargetNode(parent);
     armatures->Emit("Die");
+    armatures->SetTargetNode(nullptr);  // the parent is where they go anyway; do not hold it
   }
   if (arrivalCallback) arrivalCallback(this, nullptr);
 }

@@ -28,7 +28,7 @@ struct ComSkillable::Impl {
   std::map<int, std::shared_ptr<ThrowState>> inFlight;
   std::map<Entity*, int> byEntity;  // the live throw of each entity
 
-  static void Finish(const std::weak_ptr<Impl>& weak, int id, const std::shared_ptr<ThrowState>& state) {
+  static void Finish(const std::weak_ptr<Impl>& weak, int id, std::shared_ptr<ThrowState> state) {
     if (state->finished) return;
     state->finished = true;
     void* sender = nullptr;
