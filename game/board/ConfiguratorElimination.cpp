@@ -48,12 +48,20 @@ constexpr int kIndicatorZ = 20000;
 // is free again as soon as it has left its container.
 struct IndicatorPool {
   std::vector<engine::RefPtr<Entity>> nodes;
+  size_t next = 0;  // where the search resumes: a board takes them in a row
 
   Entity* Get() {
-    for (auto& node : nodes)
-      if (node->getParent() == nullptr) return node.get();
+    const size_t n = nodes.size();
+    for (size_t k = 0; k < n; ++k) {
+      const size_t i = (next + k) % n;
+      if (nodes[i]->getParent() == nullptr) {
+        next = i + 1;
+        return nodes[i].get();
+      }
+    }
     Entity* made = Make();
     if (made != nullptr) nodes.emplace_back(made);
+    next = nodes.size();
     return made;
   }
 
@@ -270,6 +278,14 @@ void ConfiguratorElimination::CreateEntitiesOnSurface(engine::TMXTiledMap* map) 
   });
 }
 
+std::vector<int> ConfiguratorElimination::ParseWeights(const std::string& text) {
+  std::vector<std::string> parts;
+  StringHelper::Split(text, ",", parts);
+  std::vector<int> weights;
+  for (const std::string& part : parts) weights.push_back(ReadInt(part));
+  return weights;
+}
+
 std::string ConfiguratorElimination::PickWeighted(const std::vector<int>& weights) {
   long total = 0;
   std::vector<long> running;
@@ -285,12 +301,13 @@ std::string ConfiguratorElimination::PickWeighted(const std::vector<int>& weight
   return {};
 }
 
-void ConfiguratorElimination::CreateEntitiesOnGround(engine::TMXTiledMap* map, const CiLevel* level) {
+void ConfiguratorElimination::CreateEntitiesOnGround(engine::TMXTiledMap* map, const CiLevel*) {
   engine::Node* ground = impl_->layer->GetGroundContainer();
   ForEachTile(map, "<Ground>", [&](int x, int y, Properties& props) {
     std::string type = Get(props, "Type");
-    if (level != nullptr && !level->EliminationAppearingProbabilities.empty()) {
-      type = PickWeighted(level->EliminationAppearingProbabilities);
+    // A tile with weights holds a random coloured piece, whatever its Type.
+    if (const std::string weights = Get(props, "EliminationAppearingProbabilities"); !weights.empty()) {
+      type = PickWeighted(ParseWeights(weights));
       props["Type"] = type;
     }
     if (type.empty()) return;

@@ -19,7 +19,4 @@ class LevelFactories {
   // Null restores the game's factory.
   static void SetEntityCreator(Creator creator);
   static void SetDecorationCreator(Creator creator);
-  // Whether the game's factories are built in (false: nothing is created
-  // until a builder is set).
-  static bool HasGameFactories();
 };

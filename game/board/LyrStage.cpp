@@ -33,7 +33,13 @@ void LyrStage::Retain(engine::Node* node) {
 
 void LyrStage::ReleaseRecords() {
   for (Wave& wave : enemyWaves)
-    for (Entity* enemy : wave) enemy->release();
+    for (Entity* enemy : wave) {
+      // Back to its pool: an enemy removed with cleanup (or never re-added
+      // after culling) is free for the next level.
+      if (enemy->getParent() != nullptr) enemy->removeFromParentAndCleanup(true);
+      else enemy->SetInUse(false);
+      enemy->release();
+    }
   enemyWaves.clear();
   for (engine::Node* node : retained_) node->release();
   retained_.clear();
