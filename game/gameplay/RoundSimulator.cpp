@@ -124,7 +124,7 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
   GameRandom::Seed(seed);
   UserData* user = Singleton<UserData>::GetInstance();
   // The runner plays level after level: the energy never runs out.
-  user->SetEnergy(std::max(user->GetEnergyMax(), 1000));
+  if (user->GetEnergy() < 100) user->SetEnergy(std::max(user->GetEnergyMax(), 1000));
   double start = director->getTotalTime();
   if (!ConfiguratorLevelData::StartLevel(levelId)) {
     r.outcome = "error";
