@@ -1,0 +1,59 @@
+#pragma once
+// Text drawn with a TTF font (by path) or the backend's default font.
+#include <string>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+class Label : public Node {
+ public:
+  // The font file may be missing headless; the text still lays out.
+  static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                              const Size& dimensions = Size::ZERO, TextHAlign hAlign = TextHAlign::Left,
+                              TextVAlign vAlign = TextVAlign::Top);
+  static Label* createWithSystemFont(const std::string& text, const std::string& font, float fontSize);
+  static Label* create();
+  bool init() override;
+
+  void setString(const std::string& text);
+  const std::string& getString() const { return text_; }
+  void setTTFConfig(const std::string& fontFile, float fontSize);
+  void setFontFile(const std::string& fontFile);
+  const std::string& getFontFile() const { return font_; }
+  void setFontSize(float size);
+  float getFontSize() const { return fontSize_; }
+  // Fill colour with its own alpha (multiplied by the node's opacity).
+  void setTextColor(const Color4B& color) { textColor_ = color; }
+  const Color4B& getTextColor() const { return textColor_; }
+  void enableOutline(const Color4B& color, float width = 1.f);
+  void disableEffect();
+  float getOutlineSize() const { return outlineWidth_; }
+  void setAlignment(TextHAlign h) { hAlign_ = h; }
+  void setAlignment(TextHAlign h, TextVAlign v) { hAlign_ = h; vAlign_ = v; }
+  void setHorizontalAlignment(TextHAlign h) { hAlign_ = h; }
+  void setVerticalAlignment(TextVAlign v) { vAlign_ = v; }
+  TextHAlign getHorizontalAlignment() const { return hAlign_; }
+  TextVAlign getVerticalAlignment() const { return vAlign_; }
+  // A fixed box (0 width: the measured text size).
+  void setDimensions(float width, float height);
+  Size getDimensions() const { return dimensions_; }
+
+  void draw(DrawList& list, const AffineTransform& world, const DrawState& state) override;
+
+ private:
+  void updateSize();
+  std::string text_, font_;
+  float fontSize_ = 24.f;
+  Color4B textColor_ = Color4B::WHITE;
+  Color4B outlineColor_{0, 0, 0, 0};
+  float outlineWidth_ = 0.f;
+  TextHAlign hAlign_ = TextHAlign::Left;
+  TextVAlign vAlign_ = TextVAlign::Top;
+  Size dimensions_;
+};
+
+// The backend's measure when there is one, else an estimate.
+Size measureLabelText(const std::string& font, float fontSize, const std::string& text);
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// Our layout format as plain data: a node tree and an optional timeline,
+// read from "<stem>.layout.xml" (see docs/formats.md). CSLoader builds nodes
+// and timelines from it; the content tool prints it.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct LayoutNodeDesc {
+  std::string type;                            // "Node", "Sprite", "Text", ...
+  std::map<std::string, std::string> attrs;    // every attribute as written
+  std::vector<LayoutNodeDesc> children;        // file order
+  int line = 0;
+
+  const std::string* find(const std::string& key) const;
+  std::string get(const std::string& key, const std::string& fallback = "") const;
+  float getFloat(const std::string& key, float fallback = 0.f) const;
+  int getInt(const std::string& key, int fallback = 0) const;
+  bool getBool(const std::string& key, bool fallback = false) const;
+};
+
+// Values one key frame sets; a property a key leaves out is interpolated
+// between the keys that do set it.
+struct LayoutKeyFrame {
+  int frame = 0;
+  std::map<std::string, std::string> values;  // x, y, scaleX, scaleY, rotation, opacity, visible, color
+  std::string tween = "linear";               // linear, step, easeIn, easeOut, easeInOut
+  std::string event;                          // frame event name, "" for none
+};
+
+struct LayoutTrack {
+  std::string target;  // node name, found breadth-first from the root (root included)
+  std::vector<LayoutKeyFrame> keys;  // ascending frame
+};
+
+struct LayoutClip {
+  std::string name;
+  int start = 0, end = 0;
+};
+
+struct LayoutTimelineDesc {
+  int duration = 0;  // frames; at least the last key or clip end
+  std::vector<LayoutClip> clips;
+  std::vector<LayoutTrack> tracks;
+};
+
+struct LayoutDesc {
+  LayoutNodeDesc root;
+  bool hasTimeline = false;
+  LayoutTimelineDesc timeline;
+};
+
+// The node types the reader knows.
+bool isLayoutNodeType(const std::string& type);
+
+// Parses layout XML; false with a one-line error on damage.
+bool parseLayout(const std::string& xml, LayoutDesc& out, std::string& error);
+
+// "studio/a/b.csb" -> "studio/a/b.layout.xml"; other names get the suffix
+// in place of their extension too.
+std::string layoutPathFor(const std::string& path);
+
+// Reads the layout a game path names (through FileUtils). Errors are logged
+// (category "layout") and false is returned.
+bool loadLayoutFile(const std::string& path, LayoutDesc& out, std::string* error = nullptr);
+
+// Colour text "#RRGGBB" or "#RRGGBBAA"; false when malformed.
+bool parseLayoutColor(const std::string& text, unsigned char rgba[4]);
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#pragma once
+// TMXLayer lives with the map node.
+#include "engine/TMXTiledMap.h"

@@ -1,0 +1,79 @@
+#pragma once
+// Loaded pictures by full path. Headless runs read only the size from the
+// file header; a backend may attach its own data to a texture.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/Ref.h"
+#include "engine/Types.h"
+
+namespace engine {
+
+class Texture2D : public Ref {
+ public:
+  bool init(const std::string& fullPath, int width, int height);
+  const std::string& getPath() const { return path_; }
+  int getPixelsWide() const { return width_; }
+  int getPixelsHigh() const { return height_; }
+  Size getContentSize() const { return Size(static_cast<float>(width_), static_cast<float>(height_)); }
+  // Linear (true) or nearest filtering when drawn.
+  void setAntiAliasTexParameters() { smooth_ = true; }
+  void setAliasTexParameters() { smooth_ = false; }
+  bool isSmooth() const { return smooth_; }
+
+ private:
+  std::string path_;
+  int width_ = 0, height_ = 0;
+  bool smooth_ = true;
+};
+
+class TextureCache {
+ public:
+  static TextureCache* getInstance();
+
+  // Null (and a log line, category "texture", once per name) when the file
+  // is missing or is not a PNG/JPEG. Names already asked for are answered
+  // from memory, so drawing code may call this every frame.
+  Texture2D* addImage(const std::string& path, bool reportMissing = true);
+  // Reads the file on the worker thread; the callback runs on the main
+  // thread through the director's queue, in a later frame, exactly once,
+  // with null when the file could not be read.
+  void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);
+  Texture2D* getTextureForKey(const std::string& path) const;
+  // Drops every texture nothing else holds.
+  void removeUnusedTextures();
+  void removeTextureForKey(const std::string& path);
+  void removeAllTextures();
+  size_t getTextureCount() const;
+  // Waits for the worker to finish queued reads (tests, shutdown); their
+  // callbacks still arrive through the director's queue.
+  void waitForQuit();
+
+ private:
+  TextureCache() = default;
+  ~TextureCache();
+  struct Job {
+    std::string path, full;
+    std::function<void(Texture2D*)> callback;
+  };
+  void workerLoop();
+  Texture2D* insert(const std::string& full, int w, int h);
+
+  mutable std::mutex mutex_;
+  std::map<std::string, Texture2D*> textures_;  // retained
+  // (content root, name asked for) -> full path, "" when it could not be loaded.
+  std::map<std::string, std::string> names_;
+  std::mutex jobMutex_;
+  std::condition_variable jobCv_, idleCv_;
+  std::deque<Job> jobs_;
+  bool busy_ = false;
+  bool quit_ = false;
+  std::thread worker_;
+};
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+#include "engine/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Plist.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+namespace {
+float num(const ValueMap& m, const char* key, float fallback = 0.f) {
+  auto it = m.find(key);
+  if (it == m.end()) return fallback;
+  float v = it->second.asFloat();
+  return std::isfinite(v) ? v : fallback;
+}
+Color4F colour(const ValueMap& m, const std::string& prefix, float fallbackAlpha) {
+  return Color4F(num(m, (prefix + "Red").c_str(), 1.f), num(m, (prefix + "Green").c_str(), 1.f),
+                 num(m, (prefix + "Blue").c_str(), 1.f), num(m, (prefix + "Alpha").c_str(), fallbackAlpha));
+}
+Color4F colourVar(const ValueMap& m, const std::string& prefix) {
+  return Color4F(num(m, (prefix + "Red").c_str()), num(m, (prefix + "Green").c_str()),
+                 num(m, (prefix + "Blue").c_str()), num(m, (prefix + "Alpha").c_str()));
+}
+float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+constexpr int kMaxParticles = 10000;
+}  // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+  std::string full = FileUtils::getInstance()->fullPathForFilename(plistFile);
+  ValueMap dict = full.empty() ? ValueMap() : plistToValueMap(full);
+  if (dict.empty()) {
+    logError("particle", "missing or empty particle file " + plistFile);
+    return nullptr;
+  }
+  auto slash = full.find_last_of('/');
+  return createWithValueMap(dict, slash == std::string::npos ? std::string() : full.substr(0, slash + 1));
+}
+
+ParticleSystem* ParticleSystem::createWithValueMap(const ValueMap& dictionary, const std::string& baseDir) {
+  return engine::create<ParticleSystem>(dictionary, baseDir);
+}
+
+bool ParticleSystem::init() { return init(ValueMap(), ""); }
+
+bool ParticleSystem::init(const ValueMap& d, const std::string& baseDir) {
+  if (!Node::init()) return false;
+  setAnchorPoint(Vec2(0.5f, 0.5f));
+  duration_ = num(d, "duration", DURATION_INFINITY);
+  if (duration_ < 0) duration_ = DURATION_INFINITY;
+  totalParticles_ = std::clamp(static_cast<int>(num(d, "maxParticles", 0.f)), 0, kMaxParticles);
+  life_ = std::max(0.f, num(d, "particleLifespan", 1.f));
+  lifeVar_ = num(d, "particleLifespanVariance");
+  emissionRate_ = num(d, "emissionRate", life_ > 0 ? static_cast<float>(totalParticles_) / life_ : 0.f);
+  angle_ = num(d, "angle", 90.f);
+  angleVar_ = num(d, "angleVariance");
+  speed_ = num(d, "speed");
+  speedVar_ = num(d, "speedVariance");
+  gravity_ = Vec2(num(d, "gravityx"), num(d, "gravityy"));
+  posVar_ = Vec2(num(d, "sourcePositionVariancex"), num(d, "sourcePositionVariancey"));
+  startSize_ = num(d, "startParticleSize", 16.f);
+  startSizeVar_ = num(d, "startParticleSizeVariance");
+  endSize_ = num(d, "finishParticleSize", -1.f);
+  endSizeVar_ = num(d, "finishParticleSizeVariance");
+  startColor_ = colour(d, "startColor", 1.f);
+  startColorVar_ = colourVar(d, "startColorVariance");
+  endColor_ = colour(d, "finishColor", 1.f);
+  endColorVar_ = colourVar(d, "finishColorVariance");
+  // The blend factors GL_SRC_ALPHA (770) / GL_ONE (1) mean additive.
+  additive_ = static_cast<int>(num(d, "blendFuncDestination", 771.f)) == 1;
+  int pt = static_cast<int>(num(d, "positionType", 0.f));
+  positionType_ = pt == 1 ? PositionType::RELATIVE : pt == 2 ? PositionType::GROUPED : PositionType::FREE;
+  auto tex = d.find("textureFileName");
+  if (tex != d.end()) {
+    std::string name = tex->second.asString();
+    std::string beside = baseDir + name;
+    texture_ = !name.empty() && FileUtils::getInstance()->isFileExist(beside) ? beside : name;
+  }
+  particles_.reserve(static_cast<size_t>(std::min(totalParticles_, 256)));
+  scheduleUpdate();
+  return true;
+}
+
+void ParticleSystem::setTextureFile(const std::string& file) {
+  texture_ = file;
+  textureChecked_ = false;
+}
+
+std::vector<Vec2> ParticleSystem::getParticlePositions() const {
+  std::vector<Vec2> out;
+  for (auto& p : particles_) out.push_back(p.pos);
+  return out;
+}
+
+void ParticleSystem::onEnter() {
+  Node::onEnter();
+  scheduleUpdate();
+}
+
+float ParticleSystem::random11() {
+  seed_ = seed_ * 6364136223846793005ull + 1442695040888963407ull;
+  return static_cast<float>((seed_ >> 33) & 0xFFFFFF) / static_cast<float>(0x7FFFFF) - 1.f;
+}
+
+void ParticleSystem::resetSystem() {
+  active_ = true;
+  elapsed_ = 0.f;
+  emitCounter_ = 0.f;
+  particles_.clear();
+}
+
+void ParticleSystem::stopSystem() {
+  active_ = false;
+  elapsed_ = duration_;
+  emitCounter_ = 0.f;
+}
+
+AffineTransform ParticleSystem::spaceToWorld() const {
+  switch (positionType_) {
+    case PositionType::FREE: return AffineTransform::IDENTITY;
+    case PositionType::RELATIVE: return getParent() ? getParent()->getNodeToWorldTransform() : AffineTransform::IDENTITY;
+    case PositionType::GROUPED: return getNodeToWorldTransform();
+  }
+  return AffineTransform::IDENTITY;
+}
+
+void ParticleSystem::emit() {
+  Particle p;
+  p.timeToLive = std::max(0.f, life_ + lifeVar_ * random11());
+  Vec2 local = getAnchorPointInPoints() + Vec2(posVar_.x * random11(), posVar_.y * random11());
+  switch (positionType_) {
+    case PositionType::FREE: p.pos = convertToWorldSpace(local); break;
+    case PositionType::RELATIVE: p.pos = PointApplyAffineTransform(local, getNodeToParentTransform()); break;
+    case PositionType::GROUPED: p.pos = local; break;
+  }
+  float a = degreesToRadians(angle_ + angleVar_ * random11());
+  float s = speed_ + speedVar_ * random11();
+  p.velocity = Vec2(std::cos(a) * s, std::sin(a) * s);
+  auto vary = [&](const Color4F& c, const Color4F& v) {
+    return Color4F(clamp01(c.r + v.r * random11()), clamp01(c.g + v.g * random11()), clamp01(c.b + v.b * random11()),
+                   clamp01(c.a + v.a * random11()));
+  };
+  p.color = vary(startColor_, startColorVar_);
+  Color4F end = vary(endColor_, endColorVar_);
+  float ttl = std::max(p.timeToLive, 1e-6f);
+  p.deltaColor = Color4F((end.r - p.color.r) / ttl, (end.g - p.color.g) / ttl, (end.b - p.color.b) / ttl,
+                         (end.a - p.color.a) / ttl);
+  p.size = std::max(0.f, startSize_ + startSizeVar_ * random11());
+  float endSize = endSize_ < 0 ? p.size : std::max(0.f, endSize_ + endSizeVar_ * random11());
+  p.deltaSize = (endSize - p.size) / ttl;
+  particles_.push_back(p);
+}
+
+void ParticleSystem::update(float dt) {
+  if (dt <= 0.f) return;
+  RefPtr<ParticleSystem> keep(this);
+  if (active_ && emissionRate_ > 0.f) {
+    float rate = 1.f / emissionRate_;
+    emitCounter_ += dt;
+    while (static_cast<int>(particles_.size()) < totalParticles_ && emitCounter_ > 0.f) {
+      emit();
+      emitCounter_ -= rate;
+    }
+    if (static_cast<int>(particles_.size()) >= totalParticles_) emitCounter_ = std::min(emitCounter_, rate);
+  }
+  if (active_) {
+    elapsed_ += dt;
+    if (duration_ != DURATION_INFINITY && elapsed_ >= duration_) active_ = false;
+  }
+  for (auto& p : particles_) {
+    p.timeToLive -= dt;
+    p.velocity += gravity_ * dt;
+    p.pos += p.velocity * dt;
+    p.color = Color4F(clamp01(p.color.r + p.deltaColor.r * dt), clamp01(p.color.g + p.deltaColor.g * dt),
+                      clamp01(p.color.b + p.deltaColor.b * dt), clamp01(p.color.a + p.deltaColor.a * dt));
+    p.size = std::max(0.f, p.size + p.deltaSize * dt);
+  }
+  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.timeToLive <= 0.f; }),
+                   particles_.end());
+  if (!active_ && particles_.empty() && autoRemove_ && getParent()) removeFromParent();
+}
+
+void ParticleSystem::draw(DrawList& list, const AffineTransform& world, const DrawState& state) {
+  (void)world;
+  if (particles_.empty()) return;
+  AffineTransform space = spaceToWorld();
+  if (!textureChecked_) {
+    // Looked up once: a missing picture is logged once, then drawn as placeholders.
+    textureChecked_ = true;
+    auto* t = texture_.empty() ? nullptr : TextureCache::getInstance()->addImage(texture_);
+    textureFull_ = t ? t->getPath() : std::string();
+  }
+  const std::string& tex = textureFull_;
+  Color4B m = state.modulatedColor();
+  for (auto& p : particles_) {
+    float h = p.size / 2;
+    Color4B c(static_cast<uint8_t>(p.color.r * m.r), static_cast<uint8_t>(p.color.g * m.g),
+              static_cast<uint8_t>(p.color.b * m.b), static_cast<uint8_t>(p.color.a * m.a));
+    drawQuad(list, space, Rect(p.pos.x - h, p.pos.y - h, p.size, p.size), tex, Rect(), c, false, false, true,
+             additive_ ? BlendMode::Additive : BlendMode::Normal);
+  }
+}
+
+}  // namespace engine

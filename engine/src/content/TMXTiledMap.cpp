@@ -1,0 +1,238 @@
+#include "engine/TMXTiledMap.h"
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+ValueMap tmxPropertiesToValueMap(const TMXProperties& props) {
+  // Values stay text, as the file writes them; Value converts on asInt etc.
+  ValueMap out;
+  for (auto& p : props) out[p.name] = Value(p.value);
+  return out;
+}
+
+// ------------------------------------------------------------------ layer
+
+bool TMXLayer::init(const TMXMapInfo& map, size_t layerIndex) {
+  if (!Node::init() || layerIndex >= map.layers.size()) return false;
+  info_ = map.layers[layerIndex];
+  tilesets_ = map.tilesets;
+  tileSize_ = Size(static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight));
+  properties_ = tmxPropertiesToValueMap(info_.properties);
+  setName(info_.name);
+  setVisible(info_.visible);
+  setOpacity(static_cast<uint8_t>(std::clamp(info_.opacity, 0.f, 1.f) * 255.f + 0.5f));
+  setContentSize(Size(info_.width * tileSize_.width, info_.height * tileSize_.height));
+  setPosition(Vec2(info_.offsetX, -info_.offsetY));
+  return true;
+}
+
+bool TMXLayer::index(const Vec2& p, size_t& out) const {
+  if (!(p.x >= 0.f) || !(p.y >= 0.f) || p.x >= static_cast<float>(info_.width) ||
+      p.y >= static_cast<float>(info_.height))
+    return false;
+  out = static_cast<size_t>(p.y) * static_cast<size_t>(info_.width) + static_cast<size_t>(p.x);
+  return out < info_.gids.size();
+}
+
+uint32_t TMXLayer::getTileGIDAt(const Vec2& tileCoordinate, TMXTileFlags* flags) const {
+  size_t i;
+  if (!index(tileCoordinate, i)) {
+    if (flags) *flags = static_cast<TMXTileFlags>(0);
+    return 0;
+  }
+  uint32_t raw = info_.gids[i];
+  if (flags) *flags = static_cast<TMXTileFlags>(raw & kTMXFlagsMask);
+  return tmxStripFlags(raw);
+}
+
+void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate) {
+  size_t i;
+  if (index(tileCoordinate, i)) info_.gids[i] = gid;
+}
+
+void TMXLayer::removeTileAt(const Vec2& tileCoordinate) { setTileGID(0, tileCoordinate); }
+
+Vec2 TMXLayer::getPositionAt(const Vec2& p) const {
+  return Vec2(p.x * tileSize_.width, (static_cast<float>(info_.height) - p.y - 1.f) * tileSize_.height);
+}
+
+Value TMXLayer::getProperty(const std::string& name) const {
+  auto it = properties_.find(name);
+  return it == properties_.end() ? Value() : it->second;
+}
+
+void TMXLayer::draw(DrawList& list, const AffineTransform& world, const DrawState& state) {
+  Color4B color = state.modulatedColor();
+  for (int y = 0; y < info_.height; ++y) {
+    for (int x = 0; x < info_.width; ++x) {
+      uint32_t raw = info_.gids[static_cast<size_t>(y) * info_.width + x];
+      uint32_t gid = tmxStripFlags(raw);
+      if (!gid) continue;
+      const TMXTilesetInfo* ts = nullptr;
+      for (auto& t : tilesets_)
+        if (t.firstGid <= gid && (!ts || t.firstGid >= ts->firstGid)) ts = &t;
+      if (!ts) continue;
+      uint32_t local = gid - ts->firstGid;
+      int tw = ts->tileWidth > 0 ? ts->tileWidth : static_cast<int>(tileSize_.width);
+      int th = ts->tileHeight > 0 ? ts->tileHeight : static_cast<int>(tileSize_.height);
+      int columns = ts->columns;
+      if (columns <= 0 && ts->imageWidth > 0) columns = (ts->imageWidth - 2 * ts->margin + ts->spacing) / (tw + ts->spacing);
+      if (columns <= 0) columns = 1;
+      Rect source(static_cast<float>(ts->margin + static_cast<int>(local % columns) * (tw + ts->spacing)),
+                  static_cast<float>(ts->margin + static_cast<int>(local / columns) * (th + ts->spacing)),
+                  static_cast<float>(tw), static_cast<float>(th));
+      // A missing sheet is no error headless: its tiles show as placeholders.
+      Texture2D* tex = TextureCache::getInstance()->addImage(ts->imageSource, false);
+      Vec2 origin = getPositionAt(Vec2(static_cast<float>(x), static_cast<float>(y)));
+      bool flipH = raw & kTMXFlipHorizontal, flipV = raw & kTMXFlipVertical;
+      // A diagonal flip swaps the axes; shown here as the matching mirror pair.
+      if (raw & kTMXFlipDiagonal) std::swap(flipH, flipV);
+      drawQuad(list, world, Rect(origin, Size(static_cast<float>(tw), static_cast<float>(th))),
+               tex ? tex->getPath() : std::string(), source, color, flipH, flipV);
+    }
+  }
+}
+
+// ----------------------------------------------------------- object group
+
+bool TMXObjectGroup::init(const TMXObjectGroupInfo& info, float mapPixelHeight) {
+  name_ = info.name;
+  properties_ = tmxPropertiesToValueMap(info.properties);
+  offset_ = Vec2(info.offsetX, -info.offsetY);
+  for (auto& o : info.objects) {
+    ValueMap m = tmxPropertiesToValueMap(o.properties);
+    m["id"] = Value(o.id);
+    m["name"] = Value(o.name);
+    m["type"] = Value(o.type);
+    m["width"] = Value(static_cast<double>(o.width));
+    m["height"] = Value(static_cast<double>(o.height));
+    m["rotation"] = Value(static_cast<double>(o.rotation));
+    m["visible"] = Value(o.visible);
+    // Tiled puts y at the top edge and down the map; tile objects at the
+    // bottom edge. The engine wants the bottom-left corner, y up.
+    float bottom = o.shape == TMXObjectShape::Tile ? o.y : o.y + o.height;
+    m["x"] = Value(static_cast<double>(o.x + info.offsetX));
+    m["y"] = Value(static_cast<double>(mapPixelHeight - bottom - info.offsetY));
+    if (o.gid) {
+      m["gid"] = Value(static_cast<int64_t>(tmxStripFlags(o.gid)));
+      m["flippedHorizontally"] = Value((o.gid & kTMXFlipHorizontal) != 0);
+      m["flippedVertically"] = Value((o.gid & kTMXFlipVertical) != 0);
+    }
+    if (o.shape == TMXObjectShape::Polygon || o.shape == TMXObjectShape::Polyline) {
+      ValueVector pts;
+      for (auto& [px, py] : o.points) {
+        ValueMap pt;
+        pt["x"] = Value(static_cast<double>(px));
+        pt["y"] = Value(static_cast<double>(-py));
+        pts.emplace_back(std::move(pt));
+      }
+      m[o.shape == TMXObjectShape::Polygon ? "points" : "polylinePoints"] = Value(std::move(pts));
+    }
+    objects_.emplace_back(std::move(m));
+  }
+  return true;
+}
+
+ValueMap TMXObjectGroup::getObject(const std::string& name) const {
+  for (auto& v : objects_) {
+    auto& m = v.asValueMap();
+    auto it = m.find("name");
+    if (it != m.end() && it->second.asString() == name) return m;
+  }
+  return {};
+}
+
+Value TMXObjectGroup::getProperty(const std::string& name) const {
+  auto it = properties_.find(name);
+  return it == properties_.end() ? Value() : it->second;
+}
+
+// -------------------------------------------------------------------- map
+
+TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
+  TMXMapInfo info;
+  if (!loadTMXFile(tmxFile, info)) return nullptr;
+  auto* map = engine::create<TMXTiledMap>(info);
+  if (map) map->file_ = tmxFile;
+  return map;
+}
+
+TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmxString, const std::string& resourcePath) {
+  TMXMapInfo info;
+  std::string error;
+  auto* fu = FileUtils::getInstance();
+  TMXFileLoader loader = [fu](const std::string& p, std::string& o) { return fu->readFile(p, o); };
+  if (!parseTMX(tmxString, resourcePath, info, error, loader)) {
+    logError("tmx", "map text: " + error);
+    return nullptr;
+  }
+  return engine::create<TMXTiledMap>(info);
+}
+
+bool TMXTiledMap::init(const TMXMapInfo& info) {
+  if (!Node::init()) return false;
+  info_ = info;
+  properties_ = tmxPropertiesToValueMap(info_.properties);
+  for (auto& ts : info_.tilesets)
+    for (auto& [id, props] : ts.tileProperties) tileProperties_[ts.firstGid + id] = Value(tmxPropertiesToValueMap(props));
+  setContentSize(Size(static_cast<float>(info_.width * info_.tileWidth), static_cast<float>(info_.height * info_.tileHeight)));
+  for (size_t i = 0; i < info_.layers.size(); ++i) {
+    auto* layer = engine::create<TMXLayer>(info_, i);
+    if (!layer) return false;
+    addChild(layer, static_cast<int>(i), info_.layers[i].name);
+  }
+  float pixelHeight = static_cast<float>(info_.height * info_.tileHeight);
+  for (auto& g : info_.objectGroups) {
+    auto* group = new (std::nothrow) TMXObjectGroup();
+    if (!group) return false;
+    group->init(g, pixelHeight);
+    groups_.push_back(group);
+  }
+  return true;
+}
+
+TMXTiledMap::~TMXTiledMap() {
+  for (auto* g : groups_) g->release();
+}
+
+TMXLayer* TMXTiledMap::getLayer(const std::string& name) const {
+  for (auto* c : getChildren())
+    if (auto* l = dynamic_cast<TMXLayer*>(c); l && l->getLayerName() == name) return l;
+  return nullptr;
+}
+
+std::vector<TMXLayer*> TMXTiledMap::getLayers() const {
+  std::vector<TMXLayer*> out;
+  for (auto* c : getChildren())
+    if (auto* l = dynamic_cast<TMXLayer*>(c)) out.push_back(l);
+  return out;
+}
+
+TMXObjectGroup* TMXTiledMap::getObjectGroup(const std::string& name) const {
+  for (auto* g : groups_)
+    if (g->getGroupName() == name) return g;
+  return nullptr;
+}
+
+Value TMXTiledMap::getProperty(const std::string& name) const {
+  auto it = properties_.find(name);
+  return it == properties_.end() ? Value() : it->second;
+}
+
+Value TMXTiledMap::getPropertiesForGID(uint32_t gid) const {
+  auto it = tileProperties_.find(tmxStripFlags(gid));
+  return it == tileProperties_.end() ? Value() : it->second;
+}
+
+bool TMXTiledMap::getPropertiesForGID(uint32_t gid, Value** value) {
+  auto it = tileProperties_.find(tmxStripFlags(gid));
+  if (it == tileProperties_.end()) return false;
+  if (value) *value = &it->second;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+#include "engine/TextureCache.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/ImageSize.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+bool Texture2D::init(const std::string& fullPath, int width, int height) {
+  path_ = fullPath;
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
+TextureCache* TextureCache::getInstance() {
+  static TextureCache* cache = new TextureCache();  // lives to the end of the process
+  return cache;
+}
+
+TextureCache::~TextureCache() { waitForQuit(); }
+
+Texture2D* TextureCache::insert(const std::string& full, int w, int h) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = textures_.find(full);
+  if (it != textures_.end()) return it->second;
+  auto* tex = new (std::nothrow) Texture2D();
+  if (!tex) return nullptr;
+  tex->init(full, w, h);
+  textures_[full] = tex;  // the cache keeps the initial reference
+  return tex;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path, bool reportMissing) {
+  if (path.empty()) return nullptr;
+  auto* fu = FileUtils::getInstance();
+  std::string key = fu->getContentRoot() + '\n' + path;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = names_.find(key);
+    if (it != names_.end()) {
+      if (it->second.empty()) return nullptr;  // reported the first time
+      auto t = textures_.find(it->second);
+      if (t != textures_.end()) return t->second;
+    }
+  }
+  std::string full = fu->fullPathForFilename(path);
+  int w = 0, h = 0;
+  Texture2D* tex = nullptr;
+  if (full.empty()) {
+    if (reportMissing) logError("texture", "missing image " + path);
+  } else if ((tex = getTextureForKey(full)) == nullptr) {
+    if (imageSizeOfFile(full, w, h))
+      tex = insert(full, w, h);
+    else if (reportMissing)
+      logError("texture", "not a PNG or JPEG image: " + path);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  names_[key] = tex ? tex->getPath() : std::string();
+  return tex;
+}
+
+void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback) {
+  std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+  std::lock_guard<std::mutex> lock(jobMutex_);
+  if (!worker_.joinable()) {
+    quit_ = false;
+    worker_ = std::thread([this] { workerLoop(); });
+  }
+  jobs_.push_back(Job{path, full, std::move(callback)});
+  jobCv_.notify_one();
+}
+
+void TextureCache::workerLoop() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock<std::mutex> lock(jobMutex_);
+      jobCv_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
+      if (jobs_.empty()) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+      busy_ = true;
+    }
+    int w = 0, h = 0;
+    bool ok = !job.full.empty() && imageSizeOfFile(job.full, w, h);
+    // The texture object is made on the main thread, where the cache and
+    // reference counts are touched.
+    Director::getInstance()->performInMainThread([this, job, ok, w, h]() {
+      Texture2D* tex = nullptr;
+      if (ok)
+        tex = insert(job.full, w, h);
+      else
+        logError("texture", "cannot load image " + job.path);
+      if (job.callback) job.callback(tex);
+    });
+    {
+      std::lock_guard<std::mutex> lock(jobMutex_);
+      busy_ = false;
+      idleCv_.notify_all();
+    }
+  }
+}
+
+void TextureCache::waitForQuit() {
+  {
+    std::unique_lock<std::mutex> lock(jobMutex_);
+    if (!worker_.joinable()) return;
+    quit_ = true;
+    jobCv_.notify_all();
+  }
+  worker_.join();
+  std::lock_guard<std::mutex> lock(jobMutex_);
+  quit_ = false;
+  worker_ = std::thread();
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = textures_.find(path);
+  if (it == textures_.end()) {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    it = textures_.find(full);
+  }
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeUnusedTextures() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second->getReferenceCount() == 1) {
+      it->second->release();
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = textures_.find(path);
+  if (it == textures_.end()) return;
+  it->second->release();
+  textures_.erase(it);
+}
+
+void TextureCache::removeAllTextures() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  names_.clear();
+  for (auto& [k, t] : textures_) t->release();
+  textures_.clear();
+}
+
+size_t TextureCache::getTextureCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return textures_.size();
+}
+
+}  // namespace engine
