@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/Sprite.h"
 #include "engine/TMXParser.h"
 #include "engine/Value.h"
 
@@ -20,7 +21,8 @@ enum TMXTileFlags : uint32_t {
 
 ValueMap tmxPropertiesToValueMap(const TMXProperties& props);
 
-class TMXLayer : public Node {
+// A tile layer; its batch texture is the sheet of the first tileset it uses.
+class TMXLayer : public SpriteBatchNode {
  public:
   using Node::init;
   bool init(const TMXMapInfo& map, size_t layerIndex);

@@ -271,6 +271,13 @@ TEST_F(ParticleTest, FiniteSystemStopsAndRemovesItself) {
   EXPECT_NE(p->getParent(), nullptr) << "live particles finish first";
   frames(20);
   EXPECT_EQ(p->getParent(), nullptr);
+  // Pooled effects are reset and launched again.
+  p->resetSystem();
+  scene->addChild(p);
+  frames(6);
+  EXPECT_GT(p->getParticleCount(), 0);
+  frames(45);
+  EXPECT_EQ(p->getParent(), nullptr);
 }
 
 TEST_F(ParticleTest, MissingOrEmptyDescriptionGivesNull) {
