@@ -1,0 +1,122 @@
+#include "entity/ComArmature.h"
+
+#include <deque>
+#include <vector>
+
+#include "entity/AnimationPlayers.h"
+
+struct ComArmature::Impl {
+  ComArmature* self = nullptr;
+  engine::Armature* main = nullptr;
+  Mapping mapping;
+  std::vector<engine::RefPtr<engine::Armature>> armatures;
+  std::deque<std::pair<std::string, LoopType>> queue;
+  bool dying = false;
+  std::string dieMovement;
+  std::function<void()> onDieEnd;
+
+  ~Impl() {
+    for (auto& a : armatures) {
+      if (a->getAnimation() != nullptr) a->getAnimation()->setMovementEventCallFunc(nullptr);
+    }
+  }
+
+  void Bind() {
+    if (main == nullptr || main->getAnimation() == nullptr) return;
+    main->getAnimation()->setMovementEventCallFunc(
+        [this](engine::Armature*, engine::MovementEventType type, const std::string& id) {
+          OnAnimFinished(type, id);
+        });
+  }
+
+  void OnAnimFinished(engine::MovementEventType type, const std::string& id) {
+    if (dying) {
+      if ((type == engine::MovementEventType::COMPLETE || type == engine::MovementEventType::LOOP_COMPLETE) &&
+          id == dieMovement) {
+        std::function<void()> done = std::move(onDieEnd);
+        onDieEnd = nullptr;
+        if (done) done();
+      }
+      return;
+    }
+    if (type != engine::MovementEventType::COMPLETE || queue.empty()) return;
+    auto next = queue.front();
+    queue.pop_front();
+    self->Play(next.first, next.second, false);
+  }
+};
+
+ComArmature::ComArmature() : impl_(std::make_unique<Impl>()) { impl_->self = this; }
+ComArmature::~ComArmature() = default;
+
+void ComArmature::OnAttached(Entity* owner) {
+  Component::OnAttached(owner);
+  AddArmatures();
+}
+
+void ComArmature::SetArmatureMain(engine::Armature* armature) {
+  impl_->main = armature;
+  if (armature != nullptr) impl_->armatures.emplace_back(armature);
+  AddArmatures();
+}
+
+bool ComArmature::AddArmatures() {
+  if (owner_ == nullptr || impl_->main == nullptr) return false;
+  if (impl_->main->getParent() != owner_) {
+    impl_->main->removeFromParentAndCleanup(false);
+    owner_->addChild(impl_->main, 0);
+  }
+  return true;
+}
+
+engine::Armature* ComArmature::GetArmatureMain() const { return impl_->main; }
+engine::Node* ComArmature::GetArmatureMainNode() const { return impl_->main; }
+const ComArmature::Mapping& ComArmature::GetMapping() const { return impl_->mapping; }
+void ComArmature::SetMapping(const Mapping& mapping) { impl_->mapping = mapping; }
+
+bool ComArmature::Play(const std::string& name, LoopType loop, bool force) {
+  if (impl_->dying) return false;
+  auto it = impl_->mapping.find(name);
+  if (it == impl_->mapping.end()) return false;
+  impl_->queue.clear();
+  impl_->Bind();
+  return Play(impl_->main, it->second, loop, force);
+}
+
+bool ComArmature::AddAnimation(const std::string& name, LoopType loop) {
+  impl_->queue.emplace_back(name, loop);
+  return true;
+}
+
+size_t ComArmature::GetQueueSize() const { return impl_->queue.size(); }
+
+bool ComArmature::Play(engine::Armature* armature, const std::string& clip, LoopType loop, bool force) {
+  if (armature == nullptr || armature->getAnimation() == nullptr) return false;
+  engine::ArmatureAnimation* animation = armature->getAnimation();
+  const engine::MovementData* movement = animation->getAnimationData()->getMovement(clip);
+  if (movement == nullptr) return false;
+  if (!force && animation->getCurrentMovementID() == clip) return false;
+  animation->play(clip, movement->durationTo, loop);
+  return true;
+}
+
+bool ComArmature::PlayDying(std::function<void()> onEnd) {
+  auto it = impl_->mapping.find("Die");
+  if (it == impl_->mapping.end() || impl_->main == nullptr) return false;
+  impl_->queue.clear();
+  impl_->Bind();
+  // Once, on this player only: the shared armature data keeps its flag.
+  if (!Play(impl_->main, it->second, kLoopOnce, true)) return false;
+  impl_->dying = true;
+  impl_->dieMovement = it->second;
+  impl_->onDieEnd = std::move(onEnd);
+  return true;
+}
+
+bool ComArmature::IsPlayingDying() const { return impl_->dying; }
+
+void ComArmature::ClearDying() {
+  impl_->dying = false;
+  impl_->dieMovement.clear();
+  impl_->onDieEnd = nullptr;
+}

@@ -1,0 +1,193 @@
+#include "entity/EntityCache.h"
+
+#include <unordered_map>
+
+#include "common/GameRandom.h"
+#include "data/CiLevel.h"
+#include "entity/ComAdditionalData.h"
+#include "entity/ComArmature.h"
+#include "entity/ComCarry.h"
+#include "entity/ComCellAssociation.h"
+#include "entity/ComConnect.h"
+#include "entity/ComContainable.h"
+#include "entity/ComEffectArmature.h"
+#include "entity/ComEffectParticle.h"
+#include "entity/ComEliminationProperty.h"
+#include "entity/ComLife.h"
+#include "entity/ComLockable.h"
+#include "entity/ComSkeletonAnimation.h"
+#include "entity/ComSkillCarry.h"
+#include "entity/ComZOrder.h"
+#include "entity/Entity.h"
+#include "entity/GameEntityFind.h"
+#include "entity/LevelSceneNodes.h"
+#include "entity/NodePool.h"
+
+namespace {
+const std::string kColoured[5] = {"EliminationRed", "EliminationGreen", "EliminationBlue", "EliminationYellow",
+                                  "EliminationPurple"};
+}
+
+struct EntityCache::Impl {
+  std::unordered_map<std::string, std::shared_ptr<NodePool>> pools;
+  std::unordered_map<const NodePool*, std::string> poolIds;
+  std::vector<std::shared_ptr<NodePool>> allPools;
+  Factory factory;
+  LevelSource level;
+  std::vector<RestoreStep> restoreSteps;
+};
+
+EntityCache::EntityCache() : impl_(std::make_unique<Impl>()) {}
+EntityCache::~EntityCache() = default;
+
+void EntityCache::SetFactory(Factory factory) { impl_->factory = std::move(factory); }
+void EntityCache::SetLevelSource(LevelSource source) { impl_->level = std::move(source); }
+void EntityCache::AddRestoreStep(RestoreStep step) { impl_->restoreSteps.push_back(std::move(step)); }
+void EntityCache::ClearRestoreSteps() { impl_->restoreSteps.clear(); }
+
+Entity* EntityCache::GetEntity(const std::string& configId) {
+  auto it = impl_->pools.find(configId);
+  if (it != impl_->pools.end()) {
+    engine::Node* node = it->second->GetNode();
+    auto* entity = static_cast<Entity*>(node);
+    if (entity != nullptr) Restore(entity);
+    return entity;
+  }
+  auto pool = std::make_shared<NodePool>();
+  Impl* impl = impl_.get();
+  pool->SetCreator([impl](NodePool* p, engine::Node** out) {
+    *out = nullptr;
+    if (!impl->factory) return;
+    auto id = impl->poolIds.find(p);
+    if (id == impl->poolIds.end()) return;
+    *out = impl->factory(id->second);
+  });
+  impl_->pools[configId] = pool;
+  impl_->poolIds[pool.get()] = configId;
+  impl_->allPools.push_back(pool);
+  return static_cast<Entity*>(pool->GetNode());
+}
+
+const std::string& EntityCache::ChooseColouredId(const std::vector<int>& weights) {
+  // Only the five colours have weights; extra entries are ignored and
+  // negative ones count as zero.
+  long sum = 0;
+  size_t n = weights.size() < 5 ? weights.size() : 5;
+  for (size_t i = 0; i < n; ++i) sum += weights[i] > 0 ? weights[i] : 0;
+  if (sum > 0) {
+    long draw = GameRandom::NextBelow(sum);
+    long running = 0;
+    for (size_t i = 0; i < n; ++i) {
+      running += weights[i] > 0 ? weights[i] : 0;
+      if (running > draw) return kColoured[i];
+    }
+  }
+  return kColoured[GameRandom::NextBelow(5)];
+}
+
+Entity* EntityCache::GetEntityRamdomly() {
+  const CiLevel* level = impl_->level ? impl_->level() : nullptr;
+  static const std::vector<int> kNone;
+  return GetEntity(ChooseColouredId(level != nullptr ? level->EliminationAppearingProbabilities : kNone));
+}
+
+bool EntityCache::ShouldFallDiamond() const {
+  const CiLevel* level = impl_->level ? impl_->level() : nullptr;
+  if (level == nullptr) return false;
+  bool target = false;
+  for (size_t i = 0; i < level->TargetNames.size(); ++i) {
+    if (level->TargetNames[i] != "Diamond") continue;
+    int count = i < level->TargetValues.size() ? level->TargetValues[i] : 0;
+    if (count != 0) target = true;
+  }
+  if (!target) return false;
+  bool onBoard = false;
+  GameEntityFind::TraverseEntitiesOnGround(
+      [](Entity* e, void* data) {
+        bool& found = *static_cast<bool*>(data);
+        if (e->GetConfigId() == "Diamond") found = true;
+        // A diamond inside a container or a locker is still a diamond.
+        for (ComContainable* c : {static_cast<ComContainable*>(e->FindComponent<ComContainable>()),
+                                  static_cast<ComContainable*>(e->FindComponent<ComLockable>())}) {
+          if (c == nullptr) continue;
+          Entity* held = c->GetContainedEntity();
+          if (held != nullptr && held->GetConfigId() == "Diamond") found = true;
+        }
+      },
+      &onBoard);
+  if (onBoard) return false;
+  return GameRandom::NextBelow(100) < 10;
+}
+
+void EntityCache::OnFallRequestEntity(void* /*sender*/, void* data) {
+  Entity* entity = ShouldFallDiamond() ? GetEntity("Diamond") : GetEntityRamdomly();
+  if (entity != nullptr) Restore(entity);
+  if (data != nullptr) *static_cast<Entity**>(data) = entity;
+}
+
+void EntityCache::ReleaseEntity(Entity* entity) {
+  if (entity == nullptr) return;
+  entity->removeFromParentAndCleanup(true);
+  entity->SetInUse(false);
+}
+
+std::vector<Entity*> EntityCache::GetAllEntities() const {
+  std::vector<Entity*> all;
+  for (auto& pool : impl_->allPools) {
+    for (engine::Node* node : pool->GetNodes()) all.push_back(static_cast<Entity*>(node));
+  }
+  return all;
+}
+
+void EntityCache::Clear() {
+  // Containers hold their content and themselves: break those cycles first
+  // so the pooled entities can die.
+  for (auto& pool : impl_->allPools) {
+    for (engine::Node* node : pool->GetNodes()) {
+      auto* entity = static_cast<Entity*>(node);
+      if (auto* c = entity->FindComponent<ComContainable>()) c->Clear();
+      if (auto* l = entity->FindComponent<ComLockable>()) l->Clear();
+    }
+  }
+  impl_->pools.clear();
+  impl_->poolIds.clear();
+  impl_->allPools.clear();
+}
+
+void EntityCache::Restore(Entity* entity) {
+  if (entity == nullptr) return;
+  entity->stopAllActions();
+  entity->setVisible(true);
+  entity->setScale(1.f);
+  entity->setOpacity(255);
+  engine::Node* effectNode = LevelSceneNodes::GetEffectNode();
+  if (auto* c = entity->FindComponent<ComEffectArmature>()) c->SetTargetNode(effectNode);
+  if (auto* c = entity->FindComponent<ComEffectParticle>()) c->SetTargetNode(effectNode);
+  if (auto* c = entity->FindComponent<ComLife>()) c->Restore();
+  if (auto* c = entity->FindComponent<ComArmature>()) {
+    c->ClearDying();
+    if (engine::Node* body = c->GetArmatureMainNode()) {
+      body->setVisible(true);
+      body->setOpacity(255);
+      body->setScale(1.f);
+      body->stopAllActions();
+    }
+    c->Play("Init", ComArmature::kLoopDefault, false);
+    c->Play("Idle", ComArmature::kLoopDefault, false);
+  }
+  if (auto* c = entity->FindComponent<ComSkeletonAnimation>()) {
+    // A death listener left from the last use would remove the piece again.
+    c->ClearListeners();
+    c->Play("Idle", true);
+  }
+  if (auto* c = entity->FindComponent<ComZOrder>()) c->StartUpdateZOrder();
+  if (auto* c = entity->FindComponent<ComContainable>()) c->Clear();
+  if (auto* c = entity->FindComponent<ComLockable>()) c->Clear();
+  if (auto* c = entity->FindComponent<ComAdditionalData>()) c->texts["Skill"] = "";
+  if (auto* c = entity->FindComponent<ComCarry>()) c->Reset();
+  if (auto* c = entity->FindComponent<ComSkillCarry>()) c->Reset();
+  if (auto* c = entity->FindComponent<ComEliminationProperty>()) c->additionalAttack = 0;
+  if (auto* c = entity->FindComponent<ComConnect>()) c->RestoreConnectableIds();
+  if (auto* c = entity->FindComponent<ComCellAssociation>()) c->Reset();
+  for (auto& step : impl_->restoreSteps) step(entity);
+}
