@@ -145,6 +145,24 @@ TEST_F(TouchConnection, ACancelledTouchEndsTheConnectionWithoutPlayingIt) {
   EXPECT_EQ(round.eliminated.size(), 1u);
 }
 
+TEST_F(TouchConnection, SwitchingTouchOffMidDragCancelsTheConnection) {
+  for (int x = 0; x < 4; ++x) Put("EliminationRed", V(float(x), 0));
+  Build();
+  Drag({{0, 0}, {1, 0}, {2, 0}});
+  layer->SetTouchEnabled(false);
+  EXPECT_FALSE(layer->IsConnecting());
+  EXPECT_EQ(layer->GetLineManager().GetEdgeCount(), 0u);
+  Lift({2, 0});
+  EXPECT_TRUE(round.eliminated.empty());
+  Drag({{0, 0}, {1, 0}, {2, 0}});
+  EXPECT_FALSE(layer->IsConnecting()) << "switched off: no new connection";
+  Lift({2, 0});
+  layer->SetTouchEnabled(true);
+  Drag({{0, 0}, {1, 0}, {2, 0}});
+  Lift({2, 0});
+  EXPECT_EQ(round.eliminated.size(), 1u);
+}
+
 TEST_F(TouchConnection, ASecondFingerCanNeitherStartNorChangeIt) {
   for (int x = 0; x < 4; ++x) Put("EliminationRed", V(float(x), 0));
   Build();
