@@ -273,6 +273,32 @@ TEST_F(StageTest, AStageWithoutEntityLayerPlacesNoActors) {
   EXPECT_TRUE(log.contains("<Entity>"));
 }
 
+TEST_F(StageTest, AMissingStageMapIsReportedAndBuildsNothing) {
+  level_.SceneMapFileName = "nowhere.tmx";
+  engine::LogCapture log;
+  EXPECT_FALSE(Build());
+  EXPECT_EQ(stage_->tileMap, nullptr);
+  EXPECT_FALSE(log.messages("data").empty());
+  ConfiguratorStage unset;
+  EXPECT_FALSE(unset.Configure(&level_));
+}
+
+TEST_F(StageTest, WithoutAStageTheCameraAndTheTargetAnswerSafely) {
+  stage_->removeFromParentAndCleanup(true);
+  stage_ = nullptr;
+  Frames(1);
+  ASSERT_EQ(InstanceGlobalAccess<LyrStage>::GetInstance(), nullptr);
+  int finished = 0;
+  viewport_->OnFinished = [&](void*, void*) { ++finished; };
+  viewport_->StartShowFight();
+  EXPECT_EQ(finished, 1);
+  viewport_->UpdateFollowRoles(0.f);
+  EXPECT_EQ(EnemyInfoHelper::GetEnemyToAttck(), nullptr);
+  CtrlStageRender render;
+  render.Start();
+  render.UpdateCheck();
+}
+
 TEST_F(StageTest, TheSameLevelTenTimesBuildsNoNewEnemies) {
   ASSERT_TRUE(Build());
   const auto first = cached;
@@ -338,6 +364,26 @@ class CameraTest : public StageTest {
   engine::TMXTiledMap* map_ = nullptr;
   int finished = 0;
 };
+
+TEST(ParallaxTest, NodesMoveByTheirRatioOfTheDisplacementFromWhereTheyStood) {
+  engine::RefPtr<Parallax> parallax(Parallax::create());
+  engine::RefPtr<engine::Node> far(engine::create<engine::Node>());
+  engine::RefPtr<engine::Node> near(engine::create<engine::Node>());
+  parallax->setPosition(10, 0);
+  far->setPosition(100, 50);
+  parallax->Add(far.get(), {0.5f, 1.f});
+  parallax->Add(near.get(), {1.5f, 1.f});
+  // Not moved yet: both keep their places.
+  parallax->setPosition(10, 0);
+  EXPECT_EQ(far->getPosition(), engine::Vec2(100, 50));
+  EXPECT_EQ(near->getPosition(), engine::Vec2(0, 0));
+  parallax->setPosition(-90, 20);
+  EXPECT_EQ(far->getPosition(), engine::Vec2(50, 70));
+  EXPECT_EQ(near->getPosition(), engine::Vec2(-150, 20));
+  EXPECT_EQ(parallax->GetCount(), 2u);
+  parallax.reset();
+  engine::AutoreleasePool::getInstance()->clear();
+}
 
 TEST_F(CameraTest, MoveToCentresTargetsRightOfTheMiddleOnly) {
   viewport_->MoveTo({200, 0});
