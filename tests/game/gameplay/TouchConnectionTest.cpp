@@ -23,6 +23,11 @@ struct FakeRound : RoundLink {
     scopeAsked.push_back(cell);
     return {};
   }
+  std::vector<std::vector<V>> connectionAsked;
+  std::vector<V> ComputeConnectionScope(const std::vector<V>& cells) override {
+    connectionAsked.push_back(cells);
+    return {};
+  }
 };
 
 struct FakeHint : ConnectionHint {
@@ -220,5 +225,8 @@ TEST_F(TouchConnection, TheExplosionPreviewIsAskedForTheConnectionsEnd) {
   // The bomb now stands in (1, 0), where the finger is.
   EXPECT_EQ(MapData::GetInstance()->GetCell(1, 0)->occupant->GetConfigId(), "Bomb");
   EXPECT_EQ(round.scopeAsked, (std::vector<V>{{0, 0}, {1, 0}}));
+  // The prediction asks for the reach of the connection in drawing order.
+  ASSERT_FALSE(round.connectionAsked.empty());
+  EXPECT_EQ(round.connectionAsked.back(), (std::vector<V>{{0, 0}, {1, 0}}));
   Lift({1, 0});
 }
