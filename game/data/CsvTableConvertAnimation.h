@@ -1,0 +1,13 @@
+#pragma once
+// Converter of "config/animation.csv" (see CsvTableConvert.h for the pattern).
+#include <string>
+
+#include "data/CsvTableConvert.h"
+#include "data/TableAnimation.h"
+
+struct CsvTableConvertAnimation {
+  static const CsvColumnTable<CiAnimation>& Columns();
+  static void Convert(const CsvKeyedTable& rows, TableAnimation& out, const std::string& source = {}) {
+    Columns().Convert(rows, out, source);
+  }
+};

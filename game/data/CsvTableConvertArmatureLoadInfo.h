@@ -1,0 +1,13 @@
+#pragma once
+// Converter of "config/armature_load_info.csv" (see CsvTableConvert.h for the pattern).
+#include <string>
+
+#include "data/CsvTableConvert.h"
+#include "data/TableArmatureLoadInfo.h"
+
+struct CsvTableConvertArmatureLoadInfo {
+  static const CsvColumnTable<CiArmatureLoadInfo>& Columns();
+  static void Convert(const CsvKeyedTable& rows, TableArmatureLoadInfo& out, const std::string& source = {}) {
+    Columns().Convert(rows, out, source);
+  }
+};

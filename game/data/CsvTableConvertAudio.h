@@ -1,0 +1,13 @@
+#pragma once
+// Converter of "config/audio.csv" (see CsvTableConvert.h for the pattern).
+#include <string>
+
+#include "data/CsvTableConvert.h"
+#include "data/TableAudio.h"
+
+struct CsvTableConvertAudio {
+  static const CsvColumnTable<CiAudio>& Columns();
+  static void Convert(const CsvKeyedTable& rows, TableAudio& out, const std::string& source = {}) {
+    Columns().Convert(rows, out, source);
+  }
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Converter of "config/audio_event.csv" (see CsvTableConvert.h for the pattern).
+#include <string>
+
+#include "data/CsvTableConvert.h"
+#include "data/TableAudioEvent.h"
+
+struct CsvTableConvertAudioEvent {
+  static const CsvColumnTable<CiAudioEvent>& Columns();
+  static void Convert(const CsvKeyedTable& rows, TableAudioEvent& out, const std::string& source = {}) {
+    Columns().Convert(rows, out, source);
+  }
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Converter of "config/border_specification.csv" (see CsvTableConvert.h for the pattern).
+#include <string>
+
+#include "data/CsvTableConvert.h"
+#include "data/TableBorderSpecification.h"
+
+struct CsvTableConvertBorderSpecification {
+  static const CsvColumnTable<CiBorderSpecification>& Columns();
+  static void Convert(const CsvKeyedTable& rows, TableBorderSpecification& out, const std::string& source = {}) {
+    Columns().Convert(rows, out, source);
+  }
+};

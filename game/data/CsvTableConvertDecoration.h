@@ -1,0 +1,13 @@
+#pragma once
+// Converter of "config/decoration.csv" (see CsvTableConvert.h for the pattern).
+#include <string>
+
+#include "data/CsvTableConvert.h"
+#include "data/TableDecoration.h"
+
+struct CsvTableConvertDecoration {
+  static const CsvColumnTable<CiDecoration>& Columns();
+  static void Convert(const CsvKeyedTable& rows, TableDecoration& out, const std::string& source = {}) {
+    Columns().Convert(rows, out, source);
+  }
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Converter of "config/level.csv" (see CsvTableConvert.h for the pattern).
+#include <string>
+
+#include "data/CsvTableConvert.h"
+#include "data/TableLevel.h"
+
+struct CsvTableConvertLevel {
+  static const CsvColumnTable<CiLevel>& Columns();
+  static void Convert(const CsvKeyedTable& rows, TableLevel& out, const std::string& source = {}) {
+    Columns().Convert(rows, out, source);
+  }
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Converter of "config/loot/loot.csv" (see CsvTableConvert.h for the pattern).
+#include <string>
+
+#include "data/CsvTableConvert.h"
+#include "data/TableLoot.h"
+
+struct CsvTableConvertLoot {
+  static const CsvColumnTable<CiLoot>& Columns();
+  static void Convert(const CsvKeyedTable& rows, TableLoot& out, const std::string& source = {}) {
+    Columns().Convert(rows, out, source);
+  }
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Converter of "config/loot/bonus.csv" (see CsvTableConvert.h for the pattern).
+#include <string>
+
+#include "data/CsvTableConvert.h"
+#include "data/TableLootBonus.h"
+
+struct CsvTableConvertLootBonus {
+  static const CsvColumnTable<CiLootBonus>& Columns();
+  static void Convert(const CsvKeyedTable& rows, TableLootBonus& out, const std::string& source = {}) {
+    Columns().Convert(rows, out, source);
+  }
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Converter of "config/particle.csv". Unlike the other converters it reads a
+// second file per row: the particle description named by "ValueMapData".
+// A row whose description is missing or unreadable is reported and left out
+// of the table, so no particle is ever made from an empty description.
+#include <string>
+#include <unordered_map>
+
+#include "data/CsvTableConvert.h"
+#include "data/TableParticle.h"
+
+struct CsvTableConvertParticle {
+  static const CsvColumnTable<CiParticle>& Columns();
+  static void Convert(const CsvKeyedTable& rows, TableParticle& out, const std::string& source = {});
+
+  // Reads a property-list particle description through the content search
+  // paths. False when the file is missing or is not a property list.
+  static bool ReadDescription(const std::string& path, std::unordered_map<std::string, std::string>& out);
+  // The same from the file's text.
+  static bool ParseDescription(const std::string& xml, std::unordered_map<std::string, std::string>& out);
+
+  // Start of the message for a row whose description cannot be read; the
+  // content check tells a missing (not yet made) file from a broken one.
+  static const char* MissingDescriptionMessage() { return "particle description not found"; }
+};

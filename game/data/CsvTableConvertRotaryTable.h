@@ -1,0 +1,13 @@
+#pragma once
+// Converter of "config/rotary_table.csv" (see CsvTableConvert.h for the pattern).
+#include <string>
+
+#include "data/CsvTableConvert.h"
+#include "data/TableRotaryTable.h"
+
+struct CsvTableConvertRotaryTable {
+  static const CsvColumnTable<CiRotaryTable>& Columns();
+  static void Convert(const CsvKeyedTable& rows, TableRotaryTable& out, const std::string& source = {}) {
+    Columns().Convert(rows, out, source);
+  }
+};

@@ -1,0 +1,13 @@
+#pragma once
+// Converter of "config/sprite.csv" (see CsvTableConvert.h for the pattern).
+#include <string>
+
+#include "data/CsvTableConvert.h"
+#include "data/TableSprite.h"
+
+struct CsvTableConvertSprite {
+  static const CsvColumnTable<CiSprite>& Columns();
+  static void Convert(const CsvKeyedTable& rows, TableSprite& out, const std::string& source = {}) {
+    Columns().Convert(rows, out, source);
+  }
+};

@@ -1,0 +1,5 @@
+#pragma once
+#include "data/CiBorderSpecification.h"
+#include "data/ConfigTable.h"
+
+using TableBorderSpecification = ConfigTable<CiBorderSpecification>;

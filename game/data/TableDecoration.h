@@ -1,0 +1,5 @@
+#pragma once
+#include "data/CiDecoration.h"
+#include "data/ConfigTable.h"
+
+using TableDecoration = ConfigTable<CiDecoration>;

@@ -1,0 +1,5 @@
+#pragma once
+#include "data/CiDialogue.h"
+#include "data/ConfigTable.h"
+
+using TableDialogue = ConfigTable<CiDialogue>;

@@ -1,0 +1,5 @@
+#pragma once
+#include "data/CiEffect.h"
+#include "data/ConfigTable.h"
+
+using TableEffect = ConfigTable<CiEffect>;

@@ -1,0 +1,5 @@
+#pragma once
+#include "data/CiEnemy.h"
+#include "data/ConfigTable.h"
+
+using TableEnemy = ConfigTable<CiEnemy>;

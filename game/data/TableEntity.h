@@ -1,0 +1,5 @@
+#pragma once
+#include "data/CiEntity.h"
+#include "data/ConfigTable.h"
+
+using TableEntity = ConfigTable<CiEntity>;

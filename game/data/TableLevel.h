@@ -1,0 +1,5 @@
+#pragma once
+#include "data/CiLevel.h"
+#include "data/ConfigTable.h"
+
+using TableLevel = ConfigTable<CiLevel>;

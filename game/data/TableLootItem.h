@@ -1,0 +1,5 @@
+#pragma once
+#include "data/CiLootItem.h"
+#include "data/ConfigTable.h"
+
+using TableLootItem = ConfigTable<CiLootItem>;

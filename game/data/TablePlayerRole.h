@@ -1,0 +1,5 @@
+#pragma once
+#include "data/CiPlayerRole.h"
+#include "data/ConfigTable.h"
+
+using TablePlayerRole = ConfigTable<CiPlayerRole>;

@@ -1,0 +1,5 @@
+#pragma once
+#include "data/CiPlayerRoleAttack.h"
+#include "data/ConfigTable.h"
+
+using TablePlayerRoleAttack = ConfigTable<CiPlayerRoleAttack>;

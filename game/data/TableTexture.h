@@ -1,0 +1,5 @@
+#pragma once
+#include "data/CiTexture.h"
+#include "data/ConfigTable.h"
+
+using TableTexture = ConfigTable<CiTexture>;
