@@ -25,6 +25,13 @@ def png(width, height, pixel):
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", ihdr) + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b"")
 
 
+def jpeg_header(width, height):
+    """Start of a baseline JPEG up to its frame header: enough for size readers."""
+    app0 = b"\xff\xe0" + struct.pack(">H", 16) + b"JFIF\0\x01\x01\0\0\x01\0\x01\0\0"
+    sof0 = b"\xff\xc0" + struct.pack(">HBHHB", 17, 8, height, width, 3) + b"\x01\x22\0\x02\x11\x01\x03\x11\x01"
+    return b"\xff\xd8" + app0 + sof0 + b"\xff\xd9"
+
+
 def tile_sheet(x, y):
     # Four 16x16 tiles side by side: grass, stone, water, sand, with a border.
     colours = [(90, 170, 70), (130, 130, 140), (60, 110, 200), (220, 200, 120)]
@@ -154,6 +161,8 @@ def main():
     write(fx + "/broken/not_a_map.tmx", "<?xml version=\"1.0\"?>\n<tileset name=\"x\"/>\n")
     write("content/samples/art/sample.png", png(8, 8, lambda x, y: (255, 255 * ((x + y) % 2), 0, 255)))
     write(fx + "/../images/sample.png", png(8, 8, lambda x, y: (255, 0, 0, 255)))
+    write(fx + "/../images/sample.jpg", jpeg_header(40, 24))
+    write(fx + "/../images/not_an_image.png", b"PNG? no, just text\n")
 
 
 if __name__ == "__main__":

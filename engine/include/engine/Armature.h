@@ -1,0 +1,126 @@
+#pragma once
+// Armature player: movements with durations in frames (60 a second), loop
+// flags, frame events and a picture or frame sequence, from our armature
+// description files (docs/formats.md).
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/AnimationData.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+enum class MovementEventType { START, COMPLETE, LOOP_COMPLETE };
+
+class ArmatureDataManager {
+ public:
+  static ArmatureDataManager* getInstance();
+  // Reads a description file now. The game may name an export file; the
+  // description "<stem>.armature.xml" beside it is read. False (and a log
+  // line, category "armature") when missing or damaged.
+  bool addArmatureFileInfo(const std::string& path);
+  void removeArmatureFileInfo(const std::string& path);
+  std::shared_ptr<const ArmatureData> getArmatureData(const std::string& name) const;
+  std::vector<std::string> getArmatureNames() const;
+  void clear();
+
+ private:
+  ArmatureDataManager() = default;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::shared_ptr<const ArmatureData>> armatures_;
+  std::map<std::string, std::vector<std::string>> files_;  // description path -> armature names
+};
+
+// The movements of one player. Each player has its own copy, so changing a
+// loop flag affects only that player.
+class AnimationData {
+ public:
+  MovementData* getMovement(const std::string& name);
+  const MovementData* getMovement(const std::string& name) const;
+  std::vector<std::string> getMovementNames() const;
+  size_t getMovementCount() const { return movements_.size(); }
+  std::vector<MovementData>& movements() { return movements_; }
+
+ private:
+  std::vector<MovementData> movements_;
+};
+
+class Armature;
+
+class ArmatureAnimation : public Ref {
+ public:
+  using MovementCallback = std::function<void(Armature*, MovementEventType, const std::string& movementId)>;
+  using FrameCallback = std::function<void(Armature*, const std::string& event, int originFrame, int currentFrame)>;
+
+  bool init(Armature* owner, const ArmatureData& data);
+
+  // durationTo < 0: the movement's blend time; loop < 0: its loop flag,
+  // 0: once, > 0: loop. A missing movement plays nothing (and changes
+  // nothing). START is reported before play returns.
+  void play(const std::string& movement, int durationTo = -1, int loop = -1);
+  void playWithIndex(int index, int durationTo = -1, int loop = -1);
+  void pause();
+  void resume();
+  void stop();
+  bool isPlaying() const { return playing_; }
+  bool isPaused() const { return paused_; }
+  bool isComplete() const { return complete_; }
+  const std::string& getCurrentMovementID() const { return current_; }
+  int getCurrentFrameIndex() const;
+  // Frames of the current movement.
+  int getRawDuration() const;
+  int getCurrentBlend() const { return blend_; }
+  bool isLooping() const { return loop_; }
+  void setSpeedScale(float s) { speed_ = s; }
+  float getSpeedScale() const { return speed_; }
+
+  // One slot: setting replaces, an empty function clears.
+  void setMovementEventCallFunc(MovementCallback fn) { movementCb_ = std::move(fn); }
+  void setFrameEventCallFunc(FrameCallback fn) { frameCb_ = std::move(fn); }
+
+  AnimationData* getAnimationData() { return &data_; }
+  const MovementData* currentMovement() const;
+
+  void update(float dt);
+
+ private:
+  void emitMovement(MovementEventType type);
+  void emitFrames(int fromExclusive, int toInclusive);
+  Armature* owner_ = nullptr;  // owns this object
+  AnimationData data_;
+  std::string current_;
+  double elapsed_ = 0;  // frames into the current cycle
+  int blend_ = 0;
+  bool loop_ = false;
+  bool playing_ = false, paused_ = false, complete_ = false;
+  float speed_ = 1.f;
+  unsigned generation_ = 0;
+  MovementCallback movementCb_;
+  FrameCallback frameCb_;
+};
+
+class Armature : public Node {
+ public:
+  // Null and a log line when no description defines the name.
+  static Armature* create(const std::string& name);
+  bool init(const std::string& name);
+  ~Armature() override;
+
+  ArmatureAnimation* getAnimation() const { return animation_; }
+  const ArmatureData& getArmatureData() const { return *data_; }
+  // The picture drawn now ("" when none is named).
+  std::string getCurrentPicture() const;
+
+  void update(float dt) override;
+  void draw(DrawList& list, const AffineTransform& world, const DrawState& state) override;
+
+ private:
+  std::shared_ptr<const ArmatureData> data_;
+  ArmatureAnimation* animation_ = nullptr;  // retained
+};
+
+}  // namespace engine

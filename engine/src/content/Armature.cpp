@@ -1,0 +1,263 @@
+#include "engine/Armature.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+namespace {
+constexpr double kFrameEpsilon = 1e-4;
+constexpr float kFramesPerSecond = 60.f;
+std::string dirOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+}  // namespace
+
+// ------------------------------------------------------------ data manager
+
+ArmatureDataManager* ArmatureDataManager::getInstance() {
+  static ArmatureDataManager* m = new ArmatureDataManager();
+  return m;
+}
+
+bool ArmatureDataManager::addArmatureFileInfo(const std::string& path) {
+  auto* fu = FileUtils::getInstance();
+  std::string full = fu->fullPathForFilename(descriptionPathFor(path, ".armature.xml"));
+  if (full.empty()) full = fu->fullPathForFilename(path);
+  std::string text, error;
+  std::vector<ArmatureData> list;
+  if (full.empty() || !fu->readFile(full, text)) {
+    logError("armature", "missing armature description for " + path);
+    return false;
+  }
+  if (!parseArmatureFile(text, dirOf(full), list, error)) {
+    logError("armature", full + ": " + error);
+    return false;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto& names = files_[full];
+  for (auto& a : list) {
+    std::string name = a.name;  // the right side of the assignment is evaluated first
+    names.push_back(name);
+    armatures_[name] = std::make_shared<const ArmatureData>(std::move(a));
+  }
+  return true;
+}
+
+void ArmatureDataManager::removeArmatureFileInfo(const std::string& path) {
+  auto* fu = FileUtils::getInstance();
+  std::string full = fu->fullPathForFilename(descriptionPathFor(path, ".armature.xml"));
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = files_.find(full);
+  if (it == files_.end()) return;
+  for (auto& n : it->second) armatures_.erase(n);
+  files_.erase(it);
+}
+
+std::shared_ptr<const ArmatureData> ArmatureDataManager::getArmatureData(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = armatures_.find(name);
+  return it == armatures_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> ArmatureDataManager::getArmatureNames() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::string> out;
+  for (auto& [n, d] : armatures_) out.push_back(n);
+  return out;
+}
+
+void ArmatureDataManager::clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  armatures_.clear();
+  files_.clear();
+}
+
+// -------------------------------------------------------- animation data
+
+MovementData* AnimationData::getMovement(const std::string& name) {
+  for (auto& m : movements_)
+    if (m.name == name) return &m;
+  return nullptr;
+}
+
+const MovementData* AnimationData::getMovement(const std::string& name) const {
+  for (auto& m : movements_)
+    if (m.name == name) return &m;
+  return nullptr;
+}
+
+std::vector<std::string> AnimationData::getMovementNames() const {
+  std::vector<std::string> out;
+  for (auto& m : movements_) out.push_back(m.name);
+  return out;
+}
+
+// -------------------------------------------------------------- animation
+
+bool ArmatureAnimation::init(Armature* owner, const ArmatureData& data) {
+  owner_ = owner;
+  data_.movements() = data.movements;
+  return true;
+}
+
+const MovementData* ArmatureAnimation::currentMovement() const { return data_.getMovement(current_); }
+
+void ArmatureAnimation::play(const std::string& movement, int durationTo, int loop) {
+  const MovementData* m = data_.getMovement(movement);
+  if (!m) {
+    logError("armature", "no movement '" + movement + "'");
+    return;
+  }
+  ++generation_;
+  current_ = movement;
+  blend_ = durationTo < 0 ? m->durationTo : durationTo;
+  loop_ = loop < 0 ? m->loop : loop > 0;
+  elapsed_ = 0;
+  playing_ = true;
+  paused_ = false;
+  complete_ = false;
+  RefPtr<Ref> keep(owner_);
+  unsigned gen = generation_;
+  emitMovement(MovementEventType::START);
+  if (gen == generation_) emitFrames(-1, 0);
+}
+
+void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
+  auto& ms = data_.movements();
+  if (index < 0 || index >= static_cast<int>(ms.size())) return;
+  play(ms[static_cast<size_t>(index)].name, durationTo, loop);
+}
+
+void ArmatureAnimation::pause() { paused_ = true; }
+void ArmatureAnimation::resume() { paused_ = false; }
+void ArmatureAnimation::stop() {
+  ++generation_;
+  playing_ = false;
+  paused_ = false;
+}
+
+int ArmatureAnimation::getCurrentFrameIndex() const {
+  return static_cast<int>(std::floor(elapsed_ + kFrameEpsilon));
+}
+
+int ArmatureAnimation::getRawDuration() const {
+  auto* m = currentMovement();
+  return m ? m->duration : 0;
+}
+
+void ArmatureAnimation::emitMovement(MovementEventType type) {
+  auto fn = movementCb_;  // the callback may replace itself
+  std::string id = current_;
+  if (fn) fn(owner_, type, id);
+}
+
+void ArmatureAnimation::emitFrames(int fromExclusive, int toInclusive) {
+  if (!frameCb_) return;
+  auto* m = currentMovement();
+  if (!m) return;
+  unsigned gen = generation_;
+  std::vector<AnimFrameEvent> events = m->events;
+  for (auto& e : events)
+    if (e.frame > fromExclusive && e.frame <= toInclusive) {
+      auto fn = frameCb_;
+      if (fn) fn(owner_, e.name, e.frame, toInclusive);
+      if (gen != generation_) return;
+    }
+}
+
+void ArmatureAnimation::update(float dt) {
+  if (!playing_ || paused_ || dt <= 0.f) return;
+  const MovementData* m = currentMovement();
+  if (!m) return;
+  int duration = m->duration;
+  int prev = getCurrentFrameIndex();
+  elapsed_ += static_cast<double>(dt) * kFramesPerSecond * speed_;
+  for (int guard = 0; guard < 1000; ++guard) {
+    unsigned gen = generation_;
+    int now = getCurrentFrameIndex();
+    if (now < duration) {
+      emitFrames(prev, now);
+      return;
+    }
+    emitFrames(prev, duration);
+    if (gen != generation_) return;
+    if (!loop_) {
+      elapsed_ = duration;
+      playing_ = false;
+      complete_ = true;
+      emitMovement(MovementEventType::COMPLETE);
+      return;
+    }
+    elapsed_ -= std::max(duration, 1);
+    emitMovement(MovementEventType::LOOP_COMPLETE);
+    if (gen != generation_) return;
+    prev = -1;
+    emitFrames(-1, 0);
+    if (gen != generation_) return;
+    prev = 0;
+    if (duration <= 0) return;  // an empty looping movement completes once a frame
+  }
+}
+
+// --------------------------------------------------------------- armature
+
+Armature* Armature::create(const std::string& name) {
+  if (!ArmatureDataManager::getInstance()->getArmatureData(name)) {
+    logError("armature", "no armature named '" + name + "'");
+    return nullptr;
+  }
+  return engine::create<Armature>(name);
+}
+
+bool Armature::init(const std::string& name) {
+  if (!Node::init()) return false;
+  data_ = ArmatureDataManager::getInstance()->getArmatureData(name);
+  if (!data_) return false;
+  animation_ = new (std::nothrow) ArmatureAnimation();
+  if (!animation_) return false;
+  animation_->init(this, *data_);
+  setName(name);
+  setContentSize(Size(data_->width, data_->height));
+  setAnchorPoint(Vec2(data_->anchorX, data_->anchorY));
+  setCascadeOpacityEnabled(true);
+  scheduleUpdate();
+  return true;
+}
+
+Armature::~Armature() {
+  if (animation_) animation_->release();
+}
+
+void Armature::update(float dt) {
+  RefPtr<Armature> keep(this);  // a callback may remove the armature
+  animation_->update(dt);
+}
+
+std::string Armature::getCurrentPicture() const {
+  const MovementData* m = animation_->currentMovement();
+  if (m && !m->frames.empty()) {
+    int d = std::max(m->duration, 1);
+    size_t n = m->frames.size();
+    size_t i = static_cast<size_t>(std::clamp(animation_->getCurrentFrameIndex(), 0, d - 1)) * n / static_cast<size_t>(d);
+    return m->frames[std::min(i, n - 1)];
+  }
+  return data_->image;
+}
+
+void Armature::draw(DrawList& list, const AffineTransform& world, const DrawState& state) {
+  std::string pic = getCurrentPicture();
+  if (pic.empty()) return;
+  auto* tex = TextureCache::getInstance()->getTextureForKey(pic);
+  if (!tex && FileUtils::getInstance()->isFileExist(pic)) tex = TextureCache::getInstance()->addImage(pic);
+  drawQuad(list, world, Rect(Vec2(), getContentSize()), tex ? tex->getPath() : std::string(), Rect(),
+           state.modulatedColor());
+}
+
+}  // namespace engine

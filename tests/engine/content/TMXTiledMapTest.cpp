@@ -1,0 +1,107 @@
+#include "engine/TMXTiledMap.h"
+
+#include <gtest/gtest.h>
+
+#include "ContentTestUtil.h"
+#include "engine/Log.h"
+
+using namespace engine;
+
+namespace {
+
+class TMXMapTest : public qmtest::ContentScene {};
+
+TEST_F(TMXMapTest, LayersAreChildrenInFileOrderWithTopRowGids) {
+  auto* map = TMXTiledMap::create("tmx/map_zlib.tmx");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->getMapSize(), Size(4, 3));
+  EXPECT_EQ(map->getTileSize(), Size(16, 16));
+  EXPECT_EQ(map->getContentSize(), Size(64, 48));
+  ASSERT_EQ(map->getChildrenCount(), 2u);
+  EXPECT_EQ(map->getChildren()[0], map->getLayer("Ground"));
+  EXPECT_EQ(map->getChildren()[1], map->getLayer("Top"));
+  EXPECT_EQ(map->getLayer("Nope"), nullptr);
+  TMXLayer* ground = map->getLayer("Ground");
+  struct Cell {
+    float x, y;
+    uint32_t gid;
+  } cells[] = {{0, 0, 1}, {3, 0, 2}, {0, 1, 3}, {3, 1, 4}, {0, 2, 3}, {3, 2, 4}, {4, 0, 0}, {0, 3, 0}, {-1, 0, 0}};
+  for (auto& c : cells) EXPECT_EQ(ground->getTileGIDAt(Vec2(c.x, c.y)), c.gid) << c.x << "," << c.y;
+  EXPECT_EQ(ground->getPositionAt(Vec2(0, 0)), Vec2(0, 32)) << "row 0 is the top row";
+  EXPECT_EQ(ground->getProperty("Role").asString(), "floor");
+  EXPECT_EQ(map->getLayer("Top")->getOpacity(), 128);
+}
+
+TEST_F(TMXMapTest, FlippedTilesAreMaskedAndKeepTheirProperties) {
+  auto* map = TMXTiledMap::create("tmx/map_csv.tmx");
+  ASSERT_NE(map, nullptr);
+  TMXLayer* top = map->getLayer("Top");
+  TMXTileFlags flags;
+  EXPECT_EQ(top->getTileGIDAt(Vec2(2, 1), &flags), 6u);
+  EXPECT_EQ(flags, kTMXTileHorizontalFlag);
+  EXPECT_EQ(top->getTileGIDAt(Vec2(0, 2), &flags), 5u);
+  EXPECT_EQ(static_cast<uint32_t>(flags), kTMXFlipVertical | kTMXFlipDiagonal);
+  Value props = map->getPropertiesForGID(top->getTileGIDAt(Vec2(2, 1)));
+  ASSERT_EQ(props.getType(), Value::Type::MAP);
+  EXPECT_EQ(props.asValueMap().at("Info").asString(), "Type:Crate;Hp:2");
+  EXPECT_EQ(props.asValueMap().at("Weight").asInt(), 3);
+  EXPECT_EQ(map->getPropertiesForGID(2).getType(), Value::Type::NONE);
+  EXPECT_EQ(map->getProperty("Moves").asInt(), 20);
+}
+
+TEST_F(TMXMapTest, ObjectsGetABottomLeftOriginSoTheirCentreIsExact) {
+  auto* map = TMXTiledMap::create("tmx/map_gzip.tmx");
+  ASSERT_NE(map, nullptr);
+  TMXObjectGroup* group = map->getObjectGroup("Spawns");
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->getObjects().size(), 3u);
+  ValueMap hero = group->getObject("hero");
+  // In the file: x 8, y 4 (top edge, y down), 16 x 8, on a 48-pixel-high map.
+  EXPECT_FLOAT_EQ(hero["x"].asFloat(), 8.f);
+  EXPECT_FLOAT_EQ(hero["y"].asFloat(), 36.f);
+  EXPECT_FLOAT_EQ(hero["x"].asFloat() + hero["width"].asFloat() / 2, 16.f);
+  EXPECT_FLOAT_EQ(hero["y"].asFloat() + hero["height"].asFloat() / 2, 40.f) << "48 - (4 + 8 / 2)";
+  EXPECT_EQ(hero["Info"].asString(), "Type:Role;Index:0");
+  EXPECT_EQ(hero["type"].asString(), "Spawn");
+  // A tile object's y is its bottom edge already.
+  ValueMap coin = group->getObject("coin");
+  EXPECT_FLOAT_EQ(coin["y"].asFloat(), 0.f);
+  EXPECT_EQ(coin["gid"].asInt(), 6);
+  ValueMap path = group->getObject("path");
+  auto& pts = path["polylinePoints"].asValueVector();
+  ASSERT_EQ(pts.size(), 3u);
+  EXPECT_FLOAT_EQ(pts[1].asValueMap().at("y").asFloat(), -8.f);
+  EXPECT_TRUE(group->getObject("nobody").empty());
+  EXPECT_EQ(map->getObjectGroup("Other"), nullptr);
+}
+
+TEST_F(TMXMapTest, DrawsTilesAndMissingImagesAreNoError) {
+  std::string xml = R"(<map width="2" height="1" tilewidth="8" tileheight="8">
+    <tileset firstgid="1" name="t" tilewidth="8" tileheight="8" columns="2"><image source="nowhere.png" width="16" height="8"/></tileset>
+    <layer name="L" width="2" height="1"><data encoding="csv">1,0</data></layer></map>)";
+  LogCapture capture;
+  auto* map = TMXTiledMap::createWithXML(xml, qmtest::fixtures() + "tmx/");
+  ASSERT_NE(map, nullptr);
+  EXPECT_TRUE(capture.lines().empty());
+  scene->addChild(map);
+  frames(1);
+  auto quads = Director::getInstance()->getDrawList().all<QuadCommand>();
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_EQ(quads[0]->texture, "") << "placeholder for the missing sheet";
+
+  auto* real = TMXTiledMap::create("tmx/map_csv.tmx");
+  scene->addChild(real);
+  frames(1);
+  size_t withTexture = 0;
+  for (auto* q : Director::getInstance()->getDrawList().all<QuadCommand>()) withTexture += !q->texture.empty();
+  EXPECT_EQ(withTexture, 12u + 4u);
+}
+
+TEST_F(TMXMapTest, DamagedMapGivesNull) {
+  LogCapture capture;
+  EXPECT_EQ(TMXTiledMap::create("tmx/broken/truncated.tmx"), nullptr);
+  EXPECT_EQ(TMXTiledMap::create("tmx/absent.tmx"), nullptr);
+  EXPECT_EQ(capture.messages("tmx").size(), 2u);
+}
+
+}  // namespace
