@@ -37,6 +37,7 @@ SdlAudioDevice::~SdlAudioDevice() {
   chunks_.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 SdlAudioDevice::Chunk* SdlAudioDevice::load(const std::string& fullPath) {

@@ -140,11 +140,11 @@ struct SdlBackend::Impl {
   // Mouse state: a held left button is touch 0.
   bool mouseDown = false;
 
-  // Clip rectangles in frame pixels; nullopt = unclipped.
-  std::vector<std::optional<SDL_Rect>> clipStack;
+  // Nothing may be drawn (an empty clip region).
   bool clipEmpty = false;
 
   ~Impl() {
+    freeLayers();
     for (auto& [path, t] : texts) freeText(t);
     for (auto& [path, t] : textures)
       if (t.texture) SDL_DestroyTexture(t.texture);
@@ -156,6 +156,8 @@ struct SdlBackend::Impl {
     if (ttfReady) TTF_Quit();
     if (imageReady) IMG_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The last user shuts SDL down completely (its D-Bus link included).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
   // --- coordinates -----------------------------------------------------------
@@ -316,9 +318,83 @@ struct SdlBackend::Impl {
   }
 
   // --- clipping -------------------------------------------------------------
+  // Rectangles clip through the renderer's clip rectangle. A stencil draws
+  // its content into an offscreen layer, multiplies the layer by a mask made
+  // from the stencil shapes, then lays the layer over what is below. Without
+  // render targets or custom blend modes a stencil falls back to the box
+  // around its shapes (inverted: no clipping).
+  struct Layer {
+    SDL_Texture* content = nullptr;
+    SDL_Texture* mask = nullptr;
+    int w = 0, h = 0;
+  };
+  struct ClipEntry {
+    std::optional<SDL_Rect> rect;  // frame pixels; nullopt = unclipped
+    bool layered = false;
+    ClipPushCommand stencil;       // kept for the mask when layered
+  };
+  std::vector<ClipEntry> clipStack;
+  std::vector<Layer> layers;   // one per nesting depth of layered stencils
+  int layerDepth = 0;
+  bool stencilLayers = false;  // render targets and the blend modes below work
+  SDL_BlendMode multiplyBlend{}, premultipliedBlend{}, eraseBlend{};
+
+  void setupStencils() {
+    multiplyBlend = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                               SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    premultipliedBlend = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                    SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                    SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    eraseBlend = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                            SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                            SDL_BLENDOPERATION_ADD);
+    stencilLayers = false;
+    if (!SDL_RenderTargetSupported(renderer)) return;
+    SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
+    if (!probe) return;
+    stencilLayers = SDL_SetTextureBlendMode(probe, multiplyBlend) == 0 &&
+                    SDL_SetTextureBlendMode(probe, premultipliedBlend) == 0 &&
+                    SDL_SetRenderDrawBlendMode(renderer, eraseBlend) == 0;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_DestroyTexture(probe);
+    if (!stencilLayers) logInfo(kLog, "stencils drawn as boxes: the renderer lacks custom blend modes");
+  }
+
+  void freeLayers() {
+    for (auto& l : layers) {
+      if (l.content) SDL_DestroyTexture(l.content);
+      if (l.mask) SDL_DestroyTexture(l.mask);
+    }
+    layers.clear();
+  }
+
+  Layer* layer(int depth) {
+    Size out = outputSize();
+    int w = std::max(1, static_cast<int>(out.width)), h = std::max(1, static_cast<int>(out.height));
+    if (static_cast<int>(layers.size()) <= depth) layers.resize(static_cast<size_t>(depth) + 1);
+    Layer& l = layers[static_cast<size_t>(depth)];
+    if (l.w != w || l.h != h || !l.content || !l.mask) {
+      if (l.content) SDL_DestroyTexture(l.content);
+      if (l.mask) SDL_DestroyTexture(l.mask);
+      l.content = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      l.mask = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+      l.w = w;
+      l.h = h;
+    }
+    return l.content && l.mask ? &l : nullptr;
+  }
+
+  SDL_Texture* targetAt(int depth) { return depth <= 0 ? nullptr : layers[static_cast<size_t>(depth - 1)].content; }
+
+  void clearTarget(uint8_t alpha) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, alpha);
+    SDL_RenderClear(renderer);
+  }
+
   void applyClip() {
     clipEmpty = false;
-    const auto& top = clipStack.empty() ? std::optional<SDL_Rect>() : clipStack.back();
+    const std::optional<SDL_Rect> top = clipStack.empty() ? std::optional<SDL_Rect>() : clipStack.back().rect;
     if (!top) {
       SDL_RenderSetClipRect(renderer, nullptr);
     } else if (top->w <= 0 || top->h <= 0) {
@@ -329,8 +405,7 @@ struct SdlBackend::Impl {
   }
 
   void pushClip(const ClipPushCommand& c) {
-    std::optional<SDL_Rect> parent = clipStack.empty() ? std::nullopt : clipStack.back();
-    std::optional<SDL_Rect> mine;
+    std::optional<SDL_Rect> parent = clipStack.empty() ? std::nullopt : clipStack.back().rect;
     bool any = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     auto take = [&](const Vec2& d) {
@@ -338,19 +413,19 @@ struct SdlBackend::Impl {
       if (!any) { x0 = x1 = p.x; y0 = y1 = p.y; any = true; return; }
       x0 = std::min(x0, p.x); x1 = std::max(x1, p.x); y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
     };
-    if (c.kind == ClipPushCommand::Kind::Rect) {
+    bool stencil = c.kind == ClipPushCommand::Kind::Stencil;
+    if (!stencil) {
       take(c.rect.origin);
       take(Vec2(c.rect.getMaxX(), c.rect.getMaxY()));
     } else {
-      // Stencils are approximated by the box around the shapes; an inverted
-      // stencil (draw outside) leaves everything visible.
       for (const auto& poly : c.polygons)
         for (const auto& p : poly) take(p);
       for (const auto& q : c.stencilQuads)
         for (const auto& p : q.corners) take(p);
     }
-    if (c.kind == ClipPushCommand::Kind::Stencil && c.inverted) {
-      mine = parent;
+    ClipEntry entry;
+    if (stencil && c.inverted) {
+      entry.rect = parent;  // everything outside the shapes stays visible
     } else {
       SDL_Rect r{0, 0, 0, 0};
       if (any) {
@@ -364,15 +439,93 @@ struct SdlBackend::Impl {
         if (SDL_IntersectRect(&r, &*parent, &both)) r = both;
         else r = SDL_Rect{0, 0, 0, 0};
       }
-      mine = r;
+      entry.rect = r;
     }
-    clipStack.push_back(mine);
+    if (stencil && stencilLayers && !clipEmpty) {
+      if (layer(layerDepth)) {
+        entry.layered = true;
+        entry.stencil = c;
+        SDL_SetRenderTarget(renderer, layers[static_cast<size_t>(layerDepth)].content);
+        ++layerDepth;
+        clearTarget(0);
+      }
+    }
+    clipStack.push_back(std::move(entry));
     applyClip();
   }
 
   void popClip() {
-    if (!clipStack.empty()) clipStack.pop_back();
+    if (clipStack.empty()) return;
+    ClipEntry entry = std::move(clipStack.back());
+    clipStack.pop_back();
+    if (entry.layered) {
+      --layerDepth;
+      Layer& l = layers[static_cast<size_t>(layerDepth)];
+      drawMask(entry.stencil, l);
+      // Layer x mask, then the layer (premultiplied by then) over the parent.
+      SDL_SetRenderTarget(renderer, l.content);
+      SDL_RenderSetClipRect(renderer, nullptr);
+      SDL_SetTextureBlendMode(l.mask, multiplyBlend);
+      SDL_RenderCopy(renderer, l.mask, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer, targetAt(layerDepth));
+      applyClip();
+      SDL_SetTextureBlendMode(l.content, premultipliedBlend);
+      if (!clipEmpty) SDL_RenderCopy(renderer, l.content, nullptr, nullptr);
+      return;
+    }
     applyClip();
+  }
+
+  // The mask's alpha is 255 where the stencil lets content through.
+  void drawMask(const ClipPushCommand& c, Layer& l) {
+    SDL_SetRenderTarget(renderer, l.mask);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    clearTarget(c.inverted ? 255 : 0);
+    SDL_BlendMode mode = c.inverted ? eraseBlend : SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> tris;
+    SDL_Color solid{255, 255, 255, 255};
+    for (const auto& poly : c.polygons) {
+      if (poly.size() < 3) continue;
+      SDL_FPoint first = toFrame(poly[0]);
+      for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        tris.push_back(SDL_Vertex{first, solid, {0, 0}});
+        tris.push_back(SDL_Vertex{toFrame(poly[i]), solid, {0, 0}});
+        tris.push_back(SDL_Vertex{toFrame(poly[i + 1]), solid, {0, 0}});
+      }
+    }
+    if (!tris.empty()) {
+      SDL_SetRenderDrawBlendMode(renderer, mode);
+      SDL_RenderGeometry(renderer, nullptr, tris.data(), static_cast<int>(tris.size()), nullptr, 0);
+    }
+    // Textured stencils count by their texels' alpha (the threshold is
+    // approximated by the alpha itself).
+    for (const auto& q : c.stencilQuads) {
+      QuadCommand shape = q;
+      shape.color = Color4B(255, 255, 255, 255);
+      drawQuadWith(shape, mode);
+    }
+  }
+
+  void drawQuadWith(const QuadCommand& q, SDL_BlendMode mode) {
+    static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_Vertex v[4];
+    SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    SDL_Texture* tex = nullptr;
+    if (!q.texture.empty()) {
+      if (TextureEntry* t = texture(q.texture)) {
+        tex = t->texture;
+        Rect r = q.sourceRect;
+        float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
+        if (r.size.width > 0.f && r.size.height > 0.f) {
+          float u0 = r.origin.x / tw, u1 = r.getMaxX() / tw, v0 = r.origin.y / th, v1 = r.getMaxY() / th;
+          uv[0] = {u0, v1}; uv[1] = {u1, v1}; uv[2] = {u1, v0}; uv[3] = {u0, v0};
+        }
+      }
+    }
+    for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{toFrame(q.corners[i]), toSdl(q.color), uv[i]};
+    if (tex) SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetRenderDrawBlendMode(renderer, mode);
+    SDL_RenderGeometry(renderer, tex, v, 4, kIdx, 6);
   }
 
   // --- text -----------------------------------------------------------------
@@ -592,8 +745,9 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
   d.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               std::max(1, options.windowWidth), std::max(1, options.windowHeight), flags);
   if (!d.window) return fail("cannot open the window");
+  if (!options.renderDriver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, options.renderDriver.c_str());
   Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  d.renderer = SDL_CreateRenderer(d.window, -1, rflags);
+  d.renderer = SDL_CreateRenderer(d.window, -1, options.renderDriver == "software" ? static_cast<Uint32>(SDL_RENDERER_SOFTWARE) : rflags);
   if (!d.renderer) d.renderer = SDL_CreateRenderer(d.window, -1, SDL_RENDERER_SOFTWARE);
   if (!d.renderer) return fail("cannot create a renderer");
   SDL_RendererInfo info;
@@ -603,6 +757,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
   d.ttfReady = TTF_Init() == 0;
   if (!d.ttfReady) logError(kLog, std::string("SDL_ttf did not start: ") + TTF_GetError());
   d.makePlaceholder();
+  d.setupStencils();
   // Touches on touch screens also arrive as finger events; keep them apart.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -618,6 +773,7 @@ void SdlBackend::present(const DrawList& list) {
   SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
   SDL_RenderClear(d.renderer);
   d.clipStack.clear();
+  d.layerDepth = 0;
   d.clipEmpty = false;
   for (const auto& command : list.commands()) {
     if (auto* q = std::get_if<QuadCommand>(&command)) d.quad(*q);
@@ -626,7 +782,9 @@ void SdlBackend::present(const DrawList& list) {
     else if (auto* c = std::get_if<ClipPushCommand>(&command)) d.pushClip(*c);
     else d.popClip();
   }
-  d.clipStack.clear();
+  // A list with unbalanced clips still ends on the window.
+  while (!d.clipStack.empty()) d.popClip();
+  SDL_SetRenderTarget(d.renderer, nullptr);
   SDL_RenderSetClipRect(d.renderer, nullptr);
   if (!d.screenshotPath.empty()) d.screenshot();
   SDL_RenderPresent(d.renderer);
@@ -716,5 +874,12 @@ bool SdlBackend::screenshotWritten() const { return impl_->screenshotOk; }
 void SdlBackend::requestQuit() { impl_->quit = true; }
 
 size_t SdlBackend::missingTextureCount() const { return impl_->missing.size(); }
+
+bool SdlBackend::drawsExactStencils() const { return impl_->stencilLayers; }
+
+std::string SdlBackend::rendererName() const {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(impl_->renderer, &info) == 0 ? info.name : "";
+}
 
 }  // namespace engine

@@ -18,6 +18,8 @@ struct SdlBackendOptions {
   int windowHeight = 800;
   bool resizable = true;
   bool vsync = false;
+  // An SDL render driver to use ("software", "opengl"); "" = SDL's choice.
+  std::string renderDriver;
   FontSettings fonts;
 };
 
@@ -43,6 +45,11 @@ class SdlBackend : public Backend {
   void requestQuit();
   // Pictures that failed to load so far (each drawn as a placeholder).
   size_t missingTextureCount() const;
+  // True when stencils clip to their exact shapes; false when the renderer
+  // can only approximate them by their bounding box.
+  bool drawsExactStencils() const;
+  // The SDL renderer's name ("opengl", "software", ...).
+  std::string rendererName() const;
 
  private:
   SdlBackend();
