@@ -9,6 +9,7 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr float kTimeEpsilon = 1e-5f;
 
 // nothrow allocation + init + autorelease for the factories below.
 template <class T, class Init>
@@ -60,7 +61,8 @@ void ActionInterval::startWithTarget(Node* target) {
 
 void ActionInterval::step(float dt) {
   elapsed_ += dt;
-  float t = duration_ > 0.f ? std::min(1.f, elapsed_ / duration_) : 1.f;
+  // Frame times add up in float: sixty frames of 1/60 s end a 1 s action.
+  float t = (duration_ > 0.f && elapsed_ + kTimeEpsilon < duration_) ? elapsed_ / duration_ : 1.f;
   if (t >= 1.f) done_ = true;
   update(std::max(0.f, t));
 }

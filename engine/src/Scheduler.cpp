@@ -55,8 +55,11 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
     logError("engine", "schedule: empty callback for key '" + key + "'");
     return;
   }
-  TargetState& st = state(target);
-  st.paused = paused;
+  // `paused` sets the state of a target the scheduler does not know yet; a
+  // known target keeps its paused state.
+  auto [where, inserted] = targets_.try_emplace(target);
+  TargetState& st = where->second;
+  if (inserted) st.paused = paused;
   auto& slot = st.timers[key];
   if (slot && slot->alive) {
     // Rescheduling a live key replaces it; a timer being called right now
@@ -99,8 +102,9 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bool paused) {
-  TargetState& st = state(target);
-  st.paused = paused;
+  auto [where, inserted] = targets_.try_emplace(target);
+  TargetState& st = where->second;
+  if (inserted) st.paused = paused;
   if (st.update && st.update->alive) {
     st.update->alive = false;
     needsCompact_ = true;

@@ -33,7 +33,10 @@ class Ref {
 
 // Objects waiting for their release at the end of the frame. The director
 // drains the pool after each frame; tests may drain it themselves.
-// Thread-safe: objects made on the loading thread may be autoreleased there.
+// The pool itself is thread-safe, but a drain on the main thread may free an
+// object another thread has just made: worker threads make objects with
+// new + init and hold their own reference (or hand the work to the main
+// thread with Director::performInMainThread).
 class AutoreleasePool {
  public:
   static AutoreleasePool* getInstance();

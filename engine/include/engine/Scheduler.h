@@ -25,6 +25,8 @@ class Scheduler {
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
 
+  // `paused` applies to a target seen for the first time; a known target
+  // keeps its paused / resumed state.
   // Runs repeat + 1 times (REPEAT_FOREVER: until unscheduled); the first
   // call comes after `delay` seconds, the next ones every `interval`
   // seconds (0 = every frame).

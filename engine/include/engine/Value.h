@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,12 @@ class Value {
   explicit Value(bool v);
   explicit Value(int v);
   explicit Value(int64_t v);
+  // Other integer types (unsigned, size_t, long long, short): stored as a
+  // 64-bit int.
+  template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int> &&
+             !std::is_same_v<T, int64_t>)
+  explicit Value(T v) : Value(static_cast<int64_t>(v)) {}
   explicit Value(float v);
   explicit Value(double v);
   explicit Value(const char* v);

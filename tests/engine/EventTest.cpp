@@ -1,0 +1,246 @@
+#include "EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+// A full-screen node with a one-by-one listener that records what it hears.
+struct Pad {
+  Node* node = nullptr;
+  EventListenerTouchOneByOne* listener = nullptr;
+};
+}  // namespace
+
+class EventTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    scene = runScene();
+  }
+  Pad pad(const std::string& name, int z, bool claim, bool swallow, Node* parent = nullptr) {
+    Pad p;
+    p.node = create<Node>();
+    p.node->setName(name);
+    (parent ? parent : scene)->addChild(p.node, z);
+    p.listener = EventListenerTouchOneByOne::create();
+    p.listener->setSwallowTouches(swallow);
+    p.listener->onTouchBegan = [this, name, claim](Touch*, Event*) {
+      log += name + ".began ";
+      return claim;
+    };
+    p.listener->onTouchMoved = [this, name](Touch*, Event*) { log += name + ".moved "; };
+    p.listener->onTouchEnded = [this, name](Touch*, Event*) { log += name + ".ended "; };
+    p.listener->onTouchCancelled = [this, name](Touch*, Event*) { log += name + ".cancelled "; };
+    dispatcher()->addEventListenerWithSceneGraphPriority(p.listener, p.node);
+    return p;
+  }
+  void tap(const Vec2& p = Vec2(10, 10)) {
+    dispatcher()->injectTouchBegan(0, p);
+    dispatcher()->injectTouchMoved(0, p + Vec2(1, 1));
+    dispatcher()->injectTouchEnded(0, p + Vec2(1, 1));
+  }
+  Scene* scene = nullptr;
+  std::string log;
+};
+
+TEST_F(EventTest, SceneGraphOrderIsFrontMostFirstAndSwallowStopsTheRest) {
+  struct Case {
+    const char* name;
+    bool frontClaims, frontSwallows;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"front claims and swallows", true, true, "front.began front.moved front.ended "},
+      {"front claims without swallowing",
+       true, false, "front.began back.began front.moved back.moved front.ended back.ended "},
+      {"front declines", false, true, "front.began back.began back.moved back.ended "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->removeAllChildren();
+    log.clear();
+    pad("back", 0, true, true);
+    pad("front", 1, c.frontClaims, c.frontSwallows);
+    tap();
+    EXPECT_EQ(log, c.expected);
+  }
+}
+
+TEST_F(EventTest, ChildrenAreInFrontOfTheirParentAndLaterSiblingsInFrontOfEarlier) {
+  Pad parent = pad("parent", 0, false, false);
+  pad("child", 0, false, false, parent.node);
+  pad("behindParent", -1, false, false, parent.node);
+  pad("later", 0, false, false);
+  dispatcher()->injectTouchBegan(0, Vec2());
+  EXPECT_EQ(log, "later.began child.began parent.began behindParent.began ");
+}
+
+TEST_F(EventTest, FixedPrioritiesWrapTheSceneGraphListeners) {
+  pad("graph", 0, false, false);
+  auto fixed = [this](const std::string& name, int prio) {
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [this, name](Touch*, Event*) {
+      log += name + " ";
+      return false;
+    };
+    dispatcher()->addEventListenerWithFixedPriority(l, prio);
+  };
+  fixed("p5", 5);
+  fixed("m1", -1);
+  fixed("p1", 1);
+  fixed("m9", -9);
+  dispatcher()->injectTouchBegan(0, Vec2());
+  EXPECT_EQ(log, "m9 m1 graph.began p1 p5 ");
+}
+
+TEST_F(EventTest, DisabledPausedAndOffSceneListenersHearNothing) {
+  Pad disabled = pad("disabled", 2, true, false);
+  disabled.listener->setEnabled(false);
+  pad("live", 0, true, false);
+  RefPtr<Node> loose = create<Node>();  // never added to the scene
+  auto* l = EventListenerTouchOneByOne::create();
+  l->onTouchBegan = [this](Touch*, Event*) {
+    log += "loose ";
+    return true;
+  };
+  dispatcher()->addEventListenerWithSceneGraphPriority(l, loose.get());
+  tap();
+  EXPECT_EQ(log, "live.began live.moved live.ended ");
+
+  // Disabling a listener that holds a touch drops the claim as well.
+  log.clear();
+  disabled.listener->setEnabled(true);
+  dispatcher()->injectTouchBegan(0, Vec2());
+  disabled.listener->setEnabled(false);
+  dispatcher()->injectTouchEnded(0, Vec2());
+  EXPECT_EQ(log, "disabled.began live.began live.ended ");
+}
+
+TEST_F(EventTest, SwallowCanChangeWhileATouchIsDown) {
+  Pad front = pad("front", 1, true, false);
+  pad("back", 0, true, false);
+  dispatcher()->injectTouchBegan(0, Vec2());
+  front.listener->setSwallowTouches(true);
+  dispatcher()->injectTouchEnded(0, Vec2());
+  EXPECT_EQ(log, "front.began back.began front.ended ");
+}
+
+TEST_F(EventTest, ListenersMayRemoveThemselvesOrTheirNodeDuringDispatch) {
+  Pad a = pad("a", 2, true, false);
+  Pad b = pad("b", 1, true, false);
+  pad("c", 0, true, false);
+  // a removes its own listener inside began; b removes its node (and so
+  // itself) inside began. Neither hears more; c still gets everything.
+  a.listener->onTouchBegan = [&](Touch*, Event*) {
+    log += "a.began ";
+    dispatcher()->removeEventListener(a.listener);
+    return true;
+  };
+  b.listener->onTouchBegan = [&](Touch*, Event*) {
+    log += "b.began ";
+    b.node->removeFromParent();
+    return true;
+  };
+  tap();
+  EXPECT_EQ(log, "a.began b.began c.began c.moved c.ended ");
+  log.clear();
+  tap();
+  EXPECT_EQ(log, "c.began c.moved c.ended ");
+}
+
+TEST_F(EventTest, AListenerAddedDuringDispatchHearsTheNextEvent) {
+  Pad a = pad("a", 0, false, false);
+  a.listener->onTouchBegan = [&](Touch*, Event*) {
+    log += "a ";
+    if (log.size() < 4) pad("new", 5, false, false);
+    return false;
+  };
+  dispatcher()->injectTouchBegan(0, Vec2());
+  dispatcher()->injectTouchEnded(0, Vec2());
+  EXPECT_EQ(log, "a ");
+  dispatcher()->injectTouchBegan(1, Vec2());
+  EXPECT_EQ(log, "a new.began a ");
+}
+
+TEST_F(EventTest, TouchLocationsAreTrackedPerFinger) {
+  Pad p = pad("p", 0, true, false);
+  std::vector<Vec2> seen;
+  p.listener->onTouchMoved = [&](Touch* t, Event*) {
+    seen.push_back(t->getLocation());
+    seen.push_back(t->getPreviousLocation());
+    seen.push_back(t->getStartLocation());
+  };
+  dispatcher()->injectTouchBegan(3, Vec2(1, 1));
+  dispatcher()->injectTouchMoved(3, Vec2(5, 6));
+  dispatcher()->injectTouchMoved(4, Vec2(50, 60));  // never began: ignored
+  EXPECT_EQ(seen, (std::vector<Vec2>{Vec2(5, 6), Vec2(1, 1), Vec2(1, 1)}));
+}
+
+TEST_F(EventTest, ReplacingTheSceneCancelsTouchesThatAreDown) {
+  pad("p", 0, true, false);
+  dispatcher()->injectTouchBegan(0, Vec2());
+  director()->replaceScene(create<Scene>());
+  frames(1);
+  dispatcher()->injectTouchEnded(0, Vec2());
+  EXPECT_EQ(log, "p.began p.cancelled ");
+}
+
+TEST_F(EventTest, BackKeyReachesKeyboardListenersOnRelease) {
+  Node* n = create<Node>();
+  scene->addChild(n);
+  auto* kl = EventListenerKeyboard::create();
+  kl->onKeyPressed = [&](EventKeyboard::KeyCode, Event*) { log += "down "; };
+  kl->onKeyReleased = [&](EventKeyboard::KeyCode k, Event*) {
+    if (k == EventKeyboard::KeyCode::KEY_BACK) log += "back ";
+  };
+  dispatcher()->addEventListenerWithSceneGraphPriority(kl, n);
+  dispatcher()->injectBackKey();
+  EXPECT_EQ(log, "down back ");
+}
+
+TEST_F(EventTest, CustomEventsReachListenersByNameAndDieWithTheirNode) {
+  Node* n = create<Node>();
+  scene->addChild(n);
+  auto* nodeListener = EventListenerCustom::create("RefreshUi", [&](EventCustom* e) {
+    log += "node:" + e->getEventName() + " ";
+  });
+  dispatcher()->addEventListenerWithSceneGraphPriority(nodeListener, n);
+  dispatcher()->addCustomEventListener("RefreshUi", [&](EventCustom*) { log += "global "; });
+  dispatcher()->addCustomEventListener("Other", [&](EventCustom*) { log += "other "; });
+  dispatcher()->dispatchCustomEvent("RefreshUi");
+  EXPECT_EQ(log, "node:RefreshUi global ");
+  log.clear();
+  size_t before = dispatcher()->listenerCount();
+  AutoreleasePool::getInstance()->clear();
+  n->removeFromParent();  // the node dies at once: only the scene held it
+  EXPECT_EQ(dispatcher()->listenerCount(), before - 1);
+  dispatcher()->dispatchCustomEvent("RefreshUi");
+  EXPECT_EQ(log, "global ");
+  dispatcher()->removeCustomEventListeners("RefreshUi");
+  dispatcher()->dispatchCustomEvent("RefreshUi");
+  EXPECT_EQ(log, "global ");
+}
+
+TEST_F(EventTest, NotificationCenterDeliversByNameAndForgetsRemovedTargets) {
+  auto* nc = NotificationCenter::getInstance();
+  struct Hud : Node {
+    int updates = 0;
+    void onUpdated(Ref*) { ++updates; }
+  };
+  RefPtr<Hud> hud = create<Hud>();
+  RefPtr<Node> other = create<Node>();
+  nc->addObserver(hud.get(), &Hud::onUpdated, "OnGameHudUpdated");
+  nc->addObserver(hud.get(), &Hud::onUpdated, "OnGameHudUpdated");  // once per (target, name)
+  int otherCalls = 0;
+  nc->addObserver(other.get(), [&](Ref*) {
+    ++otherCalls;
+    nc->removeAllObservers(hud.get());  // during a post
+  }, "OnGameHudUpdated");
+  nc->postNotification("OnGameHudUpdated");
+  EXPECT_EQ(hud->updates, 1);
+  nc->postNotification("OnGameHudUpdated");
+  nc->postNotification("Unrelated");
+  EXPECT_EQ(hud->updates, 1);
+  EXPECT_EQ(otherCalls, 2);
+  EXPECT_EQ(nc->removeAllObservers(other.get()), 1);
+  EXPECT_EQ(nc->observerCount(), 0u);
+}
