@@ -60,9 +60,9 @@ class ArmatureAnimation : public Ref {
 
   // durationTo < 0: the movement's blend time; loop < 0: its loop flag,
   // 0: once, > 0: loop. A missing movement plays nothing (and changes
-  // nothing). START is reported before play returns.
-  void play(const std::string& movement, int durationTo = -1, int loop = -1);
-  void playWithIndex(int index, int durationTo = -1, int loop = -1);
+  // nothing and returns false). START is reported before play returns.
+  bool play(const std::string& movement, int durationTo = -1, int loop = -1);
+  bool playWithIndex(int index, int durationTo = -1, int loop = -1);
   void pause();
   void resume();
   void stop();
@@ -107,6 +107,7 @@ class Armature : public Node {
  public:
   // Null and a log line when no description defines the name.
   static Armature* create(const std::string& name);
+  using Node::init;
   bool init(const std::string& name);
   ~Armature() override;
 
@@ -115,6 +116,7 @@ class Armature : public Node {
   // The picture drawn now ("" when none is named).
   std::string getCurrentPicture() const;
 
+  void onEnter() override;
   void update(float dt) override;
   void draw(DrawList& list, const AffineTransform& world, const DrawState& state) override;
 

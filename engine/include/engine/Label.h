@@ -6,8 +6,19 @@
 
 namespace engine {
 
+struct TTFConfig {
+  std::string fontFilePath;
+  float fontSize = 24.f;
+  float outlineSize = 0.f;
+  TTFConfig() = default;
+  TTFConfig(const std::string& path, float size = 24.f, float outline = 0.f)
+      : fontFilePath(path), fontSize(size), outlineSize(outline) {}
+};
+
 class Label : public Node {
  public:
+  static Label* createWithTTF(const TTFConfig& config, const std::string& text, TextHAlign hAlign = TextHAlign::Left,
+                              float maxLineWidth = 0.f);
   // The font file may be missing headless; the text still lays out.
   static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                               const Size& dimensions = Size::ZERO, TextHAlign hAlign = TextHAlign::Left,

@@ -22,6 +22,7 @@ class ParticleSystem : public Node {
   // Null and a log line (category "particle") when the file is missing or empty.
   static ParticleSystem* create(const std::string& plistFile);
   static ParticleSystem* createWithValueMap(const ValueMap& dictionary, const std::string& baseDir = "");
+  static ParticleSystem* create(const ValueMap& dictionary) { return createWithValueMap(dictionary); }
   bool init() override;
   bool init(const ValueMap& dictionary, const std::string& baseDir);
 

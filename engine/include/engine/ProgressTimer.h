@@ -8,6 +8,7 @@ class ProgressTimer : public Node {
  public:
   enum class Type { RADIAL, BAR };
   static ProgressTimer* create(Sprite* sprite);
+  using Node::init;
   bool init(Sprite* sprite);
 
   Sprite* getSprite() const { return sprite_.get(); }

@@ -72,6 +72,7 @@ class SkeletonAnimation : public Node {
                                            float scale = 1.f) {
     return createWithJsonFile(skeletonDataFile, atlasFile, scale);
   }
+  using Node::init;
   bool init(const std::string& dataFile, const std::string& atlasFile, float scale);
   ~SkeletonAnimation() override;
 
@@ -110,6 +111,7 @@ class SkeletonAnimation : public Node {
   Rect getBoundingBox() const override;
   std::string getCurrentPicture() const;
 
+  void onEnter() override;
   void update(float dt) override;
   void draw(DrawList& list, const AffineTransform& world, const DrawState& state) override;
 

@@ -100,6 +100,17 @@ class Sprite : public Node {
   bool placeholder_ = false;
 };
 
+// A node drawing many quads from one texture (tile layers are batches).
+// Switching the texture's sampling affects every quad of the batch.
+class SpriteBatchNode : public Node {
+ public:
+  Texture2D* getTexture() const { return batchTexture_.get(); }
+  void setTexture(Texture2D* texture) { batchTexture_ = texture; }
+
+ protected:
+  RefPtr<Texture2D> batchTexture_;
+};
+
 // Appends one quad for a local rectangle of a node; texture "" draws a
 // placeholder. Shared by every widget that draws pictures.
 void drawQuad(DrawList& list, const AffineTransform& world, const Rect& local, const std::string& texture,

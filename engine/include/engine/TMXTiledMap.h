@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/Sprite.h"
 #include "engine/TMXParser.h"
 #include "engine/Value.h"
 
@@ -20,8 +21,10 @@ enum TMXTileFlags : uint32_t {
 
 ValueMap tmxPropertiesToValueMap(const TMXProperties& props);
 
-class TMXLayer : public Node {
+// A tile layer; its batch texture is the sheet of the first tileset it uses.
+class TMXLayer : public SpriteBatchNode {
  public:
+  using Node::init;
   bool init(const TMXMapInfo& map, size_t layerIndex);
   const std::string& getLayerName() const { return info_.name; }
   Size getLayerSize() const { return Size(static_cast<float>(info_.width), static_cast<float>(info_.height)); }
@@ -76,6 +79,7 @@ class TMXTiledMap : public Node {
   static TMXTiledMap* create(const std::string& tmxFile);
   // From map text; resourcePath is the folder tileset paths are relative to.
   static TMXTiledMap* createWithXML(const std::string& tmxString, const std::string& resourcePath);
+  using Node::init;
   bool init(const TMXMapInfo& info);
   ~TMXTiledMap() override;
 

@@ -36,9 +36,10 @@ class TextureCache {
  public:
   static TextureCache* getInstance();
 
-  // Null (and a log line, category "texture") when the file is missing or
-  // is not a PNG/JPEG.
-  Texture2D* addImage(const std::string& path);
+  // Null (and a log line, category "texture", once per name) when the file
+  // is missing or is not a PNG/JPEG. Names already asked for are answered
+  // from memory, so drawing code may call this every frame.
+  Texture2D* addImage(const std::string& path, bool reportMissing = true);
   // Reads the file on the worker thread; the callback runs on the main
   // thread through the director's queue, in a later frame, exactly once,
   // with null when the file could not be read.
@@ -65,6 +66,8 @@ class TextureCache {
 
   mutable std::mutex mutex_;
   std::map<std::string, Texture2D*> textures_;  // retained
+  // (content root, name asked for) -> full path, "" when it could not be loaded.
+  std::map<std::string, std::string> names_;
   std::mutex jobMutex_;
   std::condition_variable jobCv_, idleCv_;
   std::deque<Job> jobs_;

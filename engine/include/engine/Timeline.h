@@ -86,7 +86,10 @@ class ActionTimeline : public Action {
  private:
   struct BoundTrack {
     const LayoutTrack* track;
-    RefPtr<Node> node;  // held so a child removed mid-play is never dangling
+    Node* node;
+    // Descendants are held so a child removed mid-play never dangles; the
+    // target itself is not (it owns the timeline through its actions).
+    RefPtr<Node> held;
   };
   void bind();
   void apply(int frame);

@@ -109,11 +109,11 @@ bool ArmatureAnimation::init(Armature* owner, const ArmatureData& data) {
 
 const MovementData* ArmatureAnimation::currentMovement() const { return data_.getMovement(current_); }
 
-void ArmatureAnimation::play(const std::string& movement, int durationTo, int loop) {
+bool ArmatureAnimation::play(const std::string& movement, int durationTo, int loop) {
   const MovementData* m = data_.getMovement(movement);
   if (!m) {
     logError("armature", "no movement '" + movement + "'");
-    return;
+    return false;
   }
   ++generation_;
   current_ = movement;
@@ -127,12 +127,13 @@ void ArmatureAnimation::play(const std::string& movement, int durationTo, int lo
   unsigned gen = generation_;
   emitMovement(MovementEventType::START);
   if (gen == generation_) emitFrames(-1, 0);
+  return true;
 }
 
-void ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
+bool ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
   auto& ms = data_.movements();
-  if (index < 0 || index >= static_cast<int>(ms.size())) return;
-  play(ms[static_cast<size_t>(index)].name, durationTo, loop);
+  if (index < 0 || index >= static_cast<int>(ms.size())) return false;
+  return play(ms[static_cast<size_t>(index)].name, durationTo, loop);
 }
 
 void ArmatureAnimation::pause() { paused_ = true; }
@@ -235,6 +236,12 @@ Armature::~Armature() {
   if (animation_) animation_->release();
 }
 
+void Armature::onEnter() {
+  Node::onEnter();
+  // A cleanup (removal with cleanup, then a new parent) dropped the update.
+  scheduleUpdate();
+}
+
 void Armature::update(float dt) {
   RefPtr<Armature> keep(this);  // a callback may remove the armature
   animation_->update(dt);
@@ -254,8 +261,7 @@ std::string Armature::getCurrentPicture() const {
 void Armature::draw(DrawList& list, const AffineTransform& world, const DrawState& state) {
   std::string pic = getCurrentPicture();
   if (pic.empty()) return;
-  auto* tex = TextureCache::getInstance()->getTextureForKey(pic);
-  if (!tex && FileUtils::getInstance()->isFileExist(pic)) tex = TextureCache::getInstance()->addImage(pic);
+  auto* tex = TextureCache::getInstance()->addImage(pic);
   drawQuad(list, world, Rect(Vec2(), getContentSize()), tex ? tex->getPath() : std::string(), Rect(),
            state.modulatedColor());
 }

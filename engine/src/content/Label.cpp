@@ -37,6 +37,13 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
   return l;
 }
 
+Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlign hAlign,
+                            float maxLineWidth) {
+  auto* l = createWithTTF(text, config.fontFilePath, config.fontSize, Size(maxLineWidth, 0.f), hAlign);
+  if (l && config.outlineSize > 0.f) l->enableOutline(Color4B::BLACK, config.outlineSize);
+  return l;
+}
+
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize) {
   (void)font;  // the backend's default font stands for every system font
   return createWithTTF(text, "", fontSize);

@@ -269,6 +269,11 @@ void SkeletonAnimation::updateTrack(int track, float dt) {
   if (carry > 0.f) updateTrack(track, carry / std::max(cur->timeScale_, 1e-6f));
 }
 
+void SkeletonAnimation::onEnter() {
+  Node::onEnter();
+  scheduleUpdate();  // again after a cleanup
+}
+
 void SkeletonAnimation::update(float dt) {
   finished_.clear();
   if (dt <= 0.f) return;
@@ -283,8 +288,7 @@ void SkeletonAnimation::draw(DrawList& list, const AffineTransform& world, const
   if (pic.empty() && !atlasMissing_) return;
   Texture2D* tex = nullptr;
   if (!pic.empty()) {
-    tex = TextureCache::getInstance()->getTextureForKey(pic);
-    if (!tex && FileUtils::getInstance()->isFileExist(pic)) tex = TextureCache::getInstance()->addImage(pic);
+    tex = TextureCache::getInstance()->addImage(pic);
   }
   drawQuad(list, world, Rect(Vec2(), getContentSize()), tex ? tex->getPath() : std::string(), Rect(),
            state.modulatedColor());

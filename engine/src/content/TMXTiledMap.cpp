@@ -27,6 +27,12 @@ bool TMXLayer::init(const TMXMapInfo& map, size_t layerIndex) {
   setOpacity(static_cast<uint8_t>(std::clamp(info_.opacity, 0.f, 1.f) * 255.f + 0.5f));
   setContentSize(Size(info_.width * tileSize_.width, info_.height * tileSize_.height));
   setPosition(Vec2(info_.offsetX, -info_.offsetY));
+  for (uint32_t raw : info_.gids) {
+    const TMXTilesetInfo* ts = map.tilesetForGid(raw);
+    if (!ts) continue;
+    setTexture(TextureCache::getInstance()->addImage(ts->imageSource, false));
+    break;
+  }
   return true;
 }
 
@@ -85,15 +91,14 @@ void TMXLayer::draw(DrawList& list, const AffineTransform& world, const DrawStat
       Rect source(static_cast<float>(ts->margin + static_cast<int>(local % columns) * (tw + ts->spacing)),
                   static_cast<float>(ts->margin + static_cast<int>(local / columns) * (th + ts->spacing)),
                   static_cast<float>(tw), static_cast<float>(th));
-      Texture2D* tex = ts->imageSource.empty() ? nullptr : TextureCache::getInstance()->getTextureForKey(ts->imageSource);
-      if (!tex && !ts->imageSource.empty() && FileUtils::getInstance()->isFileExist(ts->imageSource))
-        tex = TextureCache::getInstance()->addImage(ts->imageSource);
+      // A missing sheet is no error headless: its tiles show as placeholders.
+      Texture2D* tex = TextureCache::getInstance()->addImage(ts->imageSource, false);
       Vec2 origin = getPositionAt(Vec2(static_cast<float>(x), static_cast<float>(y)));
       bool flipH = raw & kTMXFlipHorizontal, flipV = raw & kTMXFlipVertical;
       // A diagonal flip swaps the axes; shown here as the matching mirror pair.
       if (raw & kTMXFlipDiagonal) std::swap(flipH, flipV);
       drawQuad(list, world, Rect(origin, Size(static_cast<float>(tw), static_cast<float>(th))),
-               tex ? tex->getPath() : std::string(), source, color, flipH, flipV);
+               tex ? tex->getPath() : std::string(), source, color, flipH, flipV, !tex || tex->isSmooth());
     }
   }
 }

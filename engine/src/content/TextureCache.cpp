@@ -32,20 +32,33 @@ Texture2D* TextureCache::insert(const std::string& full, int w, int h) {
   return tex;
 }
 
-Texture2D* TextureCache::addImage(const std::string& path) {
+Texture2D* TextureCache::addImage(const std::string& path, bool reportMissing) {
   if (path.empty()) return nullptr;
-  std::string full = FileUtils::getInstance()->fullPathForFilename(path);
-  if (full.empty()) {
-    logError("texture", "missing image " + path);
-    return nullptr;
+  auto* fu = FileUtils::getInstance();
+  std::string key = fu->getContentRoot() + '\n' + path;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = names_.find(key);
+    if (it != names_.end()) {
+      if (it->second.empty()) return nullptr;  // reported the first time
+      auto t = textures_.find(it->second);
+      if (t != textures_.end()) return t->second;
+    }
   }
-  if (auto* tex = getTextureForKey(full)) return tex;
+  std::string full = fu->fullPathForFilename(path);
   int w = 0, h = 0;
-  if (!imageSizeOfFile(full, w, h)) {
-    logError("texture", "not a PNG or JPEG image: " + path);
-    return nullptr;
+  Texture2D* tex = nullptr;
+  if (full.empty()) {
+    if (reportMissing) logError("texture", "missing image " + path);
+  } else if ((tex = getTextureForKey(full)) == nullptr) {
+    if (imageSizeOfFile(full, w, h))
+      tex = insert(full, w, h);
+    else if (reportMissing)
+      logError("texture", "not a PNG or JPEG image: " + path);
   }
-  return insert(full, w, h);
+  std::lock_guard<std::mutex> lock(mutex_);
+  names_[key] = tex ? tex->getPath() : std::string();
+  return tex;
 }
 
 void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback) {
@@ -135,6 +148,7 @@ void TextureCache::removeTextureForKey(const std::string& path) {
 
 void TextureCache::removeAllTextures() {
   std::lock_guard<std::mutex> lock(mutex_);
+  names_.clear();
   for (auto& [k, t] : textures_) t->release();
   textures_.clear();
 }

@@ -63,7 +63,7 @@ void ActionTimeline::bind() {
   if (!target_) return;
   for (auto& track : desc_.tracks) {
     Node* n = target_->getName() == track.target ? target_ : target_->findChildByNameBreadthFirst(track.target);
-    if (n) bound_.push_back({&track, n});
+    if (n) bound_.push_back({&track, n, n == target_ ? nullptr : n});
   }
 }
 
@@ -139,7 +139,7 @@ void ActionTimeline::fireEvents(int fromExclusive, int toInclusive) {
     for (auto& k : b.track->keys)
       if (!k.event.empty() && k.frame > fromExclusive && k.frame <= toInclusive) {
         auto fn = frameEvent_;
-        if (fn) fn(TimelineFrameEvent{k.frame, k.event, b.node.get()});
+        if (fn) fn(TimelineFrameEvent{k.frame, k.event, b.node});
         if (gen != generation_) return;
       }
 }
@@ -225,7 +225,7 @@ void ActionTimeline::apply(int frame) {
     };
     std::string a, c;
     float t;
-    Node* n = b.node.get();
+    Node* n = b.node;
     auto lerp = [](float x, float y, float tt) { return x + (y - x) * tt; };
     if (valueAt("x", a, c, t)) n->setPositionX(lerp(num(a), num(c), t));
     if (valueAt("y", a, c, t)) n->setPositionY(lerp(num(a), num(c), t));

@@ -101,9 +101,9 @@ TEST_F(ArmatureTest, LoopFlagBelongsToOnePlayer) {
 TEST_F(ArmatureTest, MissingMovementPlaysNothing) {
   Armature* a = make();
   record(a);
-  a->getAnimation()->play("Idle");
+  EXPECT_TRUE(a->getAnimation()->play("Idle"));
   events.clear();
-  a->getAnimation()->play("Fly");
+  EXPECT_FALSE(a->getAnimation()->play("Fly"));
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(a->getAnimation()->getCurrentMovementID(), "Idle");
   EXPECT_EQ(a->getAnimation()->getAnimationData()->getMovement("Fly"), nullptr);
@@ -130,6 +130,23 @@ TEST_F(ArmatureTest, FrameEventsPauseAndRemovalFromTheCallback) {
   });
   frames(12);
   EXPECT_EQ(a->getParent(), nullptr);
+}
+
+TEST_F(ArmatureTest, PlayersKeepAnimatingAfterACleanupAndANewParent) {
+  Armature* a = make();
+  SkeletonAnimation* s = SkeletonAnimation::createWithJsonFile("skeletons/knight.json", "skeletons/knight.atlas");
+  scene->addChild(s);
+  RefPtr<Node> keepA(a), keepS(s);
+  a->getAnimation()->play("Attack", -1, 0);
+  s->setAnimation(0, "Die", false);
+  a->removeFromParent();  // with cleanup
+  s->removeFromParent();
+  frames(2);
+  scene->addChild(a);
+  scene->addChild(s);
+  frames(60);
+  EXPECT_TRUE(a->getAnimation()->isComplete());
+  EXPECT_TRUE(s->getCurrent(0)->isComplete());
 }
 
 TEST_F(ArmatureTest, BoundingBoxAndPicture) {
@@ -254,6 +271,20 @@ TEST_F(ParticleTest, FiniteSystemStopsAndRemovesItself) {
   EXPECT_NE(p->getParent(), nullptr) << "live particles finish first";
   frames(20);
   EXPECT_EQ(p->getParent(), nullptr);
+  // Pooled effects are reset and launched again.
+  p->resetSystem();
+  scene->addChild(p);
+  frames(6);
+  EXPECT_GT(p->getParticleCount(), 0);
+  frames(45);
+  EXPECT_EQ(p->getParent(), nullptr);
+}
+
+TEST_F(ParticleTest, MissingOrEmptyDescriptionGivesNull) {
+  LogCapture capture;
+  EXPECT_EQ(ParticleSystem::create("particles/absent.plist"), nullptr);
+  EXPECT_EQ(ParticleSystem::create("skeletons/knight.atlas"), nullptr);
+  EXPECT_EQ(capture.messages("particle").size(), 2u);
 }
 
 TEST_F(ParticleTest, InfiniteSystemStopAndReset) {

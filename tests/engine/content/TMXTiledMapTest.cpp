@@ -91,6 +91,12 @@ TEST_F(TMXMapTest, DrawsTilesAndMissingImagesAreNoError) {
 
   auto* real = TMXTiledMap::create("tmx/map_csv.tmx");
   scene->addChild(real);
+  // Tile layers are batches: switching the sheet's sampling reaches every tile.
+  ASSERT_NE(real->getLayer("Ground")->getTexture(), nullptr);
+  real->getLayer("Ground")->getTexture()->setAliasTexParameters();
+  frames(1);
+  EXPECT_FALSE(Director::getInstance()->getDrawList().all<QuadCommand>().back()->smooth);
+  real->getLayer("Ground")->getTexture()->setAntiAliasTexParameters();
   frames(1);
   size_t withTexture = 0;
   for (auto* q : Director::getInstance()->getDrawList().all<QuadCommand>()) withTexture += !q->texture.empty();

@@ -5,6 +5,8 @@
 #include "engine/DrawNode.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/TextureCache.h"
 #include "engine/LayerColor.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
@@ -80,6 +82,24 @@ TEST_F(WidgetTest, ClickCallbackMayRemoveTheButton) {
   tap(Vec2(100, 100));
   EXPECT_TRUE(removed);
   EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(WidgetTest, ButtonTakesTouchesAgainAfterACleanupAndANewParent) {
+  auto* b = ui::Button::create("images/sample.png");
+  RefPtr<ui::Button> keep(b);
+  b->setPosition(100, 100);
+  scene->addChild(b);
+  int clicks = 0;
+  b->addClickEventListener([&](Ref*) { ++clicks; });
+  frames(1);
+  b->removeFromParent();  // with cleanup
+  frames(1);
+  tap(Vec2(100, 100));
+  EXPECT_EQ(clicks, 0);
+  scene->addChild(b);
+  frames(1);
+  tap(Vec2(100, 100));
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(WidgetTest, CheckBoxTogglesAndTextFieldLimitsLength) {
@@ -194,6 +214,18 @@ TEST_F(WidgetTest, MissingPicturesDrawPlaceholders) {
   EXPECT_EQ(copy->getTexture(), real->getTexture());
   copy->setTextureRect(Rect(0, 0, 4, 4));
   EXPECT_EQ(copy->getContentSize(), Size(4, 4));
+}
+
+TEST_F(WidgetTest, AMissingPictureIsReportedOnceNotEveryFrame) {
+  TextureCache::getInstance()->removeAllTextures();
+  LogCapture capture;
+  auto* b = ui::Button::create("images/gone.png");
+  auto* bar = ui::LoadingBar::create("images/gone.png", 50);
+  scene->addChild(b);
+  scene->addChild(bar);
+  frames(5);
+  EXPECT_EQ(capture.messages("texture").size(), 1u);
+  EXPECT_EQ(drawn().count<QuadCommand>(), 2u);
 }
 
 TEST_F(WidgetTest, LabelsMeasureAndCarryTheirStyle) {

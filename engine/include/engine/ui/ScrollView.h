@@ -49,6 +49,7 @@ class ScrollView : public Layout {
   bool isScrolling() const { return dragging_ || velocity_ != Vec2(); }
 
   void setContentSize(const Size& size) override;
+  void onEnter() override;
   void update(float dt) override;
   bool onTouchBegan(Touch* touch) override;
   void onTouchMoved(Touch* touch) override;

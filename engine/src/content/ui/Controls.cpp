@@ -19,8 +19,7 @@ Size pictureSize(const std::string& file) {
 void drawPicture(DrawList& list, const AffineTransform& world, const Rect& local, const std::string& file,
                  const Color4B& color) {
   if (file.empty()) return;
-  auto* tex = TextureCache::getInstance()->getTextureForKey(file);
-  if (!tex) tex = TextureCache::getInstance()->addImage(file);
+  auto* tex = TextureCache::getInstance()->addImage(file);
   drawQuad(list, world, local, tex ? tex->getPath() : std::string(), Rect(), color);
 }
 
@@ -229,8 +228,7 @@ void LoadingBar::draw(DrawList& list, const AffineTransform& world, const DrawSt
   if (file_.empty() || percent_ <= 0.f) return;
   Size s = getContentSize();
   float w = s.width * percent_ / 100.f;
-  auto* tex = TextureCache::getInstance()->getTextureForKey(file_);
-  if (!tex) tex = TextureCache::getInstance()->addImage(file_);
+  auto* tex = TextureCache::getInstance()->addImage(file_);
   Rect local = direction_ == Direction::LEFT ? Rect(0, 0, w, s.height) : Rect(s.width - w, 0, w, s.height);
   Rect source;
   if (tex) {

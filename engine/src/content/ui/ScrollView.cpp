@@ -144,6 +144,11 @@ void ScrollView::onTouchCancelled(Touch* touch) {
   Layout::onTouchCancelled(touch);
 }
 
+void ScrollView::onEnter() {
+  Layout::onEnter();
+  scheduleUpdate();  // again after a cleanup
+}
+
 void ScrollView::update(float dt) {
   if (dragging_ || velocity_ == Vec2() || dt <= 0) return;
   Vec2 applied = moveInner(velocity_ * dt);
