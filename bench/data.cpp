@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     double b = capture.rate[base];
     return b > 0 ? capture.rate[name] / b : 0.0;
   };
-  std::printf("data: csv %.2f, cipher1 %.2f, cipher2 %.2f, cipher3 %.2f of memcpy\n",
+  std::printf("data: csv %.3f, cipher1 %.2f, cipher2 %.2f, cipher3 %.2f of memcpy\n",
               ratio("BM_CsvKeyed", "BM_MemcpyCsv"), ratio("BM_Cipher/1", "BM_MemcpyCipher"),
               ratio("BM_Cipher/2", "BM_MemcpyCipher"), ratio("BM_Cipher/3", "BM_MemcpyCipher"));
   benchmark::Shutdown();

@@ -1,6 +1,8 @@
 // quillmere-tool container encrypt|decrypt --cipher NAME --key KEY IN OUT:
 // writes IN's bytes into the data container, or takes them out of it.
 // NAME is 1, 2, 3 or the cipher's name (GBK bytes or UTF-8 spelling).
+// --key-file PATH reads the key from a file (first line) instead, so that it
+// does not show in process lists or shell history.
 #include <string>
 
 #include "ToolCommand.h"
@@ -20,6 +22,14 @@ std::string CipherName(const std::string& arg) {
   return {};
 }
 
+// The first line of the file, without its line end.
+bool ReadKeyFile(const std::string& path, std::string& key) {
+  std::string text;
+  if (!FileAccess::ReadAll(path, text)) return false;
+  key = text.substr(0, text.find_first_of("\r\n"));
+  return true;
+}
+
 int RunContainer(const std::vector<std::string>& args) {
   if (args.empty() || (args[0] != "encrypt" && args[0] != "decrypt"))
     return ToolFail("container: first argument must be encrypt or decrypt");
@@ -29,11 +39,14 @@ int RunContainer(const std::vector<std::string>& args) {
   std::vector<std::string> files;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--cipher" || a == "--key") {
+    if (a == "--cipher" || a == "--key" || a == "--key-file") {
       if (i + 1 >= args.size()) return ToolFail("container: " + a + " needs a value");
       if (a == "--cipher") {
         cipher = CipherName(args[++i]);
         if (cipher.empty()) return ToolFail("container: unknown cipher '" + args[i] + "' (use 1, 2 or 3)");
+      } else if (a == "--key-file") {
+        if (!ReadKeyFile(args[++i], key)) return ToolFail("container: cannot read key file " + args[i]);
+        haveKey = true;
       } else {
         key = args[++i];
         haveKey = true;
@@ -45,7 +58,7 @@ int RunContainer(const std::vector<std::string>& args) {
     }
   }
   if (cipher.empty()) return ToolFail("container: --cipher is required");
-  if (!haveKey) return ToolFail("container: --key is required");
+  if (!haveKey) return ToolFail("container: --key or --key-file is required");
   if (files.size() != 2) return ToolFail("container: give exactly one input and one output file");
   in = files[0];
   out = files[1];
@@ -70,7 +83,7 @@ int RunContainer(const std::vector<std::string>& args) {
   return 0;
 }
 
-QM_TOOL_COMMAND("container", "encrypt|decrypt --cipher 1|2|3|NAME --key KEY IN OUT: write or read the data container",
+QM_TOOL_COMMAND("container", "encrypt|decrypt --cipher 1|2|3|NAME --key KEY|--key-file PATH IN OUT: write or read the data container",
                 RunContainer);
 
 }  // namespace

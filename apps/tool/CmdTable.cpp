@@ -1,4 +1,4 @@
-// quillmere-tool table [--key KEY] FILE: reads a configuration file as the
+// quillmere-tool table [--key KEY | --key-file PATH] FILE: reads a configuration file as the
 // game does (plain, or in the container with the configuration-file key) and
 // prints its keyed table as CSV: a header "key,<columns>" then one row per
 // key, keys and columns in byte order.
@@ -20,6 +20,12 @@ int RunTable(const std::vector<std::string>& args) {
     if (args[i] == "--key") {
       if (i + 1 >= args.size()) return ToolFail("table: --key needs a value");
       loader.SetFileKey(args[++i]);
+    } else if (args[i] == "--key-file") {
+      std::string text;
+      if (i + 1 >= args.size() || !FileAccess::ReadAll(args[i + 1], text))
+        return ToolFail("table: --key-file needs a readable file");
+      ++i;
+      loader.SetFileKey(text.substr(0, text.find_first_of("\r\n")));
     } else if (args[i].size() > 1 && args[i][0] == '-') {
       return ToolFail("table: unknown option " + args[i]);
     } else if (file.empty()) {
@@ -47,6 +53,6 @@ int RunTable(const std::vector<std::string>& args) {
   return 0;
 }
 
-QM_TOOL_COMMAND("table", "[--key KEY] FILE: print a configuration file's keyed table as CSV", RunTable);
+QM_TOOL_COMMAND("table", "[--key KEY|--key-file PATH] FILE: print a configuration file's keyed table as CSV", RunTable);
 
 }  // namespace

@@ -11,6 +11,7 @@ struct CiBullet {
   std::string IdSprite;
   std::string AnimationId;
   std::unordered_map<std::string, std::vector<std::string>> EffectParticle;  // event -> particle ids
-  std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>> EffectAnimation;  // event -> (armature, movement)
-  float Speed = 0;  // points per second
+  // Event -> (armature, movement).
+  std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>> EffectAnimation;
+  float Speed = 0;      // points per second
 };

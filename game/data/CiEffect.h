@@ -9,5 +9,6 @@
 struct CiEffect {
   std::string Id;
   std::unordered_map<std::string, std::vector<std::string>> EffectParticle;  // event -> particle ids
-  std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>> EffectAnimation;  // event -> (armature, movement)
+  // Event -> (armature, movement).
+  std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>> EffectAnimation;
 };

@@ -9,12 +9,12 @@
 
 struct CiEntity {
   std::string Id;
-  std::string Color;  // colour name, empty for colourless
+  std::string Color;     // colour name, empty for colourless
   std::string IdSprite;  // Sprite row
   std::string IdSpriteShadow;
   std::string AnimationId;  // Animation row (required)
-  std::string EffectId;  // Effect row (required)
-  std::string AudioId;  // AudioEvent row; empty: silent
+  std::string EffectId;     // Effect row (required)
+  std::string AudioId;      // AudioEvent row; empty: silent
   float BoundingBoxRadius = 0;
   CiSize BoundingBoxSize;
   CiPoint BoundingBoxCenterPosition;
@@ -25,7 +25,8 @@ struct CiEntity {
   int HpMax = 0;
   bool FallEnabled = false;
   bool ConnectFirst = false;
-  std::unordered_map<std::string, std::string> ConnectableToIds;  // config ids it may be connected with (id -> empty text)
+  // Config ids it may be connected with, as id -> empty text.
+  std::unordered_map<std::string, std::string> ConnectableToIds;
   std::vector<std::string> FormNames;  // cell shapes of the area it acts on
-  std::string AdditionalData;  // property groups copied into the additional data
+  std::string AdditionalData;          // property groups copied into the additional data
 };

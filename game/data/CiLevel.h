@@ -22,5 +22,5 @@ struct CiLevel {
   int ObtainedLotteryChance = 0;
   int DiamondsToConverToLotteryChance = 0;
   std::string BgmId;  // Audio row of the music
-  std::string Name;  // text key of the title
+  std::string Name;   // text key of the title
 };

@@ -1,6 +1,7 @@
 #pragma once
 // One of the player's roles.
 // Row of "config/player_role.csv"; members follow the file's columns, in order.
+#include <cstddef>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -18,7 +19,7 @@ struct CiPlayerRole {
   std::string Color;
   std::string IdSprite;
   std::string AnimationId;  // Animation row (required)
-  std::string EffectId;  // optional
+  std::string EffectId;     // optional
   std::string AudioId;
   std::unordered_set<std::string> EliminationEntityIds;  // entity ids it collects
   CiPoint CollectEffectPosition;

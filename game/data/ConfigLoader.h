@@ -22,6 +22,9 @@ class ConfigLoader {
   using ProgressCallback = std::function<void(void* sender, void* data)>;
 
   ConfigLoader();
+  // The byte transform refers back to this loader's key.
+  ConfigLoader(const ConfigLoader&) = delete;
+  ConfigLoader& operator=(const ConfigLoader&) = delete;
 
   void SetProgressCallback(ProgressCallback callback) { progress_ = std::move(callback); }
   void SetFileKey(const std::string& key) { fileKey_ = key; }

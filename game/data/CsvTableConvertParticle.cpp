@@ -23,8 +23,7 @@ bool CsvTableConvertParticle::ParseDescription(const std::string& xml,
   if (!dict) return false;
   out.clear();
   // A dict is a run of <key> elements each followed by its value element.
-  for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key;
-       key = key->NextSiblingElement("key")) {
+  for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
     const tinyxml2::XMLElement* value = key->NextSiblingElement();
     if (!value) break;
     std::string name = value->Name();

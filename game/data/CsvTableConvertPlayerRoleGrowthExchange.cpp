@@ -14,4 +14,5 @@ const CsvColumnTable<CiPlayerRoleGrowthExchange>& CsvTableConvertPlayerRoleGrowt
   return columns;
 }
 
-QM_CONFIG_TABLE("config/player_role_growth_exchange.csv", CsvTableConvertPlayerRoleGrowthExchange, TablePlayerRoleGrowthExchange);
+QM_CONFIG_TABLE("config/player_role_growth_exchange.csv", CsvTableConvertPlayerRoleGrowthExchange,
+                TablePlayerRoleGrowthExchange);

@@ -160,7 +160,10 @@ bool KeyValueData::Save(const std::string& path) const {
 
 bool KeyValueData::FromXml(const std::string& text) {
   tinyxml2::XMLDocument doc(true, tinyxml2::PRESERVE_WHITESPACE);
-  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
+  tinyxml2::XMLError parsed = doc.Parse(text.data(), text.size());
+  // An empty store saves as an empty file: reading it back is no error.
+  if (parsed == tinyxml2::XML_ERROR_EMPTY_DOCUMENT) return true;
+  if (parsed != tinyxml2::XML_SUCCESS) return false;
 
   using E = const tinyxml2::XMLElement*;
   ForEntries(doc, kInt, [&](E e) { IntMap[Attr(e, "key")] = Parser::CDecimal(Attr(e, "val")); });

@@ -38,7 +38,8 @@ class KeyValueData {
 
   // Merges the XML text into the maps: an entry read replaces the entry of
   // the same key, other entries stay. False, changing nothing, when the text
-  // is not well-formed XML. Missing "key"/"val" attributes read as "".
+  // is not well-formed XML. An empty (or blank) text is the file of an empty
+  // store: true, nothing changes. Missing "key"/"val" attributes read as "".
   bool FromXml(const std::string& text);
   // False, changing nothing, when the file is missing or malformed.
   bool Load(const std::string& path);

@@ -66,6 +66,8 @@ bool Multilanguage::LoadFromExcelXmlText(const std::string& text) {
 
 std::string Multilanguage::GetStringIn(const std::string& language, const std::string& key,
                                        const std::string& fallback) const {
+  // An unnamed column is no language.
+  if (language.empty()) return fallback;
   std::shared_lock<std::shared_mutex> lock(impl_->mutex);
   auto row = impl_->table.find(key);
   if (row == impl_->table.end()) return fallback;

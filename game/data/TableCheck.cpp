@@ -56,8 +56,7 @@ class Checker {
   // An asset a row names: present, or pending until someone adds it.
   void Asset(const std::string& path, const std::string& file, const std::string& id, const char* column) {
     if (path.empty() || AssetExists(path)) return;
-    if (seenPending_.insert(path).second)
-      report.pending.emplace_back(path, file + " Id " + id + " " + column);
+    if (seenPending_.insert(path).second) report.pending.emplace_back(path, file + " Id " + id + " " + column);
   }
 
   static bool AssetExists(const std::string& path) {
@@ -153,7 +152,8 @@ void CheckLoaderMessages(Checker& c, const std::vector<std::string>& messages) {
       auto at = text.rfind("file: ");
       std::string path = at == std::string::npos ? std::string() : text.substr(at + 6);
       auto idAt = text.find("Id: ");
-      std::string id = idAt == std::string::npos ? std::string() : text.substr(idAt + 4, text.find(',', idAt) - idAt - 4);
+      std::string id =
+          idAt == std::string::npos ? std::string() : text.substr(idAt + 4, text.find(',', idAt) - idAt - 4);
       if (!path.empty() && !Checker::AssetExists(path)) {
         c.Asset(path, file, id, "ValueMapData");
         pendingParticles.insert(id);
@@ -174,8 +174,7 @@ void CheckGeneral(Checker& c) {
   const auto& roles = *TablePlayerRole::GetInstance();
   const auto& entities = *TableEntity::GetInstance();
   for (auto& [role, grade] : g->OwnedPlayerRoles) c.Ref(roles, role, file, "1", "OwnedPlayerRoles", "PlayerRole");
-  for (auto& [role, grade] : g->DemoLevelShowRoles)
-    c.Ref(roles, role, file, "1", "DemoLevelShowRoles", "PlayerRole");
+  for (auto& [role, grade] : g->DemoLevelShowRoles) c.Ref(roles, role, file, "1", "DemoLevelShowRoles", "PlayerRole");
   for (auto& id : g->EliminationIds) c.Ref(entities, id, file, "1", "EliminationIds", "Entity");
   for (auto& id : g->AttachmentIds) c.Ref(entities, id, file, "1", "AttachmentIds", "Entity");
   if (g->EliminationLimitNum < 1) c.Error(file, "Id 1: EliminationLimitNum must be at least 1");
@@ -204,8 +203,7 @@ void CheckPresentation(Checker& c) {
   }
   const auto& audio = *TableAudio::GetInstance();
   for (auto* e : TableIdOrder::Sorted(*TableAudioEvent::GetInstance()))
-    for (auto& [event, id] : e->Mapping)
-      c.Ref(audio, id, "config/audio_event.csv", e->Id, "Mapping " + event, "Audio");
+    for (auto& [event, id] : e->Mapping) c.Ref(audio, id, "config/audio_event.csv", e->Id, "Mapping " + event, "Audio");
 }
 
 void CheckActors(Checker& c) {
@@ -231,8 +229,8 @@ void CheckActors(Checker& c) {
     if (r->AttackIds.empty()) c.Error(file, "Id " + r->Id + ": AttackIds is empty");
     for (auto& id : r->AttackIds) c.Ref(attacks, id, file, r->Id, "AttackIds", "PlayerRoleAttack", false);
     if (growth.GradesOf(r->Id).empty())
-      c.Error("config/player_role_growth.csv", "role " + r->Id + " has no grade row \"" +
-                                                   TablePlayerRoleGrowth::RowId(r->Id, 1) + "\"");
+      c.Error("config/player_role_growth.csv",
+              "role " + r->Id + " has no grade row \"" + TablePlayerRoleGrowth::RowId(r->Id, 1) + "\"");
   }
 
   for (auto* e : TableIdOrder::Sorted(*TableEnemy::GetInstance())) {
@@ -248,8 +246,8 @@ void CheckActors(Checker& c) {
     const char* file = "config/player_role_attack.csv";
     int kind = a->GetKind();
     if (kind == CiPlayerRoleAttack::KindUnknown)
-      c.Error(file, "Id " + a->Id + ": AttackType \"" + a->AttackType +
-                        "\" is not Melee, RemoteCurve or RemoteStraightLine");
+      c.Error(file,
+              "Id " + a->Id + ": AttackType \"" + a->AttackType + "\" is not Melee, RemoteCurve or RemoteStraightLine");
     else if (kind != CiPlayerRoleAttack::KindMelee && a->BulletId.empty())
       c.Error(file, "Id " + a->Id + ": a remote attack needs a BulletId");
   }
@@ -289,9 +287,12 @@ void CheckLevels(Checker& c) {
     for (auto& e : l->EliminationIds) c.Ref(entities, e, file, l->Id, "EliminationIds", "Entity");
     // The loader takes any weights; refills need five, not all zero.
     const auto& w = l->EliminationAppearingProbabilities;
-    int sum = 0;
+    long long sum = 0;  // weights may be large; the sum must not overflow
     bool negative = false;
-    for (int x : w) sum += std::max(x, 0), negative = negative || x < 0;
+    for (int x : w) {
+      if (x < 0) negative = true;
+      sum += std::max(x, 0);
+    }
     if (w.empty())
       c.Error(file, id + "EliminationAppearingProbabilities is empty");
     else if (sum == 0)
@@ -317,8 +318,8 @@ void CheckRewards(Checker& c) {
   const auto& daily = *TableDailyReward::GetInstance();
   for (int day = 0; day < 7; ++day)
     if (!daily.Find(std::to_string(day)))
-      c.Error("config/daily_reward.csv", "no row \"" + std::to_string(day) + "\" (day " + std::to_string(day + 1) +
-                                             ")");
+      c.Error("config/daily_reward.csv",
+              "no row \"" + std::to_string(day) + "\" (day " + std::to_string(day + 1) + ")");
   for (auto* d : TableIdOrder::Sorted(daily))
     c.Ref(roles, d->PlayerRoleId, "config/daily_reward.csv", d->Id, "PlayerRoleId", "PlayerRole");
   for (auto* r : TableIdOrder::Sorted(*TableRotaryTable::GetInstance())) {
@@ -347,7 +348,8 @@ void CheckRewards(Checker& c) {
     }
   }
   for (auto* i : TableIdOrder::Sorted(items))
-    if (!kCurrencyItems.count(i->Id)) c.Ref(roles, i->OriginID, "config/loot/item.csv", i->Id, "OriginID", "PlayerRole", false);
+    if (!kCurrencyItems.count(i->Id))
+      c.Ref(roles, i->OriginID, "config/loot/item.csv", i->Id, "OriginID", "PlayerRole", false);
   std::set<std::string> groups;
   for (auto* b : TableIdOrder::Sorted(bonus)) {
     const char* file = "config/loot/bonus.csv";
@@ -372,8 +374,8 @@ void CheckRewards(Checker& c) {
     int previous = 0;
     for (auto* row : rows) {
       if (row->Rate <= previous)
-        c.Error(file, "Id " + row->Id + ": Rate " + std::to_string(row->Rate) +
-                          " must be above the previous row's " + std::to_string(previous));
+        c.Error(file, "Id " + row->Id + ": Rate " + std::to_string(row->Rate) + " must be above the previous row's " +
+                          std::to_string(previous));
       if (row->Rate > 1000) c.Error(file, "Id " + row->Id + ": Rate is above 1000");
       previous = row->Rate;
     }

@@ -18,8 +18,8 @@
 #include <vector>
 
 struct TableCheckReport {
-  int tables = 0;  // files read
-  int rows = 0;    // keyed rows read over all files
+  int tables = 0;                                            // files read
+  int rows = 0;                                              // keyed rows read over all files
   std::vector<std::pair<std::string, std::string>> errors;   // (file, message), in report order
   std::vector<std::pair<std::string, std::string>> pending;  // (asset file, who names it)
 };

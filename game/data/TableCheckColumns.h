@@ -26,13 +26,20 @@ class TableCheckColumns {
 
   template <class Field>
   static constexpr TableCellKind KindOf() {
-    if constexpr (std::is_same_v<Field, int>) return TableCellKind::Int;
-    else if constexpr (std::is_same_v<Field, float>) return TableCellKind::Float;
-    else if constexpr (std::is_same_v<Field, bool>) return TableCellKind::Bool;
-    else if constexpr (std::is_same_v<Field, CiPoint>) return TableCellKind::Point;
-    else if constexpr (std::is_same_v<Field, CiSize>) return TableCellKind::Size;
-    else if constexpr (std::is_same_v<Field, std::vector<int>>) return TableCellKind::IntList;
-    else return TableCellKind::Text;
+    if constexpr (std::is_same_v<Field, int>)
+      return TableCellKind::Int;
+    else if constexpr (std::is_same_v<Field, float>)
+      return TableCellKind::Float;
+    else if constexpr (std::is_same_v<Field, bool>)
+      return TableCellKind::Bool;
+    else if constexpr (std::is_same_v<Field, CiPoint>)
+      return TableCellKind::Point;
+    else if constexpr (std::is_same_v<Field, CiSize>)
+      return TableCellKind::Size;
+    else if constexpr (std::is_same_v<Field, std::vector<int>>)
+      return TableCellKind::IntList;
+    else
+      return TableCellKind::Text;
   }
 
   // Empty when the cell reads cleanly as its kind, else what is wrong.

@@ -25,9 +25,8 @@ std::map<std::string, std::vector<const CiGameplayGuide*>> TableGameplayGuide::S
   for (auto& [level, steps] : groups) {
     // Equal step numbers ("3.1" and "3.01") fall back to the id, so the order
     // never depends on the hash order.
-    std::sort(steps.begin(), steps.end(), [](auto& a, auto& b) {
-      return a.first != b.first ? a.first < b.first : a.second->Id < b.second->Id;
-    });
+    std::sort(steps.begin(), steps.end(),
+              [](auto& a, auto& b) { return a.first != b.first ? a.first < b.first : a.second->Id < b.second->Id; });
     auto& list = out[level];
     for (auto& s : steps) list.push_back(s.second);
   }

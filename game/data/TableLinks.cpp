@@ -1,5 +1,6 @@
 #include "data/TableLinks.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,27 @@ namespace {
 
 struct Reporter {
   int count = 0;
-  void Missing(const char* file, const std::string& id, const char* column, const std::string& ref,
-               const char* table, const char* outcome) {
+  // Reports a missing row unless present; returns present. Callers combine
+  // results with & so that every missing row of an item is reported.
+  bool Check(bool present, const char* file, const std::string& id, const char* column, const std::string& ref,
+             const char* table, const char* outcome) {
+    if (!present) Missing(file, id, column, ref, table, outcome);
+    return present;
+  }
+  void Missing(const char* file, const std::string& id, const char* column, const std::string& ref, const char* table,
+               const char* outcome) {
     InformationBox::Show(std::string(file) + ": Id " + id + ": " + column + " names missing " + table + " row \"" +
                          ref + "\"" + outcome);
     ++count;
   }
 };
+
+// True when all hold; every element is evaluated, so every problem is reported.
+bool All(std::initializer_list<bool> results) {
+  for (bool ok : results)
+    if (!ok) return false;
+  return true;
+}
 
 // Ids of a table's rows that fail a test, in id order so reports are stable.
 template <class Table, class Test>
@@ -77,63 +92,53 @@ int TableLinks::Resolve() {
 
   auto& entities = *TableEntity::GetInstance();
   Erase(entities, Failing(entities, [&](const CiEntity& e) {
-          bool ok = true;
-          if (!Has(animations, e.AnimationId))
-            r.Missing("config/entity.csv", e.Id, "AnimationId", e.AnimationId, "Animation", skipped), ok = false;
-          if (!Has(effects, e.EffectId))
-            r.Missing("config/entity.csv", e.Id, "EffectId", e.EffectId, "Effect", skipped), ok = false;
-          return ok;
+          const char* file = "config/entity.csv";
+          return All(
+              {r.Check(Has(animations, e.AnimationId), file, e.Id, "AnimationId", e.AnimationId, "Animation", skipped),
+               r.Check(Has(effects, e.EffectId), file, e.Id, "EffectId", e.EffectId, "Effect", skipped)});
         }));
 
   auto& roles = *TablePlayerRole::GetInstance();
   Erase(roles, Failing(roles, [&](const CiPlayerRole& e) {
-          bool ok = true;
-          if (!Has(animations, e.AnimationId))
-            r.Missing("config/player_role.csv", e.Id, "AnimationId", e.AnimationId, "Animation", skipped), ok = false;
-          if (!EmptyOrHas(effects, e.EffectId))
-            r.Missing("config/player_role.csv", e.Id, "EffectId", e.EffectId, "Effect", skipped), ok = false;
-          return ok;
+          const char* file = "config/player_role.csv";
+          return All(
+              {r.Check(Has(animations, e.AnimationId), file, e.Id, "AnimationId", e.AnimationId, "Animation", skipped),
+               r.Check(EmptyOrHas(effects, e.EffectId), file, e.Id, "EffectId", e.EffectId, "Effect", skipped)});
         }));
 
   auto& enemies = *TableEnemy::GetInstance();
   Erase(enemies, Failing(enemies, [&](const CiEnemy& e) {
-          bool ok = true;
-          if (!Has(animations, e.AnimationId))
-            r.Missing("config/enemy.csv", e.Id, "AnimationId", e.AnimationId, "Animation", skipped), ok = false;
-          if (!EmptyOrHas(effects, e.EffectId))
-            r.Missing("config/enemy.csv", e.Id, "EffectId", e.EffectId, "Effect", skipped), ok = false;
-          return ok;
+          const char* file = "config/enemy.csv";
+          return All(
+              {r.Check(Has(animations, e.AnimationId), file, e.Id, "AnimationId", e.AnimationId, "Animation", skipped),
+               r.Check(EmptyOrHas(effects, e.EffectId), file, e.Id, "EffectId", e.EffectId, "Effect", skipped)});
         }));
 
   auto& bullets = *TableBullet::GetInstance();
   Erase(bullets, Failing(bullets, [&](const CiBullet& e) {
-          if (Has(animations, e.AnimationId)) return true;
-          r.Missing("config/bullet.csv", e.Id, "AnimationId", e.AnimationId, "Animation", skipped);
-          return false;
+          return r.Check(Has(animations, e.AnimationId), "config/bullet.csv", e.Id, "AnimationId", e.AnimationId,
+                         "Animation", skipped);
         }));
 
-  auto& attacks = *TablePlayerRoleAttack::GetInstance();
-  Erase(attacks, Failing(attacks, [&](const CiPlayerRoleAttack& e) {
-          if (EmptyOrHas(bullets, e.BulletId)) return true;
-          r.Missing("config/player_role_attack.csv", e.Id, "BulletId", e.BulletId, "Bullet", skipped);
-          return false;
-        }));
+  // An attack whose bullet is missing stays: the bullet factory already
+  // makes nothing for an unknown id, and the melee part of the row is sound.
+  for (auto* a : TableIdOrder::Sorted(*TablePlayerRoleAttack::GetInstance()))
+    r.Check(EmptyOrHas(bullets, a->BulletId), "config/player_role_attack.csv", a->Id, "BulletId", a->BulletId,
+            "Bullet", "");
 
   auto& borders = *TableBorderSpecification::GetInstance();
-  Erase(borders, Failing(borders, [&](const CiBorderSpecification& e) {
-          bool ok = true;
-          for (auto [column, ref] : {std::pair<const char*, const std::string*>{"LeftId", &e.LeftId},
-                                     {"RightId", &e.RightId},
-                                     {"TopId", &e.TopId},
-                                     {"BottomId", &e.BottomId}})
-            if (!EmptyOrHas(entities, *ref))
-              r.Missing("config/border_specification.csv", e.Id, column, *ref, "Entity", skipped), ok = false;
-          return ok;
-        }));
+  Erase(
+      borders, Failing(borders, [&](const CiBorderSpecification& e) {
+        const char* file = "config/border_specification.csv";
+        return All({r.Check(EmptyOrHas(entities, e.LeftId), file, e.Id, "LeftId", e.LeftId, "Entity", skipped),
+                    r.Check(EmptyOrHas(entities, e.RightId), file, e.Id, "RightId", e.RightId, "Entity", skipped),
+                    r.Check(EmptyOrHas(entities, e.TopId), file, e.Id, "TopId", e.TopId, "Entity", skipped),
+                    r.Check(EmptyOrHas(entities, e.BottomId), file, e.Id, "BottomId", e.BottomId, "Entity", skipped)});
+      }));
 
-  for (auto* item : TableIdOrder::Sorted(*TableEffect::GetInstance()))
-    DropMissingParticles("config/effect.csv", item->Id, TableEffect::GetInstance()->Find(item->Id)->EffectParticle,
-                         r);
+  auto& effectRows = *TableEffect::GetInstance();
+  for (auto* item : TableIdOrder::Sorted(effectRows))
+    DropMissingParticles("config/effect.csv", item->Id, effectRows.Find(item->Id)->EffectParticle, r);
   for (auto* item : TableIdOrder::Sorted(bullets))
     DropMissingParticles("config/bullet.csv", item->Id, bullets.Find(item->Id)->EffectParticle, r);
   return r.count;

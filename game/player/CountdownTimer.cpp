@@ -6,10 +6,16 @@
 
 #include "common/GameClock.h"
 #include "player/DaEnergyRecovery.h"
+#include "player/DataAccess.h"
 #include "player/SaveTextHelper.h"
 
 CountdownTimer::CountdownTimer(std::string path, int leftSeconds, int64_t time)
     : leftSeconds_(leftSeconds), time_(time), path_(std::move(path)) {}
+
+std::string CountdownTimer::GetPath() const {
+  if (path_.empty() || path_[0] == '/') return path_;
+  return DataAccess::GetDataDirPath() + path_;
+}
 
 void CountdownTimer::Tick() {
   const int64_t now = GameClock::Now();
@@ -52,7 +58,7 @@ SaveFormat CountdownTimer::Format() {
 
 bool CountdownTimer::Load() {
   if (path_.empty()) return true;
-  SaveFile::Loaded loaded = SaveFile::Load(path_, Format());
+  SaveFile::Loaded loaded = SaveFile::Load(GetPath(), Format());
   if (loaded.source == SaveFile::Source::None) return loaded.mainStatus != SaveFile::Status::Damaged;
   int l = 0;
   int64_t t = 0;
@@ -65,7 +71,7 @@ bool CountdownTimer::Load() {
 
 bool CountdownTimer::Save() {
   if (path_.empty()) return true;
-  if (!SaveFile::Save(path_, ToText(leftSeconds_, time_), Format())) return false;
+  if (!SaveFile::Save(GetPath(), ToText(leftSeconds_, time_), Format())) return false;
   MarkSaved();
   return true;
 }

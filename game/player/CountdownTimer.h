@@ -9,7 +9,9 @@
 
 class CountdownTimer {
  public:
-  // path: the file; empty means the timer is never written.
+  // path: the file; empty means the timer is never written. A bare file name
+  // is looked up in the data directory when used, so a timer made before the
+  // writable path is set still finds its file.
   CountdownTimer(std::string path, int leftSeconds, int64_t time);
   virtual ~CountdownTimer() = default;
 
@@ -29,7 +31,7 @@ class CountdownTimer {
   void SetLeftSeconds(int seconds) { leftSeconds_ = seconds; }
   int64_t GetTime() const { return time_; }
   void SetTime(int64_t time) { time_ = time; }
-  const std::string& GetPath() const { return path_; }
+  std::string GetPath() const;
 
   static std::string ToText(int leftSeconds, int64_t time);
   // Reads what the text holds; false when it is not a whole countdown file.

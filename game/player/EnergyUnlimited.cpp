@@ -5,7 +5,7 @@
 #include "common/GameClock.h"
 #include "player/DataAccess.h"
 
-EnergyUnlimited::EnergyUnlimited() : EnergyUnlimited(DataAccess::GetDataDirPath() + FileName()) {}
+EnergyUnlimited::EnergyUnlimited() : EnergyUnlimited(FileName()) {}
 
 EnergyUnlimited::EnergyUnlimited(std::string path) : CountdownTimer(std::move(path), 0, GameClock::Now()) { Load(); }
 

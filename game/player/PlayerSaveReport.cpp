@@ -36,6 +36,12 @@ std::string UtcText(int64_t t) {
   return buf;
 }
 
+std::string InOrder(const std::vector<std::string>& list) {
+  std::string out;
+  for (const auto& s : list) out += (out.empty() ? "" : " ") + s;
+  return out.empty() ? "(none)" : out;
+}
+
 template <class Set>
 std::string Joined(const Set& set) {
   std::vector<std::string> v(set.begin(), set.end());
@@ -51,6 +57,7 @@ void Profile(std::ostringstream& o, const std::string& dir) {
   o << name << ": " << Status(l) << "\n";
   if (l.source == SaveFile::Source::None) return;
   UserData u;
+  u.SetHostMirror(false);  // inspecting, not playing: leave the host settings alone
   DaUserData::FromText(l.text, u);
   o << "  first run: " << (u.GetFirstRun() ? "yes" : "no") << "\n"
     << "  current level: " << u.GetCurrentLevel() << "\n"
@@ -101,7 +108,7 @@ void Kv2(std::ostringstream& o, const std::string& dir) {
   for (const auto& [k, v] : d.DoubleMap) lines["double " + k] = std::to_string(v);
   for (const auto& [k, v] : d.StringMap) lines["string " + k] = v;
   for (const auto& [k, v] : d.BoolMap) lines["bool " + k] = v ? "true" : "false";
-  for (const auto& [k, v] : d.VectorStringMap) lines["string list " + k] = Joined(v);
+  for (const auto& [k, v] : d.VectorStringMap) lines["string list " + k] = InOrder(v);
   for (const auto& [k, v] : d.VectorIntMap) {
     std::string s;
     for (int i : v) s += (s.empty() ? "" : " ") + std::to_string(i);

@@ -1,18 +1,10 @@
 #include "player/PlayerSupport.h"
 
-#include <map>
-#include <mutex>
-
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "data/TanbrookDataDecryption.h"
 #include "data/TanbrookDataEncryption.h"
-
-// Stand-in for the engine's persistent settings until that store is in place.
-namespace {
-std::mutex g_mutex;
-std::map<std::string, int64_t> g_settings;
-}  // namespace
+#include "engine/UserDefault.h"
 
 std::string PlayerSupport::OpenContainer(const std::string& bytes, const std::string& key) {
   TanbrookDataDecryption decryption;
@@ -32,15 +24,13 @@ std::string PlayerSupport::SealContainer(const std::string& payload, const std::
   return out;
 }
 
+// Written as decimal text either way; the 64-bit form keeps times past 2038.
 void PlayerSupport::StoreSetting(const std::string& key, int64_t value) {
-  std::lock_guard lock(g_mutex);
-  g_settings[key] = value;
+  engine::UserDefault::getInstance()->setInt64ForKey(key, value);
 }
 
 int64_t PlayerSupport::ReadSetting(const std::string& key, int64_t fallback) {
-  std::lock_guard lock(g_mutex);
-  auto it = g_settings.find(key);
-  return it == g_settings.end() ? fallback : it->second;
+  return engine::UserDefault::getInstance()->getInt64ForKey(key, fallback);
 }
 
 PlayerStartValues PlayerSupport::General() {

@@ -84,15 +84,19 @@ SaveFile::Loaded SaveFile::Load(const std::string& path, const SaveFormat& forma
   Loaded& r = e.loaded;
   if (r.mainStatus == Status::Good) return r;
 
+  bool setAside = true;
   if (r.mainStatus == Status::Damaged) {
     std::error_code ec;
     fs::rename(path, DamagedPath(path), ec);
+    setAside = !ec;
     if (ec)
       engine::logError(kLog, path + " is damaged and cannot be moved aside: " + ec.message());
     else
       engine::logError(kLog, path + " is damaged; kept as " + DamagedPath(path));
   }
-  if (r.source == Source::Backup) {
+  if (r.source == Source::Backup && !setAside) {
+    engine::log(engine::LogLevel::Warning, kLog, "using " + BackupPath(path) + " for " + path);
+  } else if (r.source == Source::Backup) {
     engine::log(engine::LogLevel::Warning, kLog, "restoring " + path + " from " + BackupPath(path));
     // Put the good copy back so the state on disk is whole again even if the
     // game never saves this file.

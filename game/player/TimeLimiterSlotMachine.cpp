@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kUseCount = "slot_machine_use_count";
 }
 
-TimeLimiterSlotMachine::TimeLimiterSlotMachine() : TimeLimiterSlotMachine(DataAccess::GetDataDirPath() + FileName()) {}
+TimeLimiterSlotMachine::TimeLimiterSlotMachine() : TimeLimiterSlotMachine(FileName()) {}
 
 TimeLimiterSlotMachine::TimeLimiterSlotMachine(std::string path) : CountdownTimer(std::move(path), 600, GameClock::Now()) {
   Load();

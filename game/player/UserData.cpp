@@ -23,6 +23,7 @@ struct UserData::Impl {
   bool soundEnabled = true;
   int selectedMap = 0;
   KvMap kvs;
+  bool hostMirror = true;
 
   Impl() {
     for (const char* id : {"PlayerRoleFox", "PlayerRoleBear", "PlayerRoleSquirrel", "PlayerRoleTiger", "PlayerRoleKoala"})
@@ -75,15 +76,17 @@ int UserData::GetGolds() const { return impl_->gold; }
 void UserData::SetDiamonds(int v) { impl_->diamonds = v; }
 int UserData::GetDiamonds() const { return impl_->diamonds; }
 
+void UserData::SetHostMirror(bool on) { impl_->hostMirror = on; }
+
 void UserData::SetEnergy(int v) {
   impl_->energy = v;
-  PlayerSupport::StoreSetting("LIFE_NUM", v);
+  if (impl_->hostMirror) PlayerSupport::StoreSetting("LIFE_NUM", v);
 }
 int UserData::GetEnergy() const { return impl_->energy; }
 
 void UserData::SetEnergyMax(int v) {
   impl_->energyMax = v;
-  PlayerSupport::StoreSetting("LIFE_NUM_MAX_VALUE", v);
+  if (impl_->hostMirror) PlayerSupport::StoreSetting("LIFE_NUM_MAX_VALUE", v);
 }
 int UserData::GetEnergyMax() const { return impl_->energyMax; }
 

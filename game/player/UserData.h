@@ -59,7 +59,9 @@ class UserData {
   int GetGolds() const;
   void SetDiamonds(int v);
   int GetDiamonds() const;
-  // Also stored under "LIFE_NUM" / "LIFE_NUM_MAX_VALUE" for the host.
+  // Also stored under "LIFE_NUM" / "LIFE_NUM_MAX_VALUE" for the host, unless
+  // this profile is only being inspected (SetHostMirror(false)).
+  void SetHostMirror(bool on);
   void SetEnergy(int v);
   int GetEnergy() const;
   void SetEnergyMax(int v);

@@ -6,6 +6,13 @@
 #include "player/UserData.h"
 #include "services/Ad.h"
 
+// The level state lives in the board module; when it is part of the build it
+// is the default source of the level being played.
+#if __has_include("board/GameState.h")
+#include "board/GameState.h"
+#define QM_CTRLAD_HAS_GAME_STATE 1
+#endif
+
 namespace {
 // The first levels teach the game; they never count towards ads.
 bool IsTeachingLevel(const std::string& id) {
@@ -31,8 +38,22 @@ struct CtrlAd::Impl {
   std::string ProfileLevel() const {
     return source.ProfileLevel ? source.ProfileLevel() : Singleton<UserData>::GetInstance()->GetCurrentLevel();
   }
-  std::string PlayingLevel() const { return source.PlayingLevel ? source.PlayingLevel() : std::string(); }
-  int PlayingResult() const { return source.PlayingResult ? source.PlayingResult() : 2; }
+  std::string PlayingLevel() const {
+    if (source.PlayingLevel) return source.PlayingLevel();
+#ifdef QM_CTRLAD_HAS_GAME_STATE
+    return GameState::GetInstance()->Id;
+#else
+    return std::string();
+#endif
+  }
+  int PlayingResult() const {
+    if (source.PlayingResult) return source.PlayingResult();
+#ifdef QM_CTRLAD_HAS_GAME_STATE
+    return GameState::GetInstance()->JudgeResult;
+#else
+    return 2;
+#endif
+  }
 };
 
 CtrlAd::CtrlAd() : impl_(std::make_unique<Impl>()) {}

@@ -24,8 +24,9 @@ class CtrlAd {
   CtrlAd(const CtrlAd&) = delete;
   CtrlAd& operator=(const CtrlAd&) = delete;
 
-  // Empty members fall back: the profile's current level; "" and "goes on"
-  // for the level being played.
+  // Empty members fall back: the profile's current level; the level state
+  // (GameState) for the level being played, or "" and "goes on" in a build
+  // without it.
   void SetLevelSource(LevelSource source);
 
   void SetEnabled(bool enabled);

@@ -108,8 +108,15 @@ TEST_F(KeyValueDataTest, AMissingOrMalformedFileChangesNothing) {
   EXPECT_FALSE(d.Load(Path("missing.txt")));
   std::ofstream(Path("bad.txt")) << "<int><int key=\"a\" val=\"1\"/>";
   EXPECT_FALSE(d.Load(Path("bad.txt")));
-  std::ofstream(Path("empty.txt")) << "";
-  EXPECT_FALSE(d.Load(Path("empty.txt")));
+  EXPECT_EQ(d, Filled());
+}
+
+TEST_F(KeyValueDataTest, AnEmptyStoreSavesAndLoadsBack) {
+  ASSERT_TRUE(KeyValueData().Save(Path("empty.txt")));
+  KeyValueData d = Filled();
+  EXPECT_TRUE(d.Load(Path("empty.txt")));
+  std::ofstream(Path("blank.txt")) << "\r\n  \n";
+  EXPECT_TRUE(d.Load(Path("blank.txt")));
   EXPECT_EQ(d, Filled());
 }
 

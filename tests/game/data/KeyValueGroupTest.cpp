@@ -2,6 +2,7 @@
 
 #include "data/KeyValueGroupParser.h"
 #include "data/NodeUserDataHelper.h"
+#include "engine/Node.h"
 
 namespace {
 
@@ -61,6 +62,20 @@ TEST(NodeUserDataHelper, GetKvgGivesTheFirstCompleteGroupOrAnEmptyOne) {
   EXPECT_EQ(g.Get("Level"), "4");
   EXPECT_EQ(g.Get("Missing", "x"), "x");
   for (const std::string text : {"", "Node(Level=\"4\"", "()"}) EXPECT_TRUE(NodeUserDataHelper::GetKvg(text).Empty());
+}
+
+// The engine's node plugs into the node form.
+static_assert(requires(const engine::Node* n) { NodeUserDataHelper::GetKvg(n); });
+
+TEST(NodeUserDataHelper, GetKvgReadsANodesUserData) {
+  struct FakeNode {
+    std::string data;
+    const std::string& getUserData() const { return data; }
+  };
+  FakeNode node{"Avatar(Skin=\"b\");"};
+  EXPECT_EQ(NodeUserDataHelper::GetKvg(&node).Get("Skin"), "b");
+  EXPECT_TRUE(NodeUserDataHelper::GetKvg(static_cast<const FakeNode*>(nullptr)).Empty());
+  EXPECT_EQ(NodeUserDataHelper::GetKvg("A(k=\"v\");").Name, "A");  // text still takes the text overload
 }
 
 }  // namespace

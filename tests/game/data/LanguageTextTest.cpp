@@ -92,3 +92,37 @@ TEST(MultilanguageTest, ContentWorkbookHasEnglishAndChineseForEveryKey) {
   }
   engine::FileUtils::getInstance()->reset();
 }
+
+#include <filesystem>
+
+#include "data/Csv.h"
+
+// Every text key the sample tables name has its texts in the workbook: the
+// columns whose type row says "text key", and the Level titles and
+// descriptions.
+TEST(MultilanguageTest, ContentWorkbookCoversTheTablesTextKeys) {
+  engine::FileUtils::getInstance()->reset();
+  engine::FileUtils::getInstance()->setContentRoot(QM_CONTENT_DIR);
+  Multilanguage m;
+  ASSERT_TRUE(m.LoadFromExcelXml("language/language.xml"));
+  int checked = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(QM_CONTENT_DIR) + "/config")) {
+    if (entry.path().extension() != ".csv") continue;
+    Csv csv;
+    ASSERT_TRUE(csv.Load(entry.path().string())) << entry.path();
+    const auto& g = csv.GetGrid();
+    if (g.size() < 3 || g[0].empty() || g[0][0] != "FieldOrientation=Landscape") continue;
+    bool level = entry.path().filename() == "level.csv";
+    for (size_t c = 0; c < g[1].size() && c < g[2].size(); ++c) {
+      bool keyed = g[1][c] == "text key" || (level && (g[2][c] == "Name" || g[2][c] == "Description"));
+      if (!keyed) continue;
+      for (size_t r = 3; r < g.size(); ++r) {
+        if (c >= g[r].size() || g[r][c].empty()) continue;
+        ++checked;
+        EXPECT_TRUE(m.HasKey(g[r][c])) << entry.path().filename() << " " << g[2][c] << " " << g[r][c];
+      }
+    }
+  }
+  EXPECT_GT(checked, 30);
+  engine::FileUtils::getInstance()->reset();
+}

@@ -9,7 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "data/ConfigLoader.h"
 #include "data/TableCheck.h"
+#include "data/TanbrookDataEncryption.h"
 #include "data/TableEnemy.h"
 #include "data/TableGameplayGuide.h"
 #include "data/TableLevel.h"
@@ -145,12 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "config/dialogue.csv", "missing file"},
         FaultCase{"MissingColumn", Edit("config/bullet.csv", "EffectAnimation,Speed", "EffectAnimation,Sped"),
                   "config/bullet.csv", "missing column Speed"},
-        FaultCase{"UnparsableInt", Edit("config/level.csv", "\"0,800\",12,", "\"0,800\",twelve,"),
-                  "config/level.csv", "Id Demo: Steps: \"twelve\" is not a whole number"},
+        FaultCase{"UnparsableInt", Edit("config/level.csv", "\"0,800\",12,", "\"0,800\",twelve,"), "config/level.csv",
+                  "Id Demo: Steps: \"twelve\" is not a whole number"},
         FaultCase{"UnparsablePoint", Edit("config/level.csv", "\"0,800\"", "\"0;800\""), "config/level.csv",
                   "SceneMapPosition: \"0;800\" is not two numbers"},
-        FaultCase{"AllZeroWeights", Edit("config/level.csv", "\"25,25,25,25,0\"", "\"0,0,0,0,0\""),
-                  "config/level.csv", "Id 1: EliminationAppearingProbabilities are all zero"},
+        FaultCase{"AllZeroWeights", Edit("config/level.csv", "\"25,25,25,25,0\"", "\"0,0,0,0,0\""), "config/level.csv",
+                  "Id 1: EliminationAppearingProbabilities are all zero"},
         FaultCase{"EmptyWeights", Edit("config/level.csv", "\"25,25,25,25,0\"", ""), "config/level.csv",
                   "Id 1: EliminationAppearingProbabilities is empty"},
         FaultCase{"MissingAttackRow", Edit("config/player_role.csv", "AttackTiger2", "AttackTigre2"),
@@ -170,14 +172,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "config/dialogue.csv", "row"}),
     [](const auto& info) { return info.param.name; });
 
+// The check reads files as the game does: a table scrambled in the data
+// container loads like its plain copy.
+TEST_F(TablesContent, ScrambledTablesLoadLikePlainOnes) {
+  fs::path root = fs::path(::testing::TempDir()) / "qm_tables_scrambled";
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy(fs::path(QM_CONTENT_DIR) / "config", root / "config", fs::copy_options::recursive);
+  for (const char* file : {"config/level.csv", "config/loot/bonus.csv"}) {
+    TanbrookDataEncryption encryption;
+    encryption.SetKey(ConfigLoader::DefaultFileKey());
+    encryption.AlgorithmName = TanbrookDataCryptBase::NameSimpleXor();
+    std::string scrambled;
+    ASSERT_TRUE(encryption.Encrypt(ReadText(root / file), scrambled));
+    WriteText(root / file, scrambled);
+  }
+  TableCheckReport report = CheckContent(root.string());
+  fs::remove_all(root);
+  EXPECT_EQ(report.tables, 27);
+  EXPECT_TRUE(report.errors.empty()) << Joined(report.errors);
+  EXPECT_NE(TableLevel::GetInstance()->Find("12"), nullptr);
+}
+
 TEST_F(TablesContent, AssetsNotMadeYetArePendingNotErrors) {
   TableCheckReport report = CheckContent(QM_CONTENT_DIR);
   std::set<std::string> pending;
   for (auto& [file, who] : report.pending) pending.insert(file);
   // Only what is really absent is pending, each file once.
   EXPECT_EQ(pending.size(), report.pending.size());
-  for (auto& file : pending)
-    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(file)) << file;
+  for (auto& file : pending) EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(file)) << file;
 }
 
 }  // namespace

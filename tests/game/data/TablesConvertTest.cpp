@@ -12,12 +12,14 @@
 #include "data/CsvTableConvertEntity.h"
 #include "data/CsvTableConvertGameplayGuide.h"
 #include "data/CsvTableConvertLevel.h"
+#include "data/CsvTableConvertLoot.h"
 #include "data/CsvTableConvertLootBonus.h"
 #include "data/CsvTableConvertPlayerRole.h"
 #include "data/CsvTableConvertPlayerRoleAttack.h"
 #include "data/CsvTableConvertPlayerRoleGrowth.h"
 #include "data/CsvTableConvertPlayerRoleGrowthExchange.h"
 #include "data/CsvTableConvertRotaryTable.h"
+#include "data/TableIdOrder.h"
 #include "engine/Log.h"
 
 namespace {
@@ -60,8 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     Animation, SkeletonDataLines,
     ::testing::Values(LinesCase{"TwoLinesEndingInBreak", "\"r/t.skel\nr/t.atlas\n\"", {"r/t.skel", "r/t.atlas"}},
                       LinesCase{"CrLfLines", "\"r/t.skel\r\nr/t.atlas\"", {"r/t.skel", "r/t.atlas"}},
-                      LinesCase{"OneLine", "r/t.skel", {"r/t.skel"}},
-                      LinesCase{"Empty", "", {}},
+                      LinesCase{"OneLine", "r/t.skel", {"r/t.skel"}}, LinesCase{"Empty", "", {}},
                       LinesCase{"EmptyMiddleLineKept", "\"a\n\nb\"", {"a", "", "b"}}),
     [](const auto& info) { return info.param.name; });
 
@@ -105,13 +106,12 @@ TEST_P(EntityConnectable, BecomesAnIdMap) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entity, EntityConnectable,
-                         ::testing::Values(ConnectableCase{"Empty", "", {}},
-                                           ConnectableCase{"One", "EliminationRed", {"EliminationRed"}},
-                                           ConnectableCase{"Two", "\"EliminationRed,BombCross\"",
-                                                           {"EliminationRed", "BombCross"}},
-                                           ConnectableCase{"Repeated", "\"A,A\"", {"A"}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Entity, EntityConnectable,
+    ::testing::Values(ConnectableCase{"Empty", "", {}}, ConnectableCase{"One", "EliminationRed", {"EliminationRed"}},
+                      ConnectableCase{"Two", "\"EliminationRed,BombCross\"", {"EliminationRed", "BombCross"}},
+                      ConnectableCase{"Repeated", "\"A,A\"", {"A"}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(TablesEntity, ReadsTypedColumnsAndEmptyBooleansAsTrue) {
   auto table = ConvertRows<CsvTableConvertEntity, TableEntity>(
@@ -271,9 +271,8 @@ TEST(TablesLevel, ListsAndShortTargetValues) {
 
 TEST(TablesLootBonus, RateIsACumulativeThreshold) {
   auto table = ConvertRows<CsvTableConvertLootBonus, TableLootBonus>(
-      "Id,ItemID,Num,Rate,Icon",
-      {"\"G,1\",1,5,500,d.png", "\"G,2\",5,1,800,r.png", "\"G,3\",2,100,1000,g.png", "\"H,1\",2,50,300,g.png",
-       "\"H,2\",3,2,950,m.png", "\"H,4\",1,1,1000,d.png"});
+      "Id,ItemID,Num,Rate,Icon", {"\"G,1\",1,5,500,d.png", "\"G,2\",5,1,800,r.png", "\"G,3\",2,100,1000,g.png",
+                                  "\"H,1\",2,50,300,g.png", "\"H,2\",3,2,950,m.png", "\"H,4\",1,1,1000,d.png"});
   auto g = table.Group("G");
   ASSERT_EQ(g.size(), 3u);
   struct {
@@ -290,6 +289,21 @@ TEST(TablesLootBonus, RateIsACumulativeThreshold) {
   EXPECT_EQ(TableLootBonus::Pick(h, 949)->Id, "H,2");
   EXPECT_EQ(TableLootBonus::Pick(h, 950), nullptr);  // rates ending below 1000 leave the rest empty
   EXPECT_TRUE(table.Group("None").empty());
+}
+
+TEST(TablesLoot, SlotsOneToTwelveNameTheirOwnColumn) {
+  std::string header = "Id";
+  std::string row = "5";
+  for (int n = 1; n <= 12; ++n) {
+    header += ",BonusID" + std::to_string(n);
+    row += n == 7 ? std::string(",") : ",G" + std::to_string(n);
+  }
+  auto table = ConvertRows<CsvTableConvertLoot, TableLoot>(header, {row});
+  const CiLoot* loot = table.Find("5");
+  ASSERT_NE(loot, nullptr);
+  for (int n = 1; n <= 12; ++n) EXPECT_EQ(loot->BonusIdOfSlot(n), n == 7 ? "" : "G" + std::to_string(n)) << n;
+  EXPECT_EQ(loot->BonusIdOfSlot(0), "");
+  EXPECT_EQ(loot->BonusIdOfSlot(13), "");
 }
 
 // --- Guide steps ---------------------------------------------------------------
@@ -329,6 +343,17 @@ TEST(TablesRotaryTable, OverlappingRangesResolveToTheFirstRowInIdOrder) {
       EXPECT_EQ(row, nullptr) << c.degree;
     }
   }
+}
+
+TEST(TablesIdOrder, NumbersByValueFirstThenTexts) {
+  struct {
+    const char* a;
+    const char* b;
+    bool less;
+  } cases[] = {{"2", "10", true}, {"10", "2", false}, {"10", "A", true}, {"A", "10", false},
+               {"A", "B", true}, {"01", "1", true}, {"1", "1", false},  {"", "1", false},
+               {"-1", "1", false}, {"99999999999999999999", "1", false}};
+  for (auto& c : cases) EXPECT_EQ(TableIdOrder::Less(c.a, c.b), c.less) << c.a << " < " << c.b;
 }
 
 TEST(TablesPlayerRoleGrowthExchange, RowsComeInNumericIdOrder) {

@@ -64,8 +64,8 @@ TEST_F(TablesParticle, RowWithoutAReadableDescriptionIsReportedAndSkipped) {
   for (auto& c : cases) {
     engine::LogCapture capture;
     TableParticle table;
-    CsvTableConvertParticle::Convert(
-        ParticleRows(std::string("Bad,") + c.path + "\nGood,particles/sparkle.plist\n"), table, "config/particle.csv");
+    CsvTableConvertParticle::Convert(ParticleRows(std::string("Bad,") + c.path + "\nGood,particles/sparkle.plist\n"),
+                                     table, "config/particle.csv");
     EXPECT_EQ(table.Find("Bad"), nullptr) << c.name;
     EXPECT_NE(table.Find("Good"), nullptr) << c.name;
     auto messages = capture.messages("data");
@@ -115,7 +115,7 @@ TEST_F(TablesLinks, RowsNamingMissingRowsAreReportedAndSkipped) {
   EXPECT_EQ(roles.Find("RoleBad"), nullptr);
   EXPECT_EQ(enemies.Find("EnemyBad"), nullptr);
   EXPECT_NE(attacks.Find("Melee"), nullptr);
-  EXPECT_EQ(attacks.Find("ShootsNothing"), nullptr);
+  EXPECT_NE(attacks.Find("ShootsNothing"), nullptr);  // reported, kept
   EXPECT_NE(borders.Find("1"), nullptr);
   EXPECT_EQ(borders.Find("2"), nullptr);
   EXPECT_EQ(bullets.Find("B")->EffectParticle.at("Fly"), (std::vector<std::string>{"P1", "P1"}));
@@ -125,8 +125,10 @@ TEST_F(TablesLinks, RowsNamingMissingRowsAreReportedAndSkipped) {
   EXPECT_TRUE(capture.contains("config/entity.csv: Id NoEffect: EffectId names missing Effect row \"\""));
   EXPECT_TRUE(capture.contains("config/bullet.csv: Id B: EffectParticle names missing Particle row \"Gone\""));
 
-  // Everything left is whole: a second pass finds nothing.
-  EXPECT_EQ(TableLinks::Resolve(), 0);
+  EXPECT_TRUE(capture.contains("config/player_role_attack.csv: Id ShootsNothing: BulletId names missing Bullet row"));
+
+  // What is left is whole but for the kept attack: a second pass reports only it.
+  EXPECT_EQ(TableLinks::Resolve(), 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
 
 namespace playertest {
 
@@ -41,6 +42,7 @@ class PlayerDirTest : public ::testing::Test {
     fs::remove_all(root_);
     fs::create_directories(root_);
     engine::FileUtils::getInstance()->setWritablePath(root_.string());
+    engine::UserDefault::getInstance()->setFilePath(root_.string() + "/UserDefault.xml");
     GameClock::SetNow(kNoon);
     CiGeneral g;
     g.Gold = 100;
@@ -56,6 +58,7 @@ class PlayerDirTest : public ::testing::Test {
   }
   void TearDown() override {
     GameClock::UseSystem();
+    engine::UserDefault::getInstance()->reset();
     engine::setAtomicWriteFailAfter(-1);
     std::error_code ec;
     fs::remove_all(root_, ec);

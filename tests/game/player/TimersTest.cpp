@@ -1,6 +1,7 @@
 #include <climits>
 
 #include "PlayerTestSupport.h"
+#include "engine/Scheduler.h"
 #include "player/CountdownTimer.h"
 #include "player/DaEnergyRecovery.h"
 #include "player/ElapsedTime.h"
@@ -300,4 +301,48 @@ TEST_F(TimersTest, StopwatchMeasuresProcessorMilliseconds) {
   EXPECT_EQ(t.GetElapsedString(), "12.500");
   t.Start();
   EXPECT_EQ(t.GetElapsedString(), "0.000");
+}
+
+// The header's refresh pattern: every second on the scheduler, for two
+// minutes of frames. The files stay as written until a point is credited.
+TEST_F(TimersTest, OneSecondRefreshesOnTheSchedulerWriteOnlyOnChange) {
+  UserData user;
+  user.SetEnergy(5);
+  user.SetEnergyMax(10);
+  UserDataKv kv;
+  EnergyRecovery recovery;
+  recovery.SetRecoverySeconds(90);
+  EnergyUnlimited unlimited(UnlimitedPath());
+  unlimited.Grant(1000);
+  TimeLimiterSlotMachine slot(SlotPath());
+  slot.Reset(kv, 1000);
+  recovery.Recover(user);
+  const std::string recordFile = Slurp(DaEnergyRecovery::FilePath());
+  const std::string unlimitedFile = Slurp(UnlimitedPath());
+  const std::string slotFile = Slurp(SlotPath());
+
+  engine::Scheduler scheduler;
+  int refreshes = 0;
+  std::vector<std::string> recordsSeen;
+  int target = 0;
+  scheduler.schedule(
+      [&](float) {
+        ++refreshes;
+        recovery.Recover(user);
+        EXPECT_FALSE(unlimited.GetLeftSecondsString().empty());
+        EXPECT_FALSE(slot.Update(kv));
+        const std::string now = Slurp(DaEnergyRecovery::FilePath());
+        if (recordsSeen.empty() || recordsSeen.back() != now) recordsSeen.push_back(now);
+      },
+      &target, 1.0f, false, "updateRecoverEnergy");
+  for (int frame = 1; frame <= 120 * 60; ++frame) {
+    if (frame % 60 == 0) GameClock::Advance(1);
+    scheduler.update(1.0f / 60.0f);
+  }
+  EXPECT_GE(refreshes, 119);
+  EXPECT_EQ(user.GetEnergy(), 6);          // one point after 90 s
+  EXPECT_EQ(recordsSeen.size(), 2u);       // the start, then the credit
+  EXPECT_EQ(recordsSeen.front(), recordFile);
+  EXPECT_EQ(Slurp(UnlimitedPath()), unlimitedFile);
+  EXPECT_EQ(Slurp(SlotPath()), slotFile);
 }

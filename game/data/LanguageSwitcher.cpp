@@ -1,0 +1,124 @@
+#include "data/LanguageSwitcher.h"
+
+#include <mutex>
+#include <set>
+
+#include "common/Singleton.h"
+#include "data/Multilanguage.h"
+#include "data/NodeUserDataHelper.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+struct LanguageSwitcher::Impl {
+  struct Item {
+    std::string Key;
+    bool AutoFont = false;
+  };
+  // Keyed by the node, which the entry keeps alive.
+  std::map<engine::Node*, std::pair<engine::RefPtr<engine::Node>, Item>> labels;
+  std::map<engine::Node*, std::pair<engine::RefPtr<engine::Node>, Item>> buttons;
+
+  static inline std::set<LanguageSwitcher*> m_AllInstances;
+  // Set on the loading thread, read on the main thread.
+  static inline std::mutex m_FontMutex;
+  static inline std::map<std::string, std::string> m_FontNameMapping;
+
+  static bool ReadItem(engine::Node* node, Item& item) {
+    KeyValueGroup group = NodeUserDataHelper::GetKvg(node->getUserData());
+    bool hasKey = group.Has("LangKey");
+    bool hasFont = group.Has("FontName");
+    if (hasKey) item.Key = group.Get("LangKey");
+    if (hasFont && group.Get("FontName") == "{Auto}") item.AutoFont = true;
+    return hasKey || hasFont;
+  }
+
+  void Add(engine::Node* node) {
+    bool isLabel = node->isType<engine::ui::Text>() || node->isType<engine::Label>();
+    bool isButton = !isLabel && node->isType<engine::ui::Button>();
+    if (!isLabel && !isButton) return;
+    Item item;
+    if (!ReadItem(node, item)) return;
+    auto& into = isLabel ? labels : buttons;
+    into[node] = {engine::RefPtr<engine::Node>(node), item};
+  }
+};
+
+LanguageSwitcher::LanguageSwitcher() : impl_(std::make_unique<Impl>()) { Impl::m_AllInstances.insert(this); }
+
+LanguageSwitcher::~LanguageSwitcher() { Impl::m_AllInstances.erase(this); }
+
+void LanguageSwitcher::Init(engine::Node* root) {
+  Clear();
+  AddByRoot(root);
+}
+
+void LanguageSwitcher::AddByRoot(engine::Node* root) {
+  if (!root) return;
+  impl_->Add(root);
+  root->enumerateDescendants([this](engine::Node* n) {
+    impl_->Add(n);
+    return false;
+  });
+}
+
+void LanguageSwitcher::Refresh() {
+  auto* texts = Singleton<Multilanguage>::GetInstance();
+  std::string font;
+  {
+    std::lock_guard<std::mutex> lock(Impl::m_FontMutex);
+    auto it = Impl::m_FontNameMapping.find(texts->GetLanguage());
+    if (it != Impl::m_FontNameMapping.end()) font = it->second;
+  }
+  for (auto& [node, entry] : impl_->labels) {
+    const auto& item = entry.second;
+    if (auto* text = dynamic_cast<engine::ui::Text*>(node)) {
+      if (!item.Key.empty()) text->setString(texts->GetString(item.Key, ""));
+      if (!font.empty()) text->setFontName(font);
+    } else if (auto* label = dynamic_cast<engine::Label*>(node)) {
+      if (!item.Key.empty()) label->setString(texts->GetString(item.Key, ""));
+      if (!font.empty()) label->setFontFile(font);
+    }
+  }
+  for (auto& [node, entry] : impl_->buttons) {
+    const auto& item = entry.second;
+    auto* button = static_cast<engine::ui::Button*>(node);
+    if (!item.Key.empty()) button->setTitleText(texts->GetString(item.Key, ""));
+    if (!font.empty()) button->setTitleFontName(font);
+  }
+}
+
+void LanguageSwitcher::Clear() {
+  impl_->labels.clear();
+  impl_->buttons.clear();
+}
+
+size_t LanguageSwitcher::GetLabelCount() const { return impl_->labels.size(); }
+size_t LanguageSwitcher::GetButtonCount() const { return impl_->buttons.size(); }
+
+void LanguageSwitcher::RefreshAll() {
+  // A refresh never creates or destroys switchers, but copy to be safe.
+  std::set<LanguageSwitcher*> all = Impl::m_AllInstances;
+  for (auto* s : all)
+    if (Impl::m_AllInstances.count(s)) s->Refresh();
+}
+
+void LanguageSwitcher::Refresh(engine::Node* root) {
+  static LanguageSwitcher* shared = new LanguageSwitcher();
+  shared->Clear();
+  shared->Init(root);
+  // The nodes stay registered (and alive) until the next call, so a
+  // language change meanwhile reaches them too.
+  shared->Refresh();
+}
+
+void LanguageSwitcher::SetLanguageFontMapping(const std::map<std::string, std::string>& mapping) {
+  std::lock_guard<std::mutex> lock(Impl::m_FontMutex);
+  Impl::m_FontNameMapping = mapping;
+}
+
+std::map<std::string, std::string> LanguageSwitcher::GetLanguageFontMapping() {
+  std::lock_guard<std::mutex> lock(Impl::m_FontMutex);
+  return Impl::m_FontNameMapping;
+}
