@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Audio.h"
 #include "common/GameRandom.h"
+#include "common/Singleton.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -139,14 +141,17 @@ bool QuillmereAppEntry(const AppOptions& options) {
   director->setProjection(engine::Director::Projection::_2D);
 
   // The director stops and restarts the frame loop itself; sounds pause
-  // with it and come back with the foreground.
+  // with it and come back with the foreground only while music is on.
   auto* dispatcher = director->getEventDispatcher();
   if (g_background) dispatcher->removeEventListener(g_background.get());
   if (g_foreground) dispatcher->removeEventListener(g_foreground.get());
   g_background = dispatcher->addCustomEventListener(engine::EVENT_COME_TO_BACKGROUND,
                                                     [](engine::EventCustom*) { engine::AudioEngine::pauseAll(); });
   g_foreground = dispatcher->addCustomEventListener(engine::EVENT_COME_TO_FOREGROUND,
-                                                    [](engine::EventCustom*) { engine::AudioEngine::resumeAll(); });
+                                                    [](engine::EventCustom*) {
+                                                      if (Singleton<Audio>::GetInstance()->GetBgEnabled())
+                                                        engine::AudioEngine::resumeAll();
+                                                    });
 
   std::string level = options.levelId.empty() ? std::string("1") : options.levelId;
   auto* scene = engine::create<PreviewScene>(level);

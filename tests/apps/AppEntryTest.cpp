@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "app/Audio.h"
+#include "common/Singleton.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -49,22 +51,32 @@ TEST_F(AppEntryTest, FixesResolutionFrameRateAndSearchPathsThenRunsTheFirstScene
   EXPECT_FALSE(d->getDrawList().empty());
 }
 
-TEST_F(AppEntryTest, SoundsPauseInTheBackgroundAndResumeInTheForeground) {
-  ASSERT_TRUE(QuillmereAppEntry(AppOptions{}));
-  auto* d = engine::Director::getInstance();
-  d->mainLoop(1.f / 60.f);
-  auto* rec = engine::AudioEngine::getRecordingDevice();
-  ASSERT_NE(rec, nullptr);
-  rec->clear();
-  d->applicationDidEnterBackground();
-  EXPECT_FALSE(d->isAnimating());
-  auto calls = rec->calls();
-  EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const auto& c) { return c.op == "pause"; }));
-  rec->clear();
-  d->applicationWillEnterForeground();
-  EXPECT_TRUE(d->isAnimating());
-  calls = rec->calls();
-  EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [](const auto& c) { return c.op == "resume"; }));
+TEST_F(AppEntryTest, SoundsPauseInTheBackgroundAndResumeInTheForegroundOnlyWithMusicOn) {
+  auto& audio = *Singleton<Audio>::GetInstance();
+  bool was = audio.GetBgEnabled();
+  for (bool music : {true, false}) {
+    SCOPED_TRACE(music ? "music on" : "music off");
+    audio.SetBgEnabled(music);
+    ASSERT_TRUE(QuillmereAppEntry(AppOptions{}));
+    auto* d = engine::Director::getInstance();
+    d->mainLoop(1.f / 60.f);
+    auto* rec = engine::AudioEngine::getRecordingDevice();
+    ASSERT_NE(rec, nullptr);
+    auto has = [&](const char* op) {
+      auto calls = rec->calls();
+      return std::any_of(calls.begin(), calls.end(), [&](const auto& c) { return c.op == op; });
+    };
+    rec->clear();
+    d->applicationDidEnterBackground();
+    EXPECT_FALSE(d->isAnimating());
+    EXPECT_TRUE(has("pause"));
+    rec->clear();
+    d->applicationWillEnterForeground();
+    EXPECT_TRUE(d->isAnimating());
+    EXPECT_EQ(has("resume"), music);
+    QuillmereAppExit();
+  }
+  audio.SetBgEnabled(was);
 }
 
 }  // namespace
