@@ -7,7 +7,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +34,10 @@ namespace {
 constexpr double kStep = 1.0 / 60.0;
 constexpr double kFrameBudgetMs = 1000.0 / 60.0;
 
+// Ctrl-C and kill end the loop, so the game shuts down as after a close.
+std::atomic<bool> g_interrupted{false};
+extern "C" void onSignal(int) { g_interrupted = true; }
+
 struct Flags {
   std::string level = "1";
   long frames = -1;  // -1: until the window closes
@@ -50,6 +56,7 @@ void usage(FILE* out) {
                "  --frames N          run N frames, then exit\n"
                "  --screenshot FILE   with --frames: write the last frame as a PNG\n"
                "  --headless          no window; with --frames prints the frame-time summary\n"
+               "                      (without --frames it runs in real time until interrupted)\n"
                "  --size WxH          window size (default 450x800)\n"
                "  --fast              do not wait between frames (fixed 1/60 s steps still)\n"
                "  --mute              no sound output\n"
@@ -197,6 +204,7 @@ int main(int argc, char** argv) {
     options.windowWidth = flags.width;
     options.windowHeight = flags.height;
     options.fonts = engine::fontSettingsFromEnvironment(flags.fontDir);
+    options.focusIsForeground = flags.frames < 0;
     std::string error;
     window = engine::SdlBackend::create(options, &error);
     if (!window) {
@@ -219,19 +227,23 @@ int main(int argc, char** argv) {
 
   // Fixed 60 Hz steps: every frame advances the game by exactly 1/60 s; a
   // window run waits for the next tick, a slow machine just runs behind.
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
   using Clock = std::chrono::steady_clock;
   std::vector<double> frameMs;
   if (flags.frames > 0) frameMs.reserve(static_cast<size_t>(flags.frames));
   auto next = Clock::now();
   const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kStep));
   for (long frame = 0; flags.frames < 0 || frame < flags.frames; ++frame) {
-    if (window && window->shouldQuit()) break;
+    if (g_interrupted || (window && window->shouldQuit())) break;
     if (window && !flags.screenshot.empty() && frame == flags.frames - 1) window->requestScreenshot(flags.screenshot);
     auto start = Clock::now();
     director->mainLoop(static_cast<float>(kStep));
     auto end = Clock::now();
     frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-    if (flags.headless || flags.fast) continue;
+    // Measured runs go as fast as they can; a headless run without a frame
+    // count keeps real time like the window does.
+    if (flags.fast || (flags.headless && flags.frames >= 0)) continue;
     next += step;
     if (end < next) std::this_thread::sleep_until(next);
     else if (end - next > step * 5) next = end;  // far behind: do not rush to catch up

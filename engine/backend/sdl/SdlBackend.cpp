@@ -801,6 +801,7 @@ void SdlBackend::pollEvents(EventDispatcher& dispatcher) {
         d.quit = true;
         break;
       case SDL_WINDOWEVENT:
+        if (!d.options.focusIsForeground) break;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !d.inBackground) {
           d.inBackground = true;
           director->applicationDidEnterBackground();

@@ -18,6 +18,10 @@ struct SdlBackendOptions {
   int windowHeight = 800;
   bool resizable = true;
   bool vsync = false;
+  // Losing the window's focus sends the game to the background (the frame
+  // loop stops, sounds pause) and regaining it brings it back. Scripted
+  // runs turn this off so they always draw.
+  bool focusIsForeground = true;
   // An SDL render driver to use ("software", "opengl"); "" = SDL's choice.
   std::string renderDriver;
   FontSettings fonts;
