@@ -11,9 +11,15 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Director.h"
 #include "engine/DrawList.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Scene.h"
+#include "engine/Touch.h"
 #include "sdl/SdlBackend.h"
 
 namespace fs = std::filesystem;
@@ -241,6 +247,75 @@ TEST_P(SdlBackendRenderTest, TextDrawsInsideItsBoxWithTheOutlineAround) {
   EXPECT_GT(one.width, 60.f);
   EXPECT_NEAR(two.height, 2 * one.height, 1.f);
   EXPECT_NEAR(two.width, one.width, 0.5f);
+}
+
+TEST_P(SdlBackendRenderTest, MouseEscapeAndFocusBecomeEngineEvents) {
+  auto* d = engine::Director::getInstance();
+  auto* scene = engine::create<engine::Scene>();
+  ASSERT_NE(scene, nullptr);
+  d->replaceSceneNow(scene);
+  std::vector<std::pair<char, Vec2>> touches;
+  int backKeys = 0;
+  auto* touch = engine::EventListenerTouchOneByOne::create();
+  touch->onTouchBegan = [&](engine::Touch* t, engine::Event*) {
+    touches.push_back({'b', t->getLocation()});
+    return true;
+  };
+  touch->onTouchMoved = [&](engine::Touch* t, engine::Event*) { touches.push_back({'m', t->getLocation()}); };
+  touch->onTouchEnded = [&](engine::Touch* t, engine::Event*) { touches.push_back({'e', t->getLocation()}); };
+  d->getEventDispatcher()->addEventListenerWithFixedPriority(touch, 1);
+  auto* keys = engine::EventListenerKeyboard::create();
+  keys->onKeyReleased = [&](engine::EventKeyboard::KeyCode k, engine::Event*) {
+    if (k == engine::EventKeyboard::KeyCode::KEY_BACK) ++backKeys;
+  };
+  d->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  auto mouse = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x;
+      e.motion.y = y;
+      e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+  };
+  mouse(SDL_MOUSEMOTION, 10, 10);  // no button held: not a touch
+  mouse(SDL_MOUSEBUTTONDOWN, 90, 160);
+  mouse(SDL_MOUSEMOTION, 180, 320);
+  mouse(SDL_MOUSEBUTTONUP, 360, 640);
+  SDL_Event key{};
+  key.type = SDL_KEYUP;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&key);
+  backend_->pollEvents(*d->getEventDispatcher());
+
+  // 640 px tall shows 1280 design units: two units a pixel, y flipped.
+  ASSERT_EQ(touches.size(), 3u);
+  EXPECT_EQ(touches[0].first, 'b');
+  EXPECT_EQ(touches[0].second, Vec2(180, 960));
+  EXPECT_EQ(touches[1].first, 'm');
+  EXPECT_EQ(touches[1].second, Vec2(360, 640));
+  EXPECT_EQ(touches[2].first, 'e');
+  EXPECT_EQ(touches[2].second, Vec2(720, 0));
+  EXPECT_EQ(backKeys, 1);
+
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  SDL_PushEvent(&focus);
+  backend_->pollEvents(*d->getEventDispatcher());
+  EXPECT_FALSE(d->isAnimating());
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+  SDL_PushEvent(&focus);
+  backend_->pollEvents(*d->getEventDispatcher());
+  EXPECT_TRUE(d->isAnimating());
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlBackendRenderTest, ::testing::Values("opengl", "software"));
