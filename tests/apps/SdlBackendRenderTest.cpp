@@ -44,7 +44,9 @@ struct IgnoreSystemLeaks {
   ~IgnoreSystemLeaks() { __lsan_enable(); }
 };
 #else
-struct IgnoreSystemLeaks {};
+struct IgnoreSystemLeaks {
+  IgnoreSystemLeaks() {}  // nothing to do without the leak checker
+};
 #endif
 
 // One window per renderer for the whole suite.
