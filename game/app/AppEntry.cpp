@@ -15,9 +15,50 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
+// The level scene and the loaders it needs come with the gameplay modules;
+// until they are part of the build the entry shows the preview scene.
+#if __has_include("gameplay/SceneGameplay.h") && __has_include("board/ConfiguratorLevelData.h") && \
+    __has_include("board/LevelCheck.h") && __has_include("player/PlayerSupport.h")
+#define QM_HAVE_LEVEL_SCENE 1
+#include "board/ConfiguratorLevelData.h"
+#include "board/LevelCheck.h"
+#include "board/TileForm.h"
+#include "data/ConfigLoader.h"
+#include "data/Multilanguage.h"
+#include "gameplay/SceneGameplay.h"
+#include "player/PlayerSupport.h"
+#include "player/UserData.h"
+#endif
+
 namespace {
 
 using engine::Vec2;
+
+#ifdef QM_HAVE_LEVEL_SCENE
+// What the loading screen loads before any level (tables, texts, cell
+// shapes, the profile), then the level itself through the normal level
+// start. False when the content or the level is not there.
+bool StartLevelDirectly(const std::string& levelId) {
+  auto* files = engine::FileUtils::getInstance();
+  if (!files->isFileExist("config/general.csv")) return false;
+  Singleton<ConfigLoader>::GetInstance()->Load();
+  Singleton<Multilanguage>::GetInstance()->LoadFromExcelXml("language/language.xml");
+  TileForm::GetInstance()->Load("tile_forms/forms.tmx");
+  UserData* user = Singleton<UserData>::GetInstance();
+  user->ApplyStartValues(PlayerSupport::General());
+  user->Load();
+  if (user->GetSelectedRoleNames().empty()) {
+    UserData::IdSet names;
+    for (auto& [id, role] : user->GetOwnedRoles()) names.insert(id);
+    user->SetSelectedRoleNames(names);
+  }
+  LevelCheck::Prepare();
+  SceneGameplay::InstallLauncher();
+  // The level starts from an empty scene, as after the loading screen.
+  if (auto* empty = engine::create<engine::Scene>()) engine::Director::getInstance()->replaceSceneNow(empty);
+  return ConfiguratorLevelData::StartLevel(levelId);
+}
+#endif
 
 const char* const kPieces[] = {"pictures/pieces/red.png", "pictures/pieces/green.png", "pictures/pieces/blue.png",
                                "pictures/pieces/yellow.png", "pictures/pieces/purple.png"};
@@ -154,6 +195,10 @@ bool QuillmereAppEntry(const AppOptions& options) {
                                                     });
 
   std::string level = options.levelId.empty() ? std::string("1") : options.levelId;
+#ifdef QM_HAVE_LEVEL_SCENE
+  if (StartLevelDirectly(level)) return true;
+  engine::logError("app", "level " + level + " could not start; showing the preview instead");
+#endif
   auto* scene = engine::create<PreviewScene>(level);
   if (!scene) {
     engine::logError("app", "the first scene could not be made");

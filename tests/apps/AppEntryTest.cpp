@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "app/Audio.h"
 #include "common/Singleton.h"
@@ -20,13 +23,18 @@ class AppEntryTest : public ::testing::Test {
     engine::FileUtils::getInstance()->reset();
     engine::FileUtils::getInstance()->setContentRoot(QM_CONTENT_DIR);
     engine::FileUtils::getInstance()->addSearchPath("first");
+    // The game may save its profile on the way into the first level.
+    dir_ = std::filesystem::temp_directory_path() / ("qm_entry_" + std::to_string(::getpid()));
+    engine::FileUtils::getInstance()->setWritablePath(dir_.string());
   }
   void TearDown() override {
     QuillmereAppExit();
     engine::Director::getInstance()->reset();
     engine::FileUtils::getInstance()->reset();
     engine::AudioEngine::setDevice(nullptr);
+    std::filesystem::remove_all(dir_);
   }
+  std::filesystem::path dir_;
 };
 
 TEST_F(AppEntryTest, FixesResolutionFrameRateAndSearchPathsThenRunsTheFirstScene) {
@@ -66,6 +74,8 @@ TEST_F(AppEntryTest, SoundsPauseInTheBackgroundAndResumeInTheForegroundOnlyWithM
       auto calls = rec->calls();
       return std::any_of(calls.begin(), calls.end(), [&](const auto& c) { return c.op == op; });
     };
+    // A sound that plays on whatever the first scene is.
+    ASSERT_NE(engine::AudioEngine::play2d("sounds/music/world_map.wav", true), engine::AudioEngine::INVALID_AUDIO_ID);
     rec->clear();
     d->applicationDidEnterBackground();
     EXPECT_FALSE(d->isAnimating());
