@@ -18,10 +18,12 @@
 // The level scene and the loaders it needs come with the gameplay modules;
 // until they are part of the build the entry shows the preview scene.
 #if __has_include("gameplay/SceneGameplay.h") && __has_include("board/ConfiguratorLevelData.h") && \
-    __has_include("board/LevelCheck.h") && __has_include("player/PlayerSupport.h")
+    __has_include("board/LevelCheck.h") && __has_include("player/PlayerSupport.h") && \
+    __has_include("board/LevelSceneLauncher.h")
 #define QM_HAVE_LEVEL_SCENE 1
 #include "board/ConfiguratorLevelData.h"
 #include "board/LevelCheck.h"
+#include "board/LevelSceneLauncher.h"
 #include "board/TileForm.h"
 #include "data/ConfigLoader.h"
 #include "data/Multilanguage.h"
@@ -56,7 +58,13 @@ bool StartLevelDirectly(const std::string& levelId) {
   SceneGameplay::InstallLauncher();
   // The level starts from an empty scene, as after the loading screen.
   if (auto* empty = engine::create<engine::Scene>()) engine::Director::getInstance()->replaceSceneNow(empty);
-  return ConfiguratorLevelData::StartLevel(levelId);
+  if (ConfiguratorLevelData::StartLevel(levelId)) return true;
+  // A start the energy refuses still opens the level the player asked
+  // for on the command line, without spending anything.
+  if (!ConfiguratorLevelData::ConfigLevel(levelId)) return false;
+  engine::logInfo("app", "not enough energy for level " + levelId + "; starting it without spending");
+  LevelSceneLauncher::Launch(levelId);
+  return true;
 }
 #endif
 
