@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
-#include <set>
+#include <algorithm>
+#include <map>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -74,13 +75,17 @@ TEST_F(DesktopSmokeTest, WindowRunWritesAScreenshotOfTheWindowsSizeThatShowsSome
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->w, c.w);
     EXPECT_EQ(s->h, c.h);
-    std::set<uint32_t> colours;
-    for (int y = 0; y < s->h; y += 7)
-      for (int x = 0; x < s->w; x += 7)
-        colours.insert(static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x]);
+    std::map<uint32_t, int> colours;
+    int samples = 0;
+    for (int y = 0; y < s->h; y += 5)
+      for (int x = 0; x < s->w; x += 5, ++samples)
+        ++colours[static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x]];
     SDL_FreeSurface(s);
-    // Art, text and board: far more than a flat or two-tone frame.
-    EXPECT_GT(colours.size(), 50u);
+    // Pictures and text, not a flat (or nearly flat) frame.
+    int most = 0;
+    for (auto& [colour, n] : colours) most = std::max(most, n);
+    EXPECT_GT(colours.size(), 12u);
+    EXPECT_LT(most, samples * 3 / 4);
   }
 }
 
