@@ -81,6 +81,7 @@ constexpr const char* kFont = "studio/common/fonts/english.ttf";
 // a piece turns it to the next colour, so input can be seen working.
 class PreviewScene : public engine::Scene {
  public:
+  using engine::Scene::init;
   bool init(const std::string& levelId) {
     if (!engine::Scene::init()) return false;
     engine::Director* director = engine::Director::getInstance();
