@@ -27,6 +27,8 @@ EFFECTS = {
     "EffectHit": [("hit", 16, False), ("hit_big", 24, False), ("flash", 8, False), ("fade", 12, False)],
     "EffectPiece": [("shift", 14, False), ("vanish", 18, False)],
     "EffectSkill": [("charge", 36, False)],
+    # Flashes where a skill piece is eliminated.
+    "eliminatable_go_skill": [("Show", 24, False)],
 }
 COLOURS = ["Red", "Green", "Blue", "Yellow", "Purple"]
 PIECES = ([f"Elimination{c}" for c in COLOURS] + ["BombCross", "BombSquare"] +
@@ -40,7 +42,8 @@ SKILL_COLOUR = {"TigerClaw": "red", "FoxFlare": "yellow", "FrogPond": "green", "
 LINE_CLIPS = [("Empty", 1, False)] + [(f"{c}_{n}", 30, True) for c in COLOURS for n in (1, 2, 3)]
 EFFECT_PICTURE = {"EffectConnectionLine": "effects/connection_line","AttackResistanceShield": "effects/shield", "EffectBombBlast": "effects/blast",
                   "EffectBombPrompt": "effects/spark", "EffectCollect": "effects/spark", "EffectHit": "effects/hit",
-                  "EffectPiece": "effects/spark", "EffectSkill": "effects/blast"}
+                  "EffectPiece": "effects/spark", "EffectSkill": "effects/blast",
+                  "eliminatable_go_skill": "effects/spark"}
 
 
 def picture_of(name):

@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
+#include "engine/AudioEngine.h"
 #include "engine/Log.h"
 #include "gameplay/RoundSimulator.h"
 
@@ -116,6 +118,9 @@ int main(int argc, char** argv) {
     std::cerr << "quillmere-sim: cannot create " << dir << "\n";
     return 1;
   }
+  // Nobody hears the runner: one-shot sounds end at once instead of piling
+  // up against the limit of simultaneous sounds.
+  engine::AudioEngine::setDevice(std::make_unique<engine::SilentAudioDevice>());
   std::string error;
   if (!RoundSimulator::PrepareGame(o.content, dir.string(), error)) {
     std::cerr << "quillmere-sim: " << error << "\n";

@@ -4,19 +4,16 @@
 #include <functional>
 #include <unordered_set>
 
+#include "app/GameStartup.h"
 #include "board/ConfiguratorLevelData.h"
 #include "board/EnemyInfoHelper.h"
 #include "board/GameState.h"
-#include "board/LevelCheck.h"
 #include "board/MapData.h"
 #include "board/TileExpandHelper.h"
-#include "board/TileForm.h"
 #include "combat/AttackIndication.h"
 #include "common/GameRandom.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
-#include "data/ConfigLoader.h"
-#include "data/Multilanguage.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/EventDispatcher.h"
@@ -27,8 +24,6 @@
 #include "gameplay/ConnectionRule.h"
 #include "gameplay/CtrlGameplay.h"
 #include "gameplay/EliminatingSearch.h"
-#include "gameplay/SceneGameplay.h"
-#include "player/PlayerSupport.h"
 #include "player/UserData.h"
 
 namespace {
@@ -66,24 +61,7 @@ bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::strin
   files->addSearchPath("studio");
   files->setWritablePath(writableDir);
   engine::UserDefault::getInstance()->setFilePath(writableDir + "/UserDefault.xml");
-  if (!files->isFileExist("config/general.csv")) {
-    error = "no content in " + contentDir;
-    return false;
-  }
-  Singleton<ConfigLoader>::GetInstance()->Load();
-  Singleton<Multilanguage>::GetInstance()->LoadFromExcelXml("language/language.xml");
-  TileForm::GetInstance()->Load("tile_forms/forms.tmx");
-  UserData* user = Singleton<UserData>::GetInstance();
-  user->ApplyStartValues(PlayerSupport::General());
-  user->Load();
-  if (user->GetSelectedRoleNames().empty()) {
-    UserData::IdSet names;
-    for (auto& [id, role] : user->GetOwnedRoles()) names.insert(id);
-    user->SetSelectedRoleNames(names);
-  }
-  LevelCheck::Prepare();
-  SceneGameplay::InstallLauncher();
-  return true;
+  return GameStartup::LoadForLevels(error);
 }
 
 std::vector<std::vector<Entity*>> RoundSimulator::LegalConnections(int limit, size_t maxCount) {

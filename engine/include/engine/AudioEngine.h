@@ -51,6 +51,22 @@ class RecordingAudioDevice : public AudioDevice {
   std::map<int, bool> sounding_;
 };
 
+// For runs nobody listens to (the headless runner): keeps no log, and a
+// one-shot ends as soon as it starts, so sounds never pile up to the limit.
+class SilentAudioDevice : public AudioDevice {
+ public:
+  bool preload(const std::string&) override { return true; }
+  bool play(int id, const std::string&, bool loop, float) override;
+  void stop(int id) override;
+  void pause(int) override {}
+  void resume(int) override {}
+  bool isPlaying(int id) const override;
+
+ private:
+  mutable std::mutex mutex_;
+  std::map<int, bool> loops_;
+};
+
 class AudioEngine {
  public:
   enum class AudioState { ERROR = -1, INITIALIZING, PLAYING, PAUSED };

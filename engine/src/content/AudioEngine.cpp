@@ -48,6 +48,20 @@ void RecordingAudioDevice::clear() {
   calls_.clear();
 }
 
+bool SilentAudioDevice::play(int id, const std::string&, bool loop, float) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (loop) loops_[id] = true;
+  return true;
+}
+void SilentAudioDevice::stop(int id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  loops_.erase(id);
+}
+bool SilentAudioDevice::isPlaying(int id) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return loops_.count(id) != 0;
+}
+
 namespace {
 struct Sound {
   std::string file;

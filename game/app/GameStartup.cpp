@@ -1,0 +1,43 @@
+#include "app/GameStartup.h"
+
+#include "app/Audio.h"
+#include "board/LevelCheck.h"
+#include "board/TileForm.h"
+#include "common/Singleton.h"
+#include "data/ConfigLoader.h"
+#include "data/Multilanguage.h"
+#include "data/TableAudio.h"
+#include "engine/FileUtils.h"
+#include "entity/EntitySound.h"
+#include "gameplay/SceneGameplay.h"
+#include "player/PlayerSupport.h"
+#include "player/UserData.h"
+
+bool GameStartup::LoadForLevels(std::string& error) {
+  auto* files = engine::FileUtils::getInstance();
+  if (!files->isFileExist("config/general.csv")) {
+    error = "no content under " + files->getContentRoot();
+    return false;
+  }
+  Singleton<ConfigLoader>::GetInstance()->Load();
+  Singleton<Multilanguage>::GetInstance()->LoadFromExcelXml("language/language.xml");
+  TileForm::GetInstance()->Load("tile_forms/forms.tmx");
+
+  Audio* audio = Singleton<Audio>::GetInstance();
+  audio->SetConfig(Audio::ConfigFromTable(*TableAudio::GetInstance()));
+  EntitySound::SetPlayer([audio](const std::string& id) { audio->Play(id); });
+
+  UserData* user = Singleton<UserData>::GetInstance();
+  user->ApplyStartValues(PlayerSupport::General());
+  user->Load();
+  // A fresh profile fights with every role it owns.
+  if (user->GetSelectedRoleNames().empty()) {
+    UserData::IdSet names;
+    for (auto& [id, role] : user->GetOwnedRoles()) names.insert(id);
+    user->SetSelectedRoleNames(names);
+  }
+
+  LevelCheck::Prepare();
+  SceneGameplay::InstallLauncher();
+  return true;
+}
