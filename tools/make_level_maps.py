@@ -9,6 +9,7 @@ carries its property-group text in the tileset tile property "Info", one
 tile per distinct text, so what a cell holds can be read in Tiled's tile
 properties. Run it again after changing a level: it rewrites every file.
 """
+import math
 import os
 import struct
 import zlib
@@ -151,7 +152,7 @@ def boards():
     return levels
 
 
-def png(path, width, height, colour_at):
+def png(path, width, height, colour_at, alpha=False):
     raw = b""
     for y in range(height):
         raw += b"\0"
@@ -161,7 +162,8 @@ def png(path, width, height, colour_at):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
 
-    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    colour_type = 6 if alpha else 2
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
     data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
@@ -315,9 +317,9 @@ def stage_xml(name, waves, index, picture):
     def tiled_y(y_up):
         return height - y_up
 
-    sky = {(x, y): 1 for x in range(columns) for y in range(rows - 3)}
-    hills = {(x, rows - 3): 2 for x in range(columns) if (x // 3) % 2 == 0}
-    ground = {(x, y): 3 for x in range(columns) for y in range(rows - 2, rows)}
+    sky = {(x, y): 1 for x in range(columns) for y in range(rows - 2)}
+    hills = {(x, rows - 3): 2 for x in range(columns)}
+    ground = {(x, y): 3 if y == rows - 2 else 5 for x in range(columns) for y in range(rows - 2, rows)}
     grass = {(x, rows - 1): 4 for x in range(columns) if x % 4 == 1}
     entity = {(0, 0): 3}
     objects, oid = [], 1
@@ -360,8 +362,9 @@ def stage_xml(name, waves, index, picture):
            f'<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
            f'width="{columns}" height="{rows}" tilewidth="{t}" tileheight="{t}" infinite="0" nextlayerid="9" '
            f'nextobjectid="{oid + 3}">\n',
-           f'  <tileset firstgid="1" name="stage" tilewidth="{t}" tileheight="{t}" tilecount="4" columns="4">\n'
-           f'   <image source="{picture}" width="{4 * t}" height="{t}"/>\n  </tileset>\n',
+           f'  <tileset firstgid="1" name="stage" tilewidth="{t}" tileheight="{t}" tilecount="{STAGE_TILES}" '
+           f'columns="{STAGE_TILES}">\n'
+           f'   <image source="{picture}" width="{STAGE_TILES * t}" height="{t}"/>\n  </tileset>\n',
            layer_xml(1, "<bg>sky", columns, rows, sky, props={"Info": 'Layer(ParallaxValue="0.2")'}),
            layer_xml(2, "<bg>hills", columns, rows, hills),
            layer_xml(3, "ground", columns, rows, ground),
@@ -385,10 +388,37 @@ def board_picture(path):
     png(path, 4 * t, t, at)
 
 
+STAGE_TILES = 5
+
+
 def stage_picture(path):
+    """Tiles: 1 sky, 2 a rolling hill against the sky, 3 ground under a grass
+    edge, 4 grass blades (foreground, transparent around them), 5 ground."""
     t = STAGE_TILE
-    colours = [(150, 196, 230), (110, 160, 100), (120, 90, 60), (80, 140, 60)]
-    png(path, 4 * t, t, lambda x, y: colours[x // t])
+    sky, hill, hill_edge = (150, 196, 230), (112, 170, 98), (86, 138, 78)
+    dirt, pebble, grass = (132, 98, 64), (108, 80, 54), (86, 152, 66)
+
+    def ground(u, y):
+        return pebble if (u * 7 + y * 13) % 31 == 0 else dirt
+
+    def at(x, y):
+        k, u = x // t, x % t
+        if k == 0:
+            return sky + (255,)
+        if k == 1:
+            top = t - (24 + 16 * math.sin(math.pi * u / t))
+            if y < top:
+                return sky + (255,)
+            return (hill_edge if y < top + 3 else hill) + (255,)
+        if k == 2:
+            return (grass if y < 7 else ground(u, y)) + (255,)
+        if k == 3:
+            c = u % 10
+            reach = 24 + (u * 5) % 14
+            return grass + (255,) if c in (4, 5) and y > t - reach else (0, 0, 0, 0)
+        return ground(u, y) + (255,)
+
+    png(path, STAGE_TILES * t, t, at, alpha=True)
 
 
 def write(path, text):
