@@ -1,0 +1,472 @@
+#!/usr/bin/env python3
+"""Writes the sample levels' maps: the boards content/maps/boards/*.tmx and
+the stages content/maps/stages/*.tmx (Tiled's format; open and edit them in
+Tiled), with their tileset pictures, and the small test maps under
+tests/fixtures/level/.
+
+A board is drawn as rows of characters (see BOARD_KEY); every data tile
+carries its property-group text in the tileset tile property "Info", one
+tile per distinct text, so what a cell holds can be read in Tiled's tile
+properties. Run it again after changing a level: it rewrites every file.
+"""
+import os
+import struct
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BOARD_TILE = 80
+STAGE_TILE = 60
+STAGE_ROWS = 8
+
+# Board characters. Terrain: "." placeable, "#" block, "v" emission, " " not
+# part of the board. Every other character is a placeable cell holding the
+# named piece on the "<Ground>" layer ("." holds a random coloured piece).
+PIECES = {
+    "R": 'Cell(Type="EliminationRed")',
+    "G": 'Cell(Type="EliminationGreen")',
+    "B": 'Cell(Type="EliminationBlue")',
+    "Y": 'Cell(Type="EliminationYellow")',
+    "P": 'Cell(Type="EliminationPurple")',
+    "X": 'Cell(Type="BombCross", FormNames="Cross")',
+    "Q": 'Cell(Type="BombSquare", FormNames="Square3")',
+    "D": 'Cell(Type="Diamond")',
+    "O": 'Cell(Type="GoldBox", Hp="2", Gold="30", Diamond="1")',
+    "K": 'Cell(Type="Rock", Hp="2")',
+    "E": 'Cell(Type="Expansionist", FormNames="Around", ActionRoundCurrent="0", ActionRoundMax="3")',
+    "V": ('Cell(Type="EruptorVolcano", Hp="3", EruptedEntityId="Rock", EruptedEntityFormNames="Around", '
+          'EruptedEntityQuantity="2", EruptorEnabledCountMax="3", EruptingMode="InsideOut")'),
+    "W": 'Cell(Type="Breaker", FormNames="Column", ActionRoundCurrent="1", ActionRoundMax="4")',
+    "t": 'Cell(Type="TransformRed", FormNames="Around")',
+    "a": 'Cell(Type="EliminationGreen", AdditionalAttackValue="5")',
+    "m": 'Cell(Type="EliminationBlue", GrowthMaterial1="1", GrowthMaterial2="1")',
+}
+TERRAIN = {".": "Placeable", "#": "Block", "v": "Emission"}
+
+
+def random_piece(weights):
+    return f'Cell(EliminationAppearingProbabilities="{weights}")'
+
+
+class Board:
+    def __init__(self, name, rows, weights, surface=(), lockers=(), borders=(), decorations=()):
+        self.name = name
+        self.rows = rows
+        self.weights = weights
+        self.surface = list(surface)          # cells with a cushion under the piece
+        self.lockers = list(lockers)          # cells whose piece is locked in
+        self.borders = list(borders)          # (x, y, "LeftTop") triples
+        self.decorations = list(decorations)  # (x, y, decoration id, layer or None)
+        self.width = len(rows[0])
+        self.height = len(rows)
+        assert all(len(r) == self.width for r in rows), name
+
+
+def playfield(width, rows, empty_above=0):
+    """An emission row over `rows` placeable rows, below `empty_above` rows
+    that are not part of the board."""
+    return [" " * width] * empty_above + ["v" * width] + ["." * width] * rows
+
+
+def paint(rows, cells):
+    rows = [list(r) for r in rows]
+    for (x, y), ch in cells.items():
+        rows[y][x] = ch
+    return ["".join(r) for r in rows]
+
+
+def path_cells(text, ch):
+    out = {}
+    for part in text.split("|"):
+        x, y = part.split(",")
+        out[(int(x), int(y))] = ch
+    return out
+
+
+EVEN = "20,20,20,20,20"
+
+
+def boards():
+    levels = {}
+    demo = paint(playfield(9, 9), {**path_cells("2,4|3,4|4,4", "R"), **path_cells("1,6|2,6|3,6|3,5", "R"),
+                                   (0, 9): "#", (8, 9): "#"})
+    levels["demo"] = Board("demo", demo, EVEN, decorations=[(0, 1, "DecorationReed", None)])
+
+    l1 = paint(playfield(9, 9), {**path_cells("3,3|3,4|3,5", "R"), (6, 6): "G", (6, 7): "G", (6, 8): "G"})
+    levels["level_01"] = Board("level_01", l1, "25,25,25,25,0")
+
+    # Eight columns: 640 points wide, centred on the 720-point screen.
+    l2 = paint(playfield(8, 9), {(0, 9): "#", (7, 9): "#"})
+    levels["level_02"] = Board("level_02", l2, "25,25,25,25,0")
+
+    l3 = paint(playfield(9, 9), {**path_cells("4,4|5,4|5,5|4,5", "B"), (1, 7): "X", (7, 2): "X", (4, 8): "Q"})
+    levels["level_03"] = Board("level_03", l3, EVEN)
+
+    l4 = paint(playfield(9, 9), {(2, 3): "D", (6, 3): "D", (4, 6): "D", (0, 5): "#", (8, 5): "#", (4, 9): "#"})
+    levels["level_04"] = Board("level_04", l4, EVEN, decorations=[(0, 5, "DecorationFirefly", None)])
+
+    l5 = paint(playfield(9, 9), {(2, 8): "O", (6, 8): "O", (4, 4): "#", (3, 5): "#", (5, 5): "#", (1, 2): "X"})
+    levels["level_05"] = Board("level_05", l5, EVEN)
+
+    # A tall, narrow board: the five rows above the emission row are not part
+    # of the board, so the bottom rows (12 to 14) get explosion previews.
+    l6 = paint(playfield(7, 9, empty_above=5), {(0, 14): "#", (6, 14): "#", (3, 10): "Q"})
+    cushions6 = [(1, 8), (2, 8), (4, 8), (5, 8), (1, 12), (2, 12), (4, 12), (5, 12)]
+    levels["level_06"] = Board("level_06", l6, EVEN, surface=cushions6,
+                               decorations=[(0, 6, "DecorationReed", "Background")])
+
+    l7 = paint(playfield(9, 9), {(0, 1): "#", (8, 1): "#", (4, 5): "X"})
+    lockers7 = [(2, 3), (6, 3), (1, 6), (7, 6), (3, 8), (5, 8)]
+    levels["level_07"] = Board("level_07", l7, "18,18,18,28,18", lockers=lockers7)
+
+    l8 = paint(playfield(9, 9), {(1, 8): "E", (4, 8): "E", (7, 8): "E", (2, 5): "E", (6, 5): "E",
+                                 (4, 3): "#", (0, 9): "#", (8, 9): "#"})
+    levels["level_08"] = Board("level_08", l8, EVEN)
+
+    l9 = paint(playfield(9, 9), {(2, 7): "V", (6, 7): "V", (1, 3): "D", (4, 2): "D", (7, 3): "D",
+                                 (4, 9): "#", (4, 5): "Q"})
+    levels["level_09"] = Board("level_09", l9, EVEN, decorations=[(8, 1, "DecorationFirefly", None)])
+
+    l10 = paint(playfield(9, 9), {(1, 4): "K", (3, 4): "K", (5, 4): "K", (7, 4): "K", (2, 7): "K", (6, 7): "K",
+                                  (0, 9): "#", (8, 9): "#", (4, 8): "X"})
+    levels["level_10"] = Board("level_10", l10, "18,18,18,18,28", lockers=[(4, 6)])
+
+    l11 = paint(playfield(9, 9), {(1, 8): "O", (4, 8): "O", (7, 8): "O", (2, 3): "D", (6, 3): "D", (4, 5): "a",
+                                  (0, 9): "#", (8, 9): "#"})
+    borders11 = [(3, 6, "Right"), (4, 6, "LeftRightTopBottom"), (5, 6, "Left"), (1, 5, "Top"), (7, 5, "Top")]
+    levels["level_11"] = Board("level_11", l11, EVEN, borders=borders11)
+
+    # The largest board: nine columns, sixteen rows (six not part of the
+    # board), every kind of piece, container, cushion and border.
+    l12 = paint(playfield(9, 9, empty_above=6), {
+        (0, 15): "#", (8, 15): "#", (4, 10): "#",
+        (1, 14): "O", (7, 14): "O", (4, 13): "E", (2, 9): "W", (6, 9): "t",
+        (1, 11): "D", (7, 11): "D", (3, 12): "X", (5, 12): "Q", (4, 15): "K",
+        (0, 12): "a", (8, 12): "m"})
+    levels["level_12"] = Board("level_12", l12, EVEN,
+                               surface=[(2, 13), (6, 13), (3, 15), (5, 15)],
+                               lockers=[(2, 11), (6, 11), (4, 14)],
+                               borders=[(3, 8, "Bottom"), (5, 8, "Bottom"), (4, 12, "LeftTop"), (4, 11, "Bottom")],
+                               decorations=[(0, 7, "DecorationReed", None), (8, 7, "DecorationFirefly", "Background")])
+    return levels
+
+
+def png(path, width, height, colour_at):
+    raw = b""
+    for y in range(height):
+        raw += b"\0"
+        for x in range(width):
+            raw += bytes(colour_at(x, y))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def esc(text):
+    return text.replace("&", "&amp;").replace('"', "&quot;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def layer_xml(lid, name, width, height, gids, props=None, visible=True):
+    rows = [",".join(str(gids.get((x, y), 0)) for x in range(width)) for y in range(height)]
+    out = f'  <layer id="{lid}" name="{esc(name)}" width="{width}" height="{height}"'
+    out += "" if visible else ' visible="0"'
+    out += ">\n"
+    if props:
+        out += "   <properties>\n" + "".join(
+            f'    <property name="{esc(k)}" value="{esc(v)}"/>\n' for k, v in props.items()) + "   </properties>\n"
+    out += '   <data encoding="csv">\n' + ",\n".join(rows) + "\n</data>\n  </layer>\n"
+    return out
+
+
+def object_xml(oid, x, y, props, name=""):
+    out = f'   <object id="{oid}" name="{esc(name)}" x="{x:g}" y="{y:g}">\n    <properties>\n'
+    out += "".join(f'     <property name="{esc(k)}" value="{esc(v)}"/>\n' for k, v in props.items())
+    return out + "    </properties>\n    <point/>\n   </object>\n"
+
+
+class InfoTiles:
+    """One tile per distinct "Info" text, after the picture tiles."""
+
+    def __init__(self, first):
+        self.first = first
+        self.texts = []
+
+    def gid(self, text):
+        if text not in self.texts:
+            self.texts.append(text)
+        return self.first + self.texts.index(text)
+
+    def xml(self, picture_count):
+        return "".join(
+            f'   <tile id="{picture_count + i}"><properties><property name="Info" value="{esc(t)}"/>'
+            f"</properties></tile>\n" for i, t in enumerate(self.texts))
+
+
+def board_xml(board, picture):
+    w, h, t = board.width, board.height, BOARD_TILE
+    # Tileset: 0 light floor, 1 dark floor, 2 block, 3 emission (pictures and
+    # terrain types), then the info tiles.
+    info = InfoTiles(5)
+    background, terrain, ground, surface, attach, border = {}, {}, {}, {}, {}, {}
+    for y, row in enumerate(board.rows):
+        for x, ch in enumerate(row):
+            if ch == " ":
+                continue
+            kind = TERRAIN.get(ch, "Placeable")
+            terrain[(x, y)] = {"Placeable": 1, "Block": 3, "Emission": 4}[kind]
+            if kind == "Placeable":
+                background[(x, y)] = 1 + (x + y) % 2
+                ground[(x, y)] = info.gid(PIECES[ch] if ch in PIECES else random_piece(board.weights))
+            elif kind == "Block":
+                background[(x, y)] = 3
+    for x, y in board.surface:
+        surface[(x, y)] = info.gid('Cell(Type="Cushion", Hp="1")')
+    for x, y in board.lockers:
+        attach[(x, y)] = info.gid('Cell(Type="Locker", Hp="1")')
+    for x, y, sides in board.borders:
+        border[(x, y)] = info.gid(f'Cell(BorderType="{sides}", SpecId="1")')
+    tiles = "".join([
+        '   <tile id="0"><properties><property name="Type" value="Placeable"/></properties></tile>\n',
+        '   <tile id="1"><properties><property name="Type" value="Placeable"/></properties></tile>\n',
+        '   <tile id="2"><properties><property name="Type" value="Block"/></properties></tile>\n',
+        '   <tile id="3"><properties><property name="Type" value="Emission"/></properties></tile>\n',
+        info.xml(4)])
+    count = 4 + len(info.texts)
+    out = ['<?xml version="1.0" encoding="UTF-8"?>\n',
+           f'<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
+           f'width="{w}" height="{h}" tilewidth="{t}" tileheight="{t}" infinite="0" nextlayerid="9" '
+           f'nextobjectid="{len(board.decorations) + 1}">\n',
+           f'  <tileset firstgid="1" name="board" tilewidth="{t}" tileheight="{t}" tilecount="{count}" '
+           f'columns="4">\n   <image source="{picture}" width="{4 * t}" height="{t}"/>\n{tiles}  </tileset>\n',
+           layer_xml(1, "Background", w, h, background),
+           layer_xml(2, "<Terrain>", w, h, terrain, visible=False),
+           layer_xml(3, "<Surface>", w, h, surface, visible=False),
+           layer_xml(4, "<Ground>", w, h, ground, visible=False),
+           layer_xml(5, "<Attachment>", w, h, attach, visible=False),
+           layer_xml(6, "<Border>", w, h, border, visible=False)]
+    if board.decorations:
+        out.append('  <objectgroup id="7" name="&lt;Decoration&gt;">\n')
+        for i, (x, y, deco, layer) in enumerate(board.decorations, start=1):
+            text = f'Decoration(Id="{deco}"' + (f', Layer="{layer}"' if layer else "") + ")"
+            # A cell-sized object over the cell (Tiled's y grows downward).
+            out.append(f'   <object id="{i}" x="{x * t}" y="{y * t}" width="{t}" height="{t}">\n'
+                       f'    <properties>\n     <property name="Entity" value="{esc(text)}"/>\n'
+                       f"    </properties>\n   </object>\n")
+        out.append("  </objectgroup>\n")
+    out.append("</map>\n")
+    return "".join(out)
+
+
+# Stage: waves of enemies, difficulty rising with the level.
+ENEMY_EXTRA = {
+    "EnemyMossSlime": {},
+    "EnemyEmberBeetle": {"AttackResistanceColors": "Red"},
+    "EnemyTideCrab": {"AttackResistanceColors": "Blue"},
+    "EnemyThornGolem": {"AttackResistanceColors": "Green,Yellow", "GrowthMaterial1": "2"},
+    "EnemyDuskWraith": {"AttackResistanceColors": "Purple", "GrowthMaterial2": "1"},
+    "EnemyMireKing": {"AttackResistanceColors": "Red,Blue", "Diamond": "3", "GrowthMaterial1": "3",
+                      "GrowthMaterial2": "2"},
+}
+BASE_HP = {"EnemyMossSlime": 60, "EnemyEmberBeetle": 90, "EnemyTideCrab": 110, "EnemyThornGolem": 180,
+           "EnemyDuskWraith": 150, "EnemyMireKing": 400}
+
+
+def stages():
+    # Per stage: waves, each a list of enemy ids (members stand 60 points apart).
+    return {
+        "demo": [["EnemyMossSlime"]],
+        "level_01": [["EnemyMossSlime", "EnemyMossSlime"]],
+        "level_02": [["EnemyMossSlime"], ["EnemyEmberBeetle", "EnemyMossSlime"]],
+        "level_03": [["EnemyMossSlime", "EnemyMossSlime"], ["EnemyTideCrab"]],
+        "level_04": [["EnemyEmberBeetle"], ["EnemyTideCrab", "EnemyMossSlime"]],
+        "level_05": [["EnemyMossSlime", "EnemyEmberBeetle"], ["EnemyTideCrab"], ["EnemyThornGolem"]],
+        "level_06": [["EnemyEmberBeetle", "EnemyMossSlime"], ["EnemyTideCrab", "EnemyMossSlime"],
+                     ["EnemyThornGolem"]],
+        "level_07": [["EnemyTideCrab", "EnemyEmberBeetle"], ["EnemyDuskWraith"], ["EnemyThornGolem", "EnemyMossSlime"]],
+        "level_08": [["EnemyEmberBeetle", "EnemyEmberBeetle"], ["EnemyDuskWraith", "EnemyMossSlime"],
+                     ["EnemyThornGolem", "EnemyTideCrab"]],
+        "level_09": [["EnemyTideCrab", "EnemyMossSlime"], ["EnemyDuskWraith", "EnemyEmberBeetle"],
+                     ["EnemyThornGolem", "EnemyDuskWraith"]],
+        "level_10": [["EnemyEmberBeetle", "EnemyTideCrab"], ["EnemyThornGolem"], ["EnemyDuskWraith", "EnemyMossSlime"],
+                     ["EnemyThornGolem", "EnemyTideCrab"]],
+        "level_11": [["EnemyTideCrab", "EnemyEmberBeetle"], ["EnemyDuskWraith", "EnemyDuskWraith"],
+                     ["EnemyThornGolem", "EnemyMossSlime"], ["EnemyThornGolem", "EnemyTideCrab"]],
+        "level_12": [["EnemyEmberBeetle", "EnemyTideCrab"], ["EnemyThornGolem", "EnemyMossSlime"],
+                     ["EnemyDuskWraith", "EnemyDuskWraith"], ["EnemyThornGolem", "EnemyTideCrab"],
+                     ["EnemyMireKing"]],
+    }
+
+
+def stage_xml(name, waves, index, picture):
+    t = STAGE_TILE
+    columns = 14 + 10 * len(waves)
+    rows = STAGE_ROWS
+    height = rows * t
+    ground_line = 110  # actors' feet, from the bottom of the stage
+
+    def tiled_y(y_up):
+        return height - y_up
+
+    sky = {(x, y): 1 for x in range(columns) for y in range(rows - 3)}
+    hills = {(x, rows - 3): 2 for x in range(columns) if (x // 3) % 2 == 0}
+    ground = {(x, y): 3 for x in range(columns) for y in range(rows - 2, rows)}
+    grass = {(x, rows - 1): 4 for x in range(columns) if x % 4 == 1}
+    entity = {(0, 0): 3}
+    objects, oid = [], 1
+    # Stand points: one per colour, the red role in front; a second, farther
+    # point for some colours (only the leftmost is used).
+    for i, colour in enumerate(["Purple", "Yellow", "Blue", "Green", "Red"]):
+        objects.append(object_xml(oid, 100 + 60 * i, tiled_y(ground_line - 6 * (i % 2)),
+                                  {"Info": f'Location(Type="PlayerRoleLocation", Color="{colour}")'},
+                                  name=f"Role{colour}"))
+        oid += 1
+    for colour in ["Red", "Blue"]:
+        objects.append(object_xml(oid, 900, tiled_y(ground_line),
+                                  {"Info": f'Location(Type="PlayerRoleLocation", Color="{colour}")'}))
+        oid += 1
+    scale = 1.0 + 0.12 * index
+    for w, wave in enumerate(waves):
+        base = 700 + 600 * w
+        for m, enemy in enumerate(wave):
+            props = {"Type": "Enemy", "Id": enemy, "Hp": str(int(BASE_HP[enemy] * scale)),
+                     "Gold": str(10 + 5 * index)}
+            props.update(ENEMY_EXTRA[enemy])
+            if name == "level_09" and m == 0:
+                props["Diamond"] = "1"
+            if name in ("level_10", "level_12") and enemy in ("EnemyThornGolem", "EnemyMireKing"):
+                props.update({"SkillEntityId": "Rock", "SkillReleaseIntervalTurns": "3", "SkillReleaseCount": "2",
+                              "SkillEntityHp": "2", "SkillGold": "5", "SkillDiamond": "0",
+                              "SkillGrowthMaterial1": "1", "SkillGrowthMaterial2": "0"})
+            text = "Enemy(" + ", ".join(f'{k}="{v}"' for k, v in props.items()) + ")"
+            objects.append(object_xml(oid, base + 60 * m, tiled_y(ground_line + 4 * (m % 2)), {"Info": text},
+                                      name=f"Wave{w + 1}_{m + 1}"))
+            oid += 1
+    anims = [object_xml(oid, 300, 120, {"Info": 'Anim(LayerName="<bg>hills", ArmatureDataName="DecorationFirefly", '
+                                               'AnimationName="glow", Scale="0.8", Opacity="0.9")'}),
+             object_xml(oid + 1, 180 + 200 * len(waves), tiled_y(60),
+                        {"Info": 'Anim(LayerName="<fg>grass", ParticleId="ParticleStageDust", Rotation="0")'}),
+             object_xml(oid + 2, 520, tiled_y(ground_line),
+                        {"Info": 'Anim(LayerName="ground", ArmatureDataName="DecorationReed", AnimationName="sway", '
+                                 'Rotation="-5")'})]
+    out = ['<?xml version="1.0" encoding="UTF-8"?>\n',
+           f'<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
+           f'width="{columns}" height="{rows}" tilewidth="{t}" tileheight="{t}" infinite="0" nextlayerid="9" '
+           f'nextobjectid="{oid + 3}">\n',
+           f'  <tileset firstgid="1" name="stage" tilewidth="{t}" tileheight="{t}" tilecount="4" columns="4">\n'
+           f'   <image source="{picture}" width="{4 * t}" height="{t}"/>\n  </tileset>\n',
+           layer_xml(1, "<bg>sky", columns, rows, sky, props={"Info": 'Layer(ParallaxValue="0.2")'}),
+           layer_xml(2, "<bg>hills", columns, rows, hills),
+           layer_xml(3, "ground", columns, rows, ground),
+           layer_xml(4, "<Entity>", columns, rows, entity, visible=False),
+           layer_xml(5, "<fg>grass", columns, rows, grass),
+           '  <objectgroup id="6" name="&lt;EntityLocation&gt;">\n', *objects, "  </objectgroup>\n",
+           '  <objectgroup id="7" name="&lt;AnimationLocation&gt;">\n', *anims, "  </objectgroup>\n",
+           "</map>\n"]
+    return "".join(out)
+
+
+def board_picture(path):
+    t = BOARD_TILE
+    colours = [(214, 196, 150), (190, 170, 126), (92, 84, 78), (120, 150, 190)]
+
+    def at(x, y):
+        edge = x % t in (0, t - 1) or y in (0, t - 1)
+        c = colours[x // t]
+        return tuple(max(0, v - 25) for v in c) if edge else c
+
+    png(path, 4 * t, t, at)
+
+
+def stage_picture(path):
+    t = STAGE_TILE
+    colours = [(150, 196, 230), (110, 160, 100), (120, 90, 60), (80, 140, 60)]
+    png(path, 4 * t, t, lambda x, y: colours[x // t])
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def fixture_stage():
+    """Layers of every parallax kind, stand points, enemies at known x (the
+    wave rule) and animation objects, some of them faulty on purpose."""
+    t, columns, rows = STAGE_TILE, 30, STAGE_ROWS
+    fill = {(0, 0): 1}
+    layers = [
+        layer_xml(1, "<bg>far", columns, rows, fill),
+        layer_xml(2, "<bg>near", columns, rows, fill),
+        layer_xml(3, "plain", columns, rows, fill),
+        layer_xml(4, "numbered", columns, rows, fill, props={"Info": 'Layer(ParallaxValue="0.5")'}),
+        layer_xml(5, "nokey", columns, rows, fill, props={"Info": 'Layer(Other="1")'}),
+        layer_xml(6, "<Entity>", columns, rows, fill, visible=False),
+        layer_xml(7, "<fg>front", columns, rows, fill),
+    ]
+    objs, oid = [], 1
+
+    def add(x, y, info):
+        nonlocal oid
+        props = {"Info": info} if info is not None else {}
+        objs.append(object_xml(oid, x, rows * t - y, props) if props else
+                    f'   <object id="{oid}" x="{x}" y="{rows * t - y}">\n    <point/>\n   </object>\n')
+        oid += 1
+
+    for x, colour in [(420, "Red"), (340, "Green"), (300, "Blue"), (900, "Red")]:
+        add(x, 100, f'L(Type="PlayerRoleLocation", Color="{colour}")')
+    for x, hp in [(230, 5), (100, 7), (150, 0), (464, 3), (400, 3), (700, 3), (765, 3)]:
+        add(x, 100, f'E(Type="Enemy", Id="EnemyFixture", Hp="{hp}", Gold="4", AttackResistanceColors="Red")')
+    add(1000, 100, None)                      # no Info: skipped
+    add(1000, 100, 'E(Type="Unknown")')       # another type: ignored
+    entity_objects = "".join(objs)
+    objs, oid = [], 100
+    add(50, 50, 'A(LayerName="<bg>near", ArmatureDataName="NoSuchArmature")')
+    add(60, 60, 'A(LayerName="", ParticleId="ParticleStageDust")')
+    add(70, 70, 'A(LayerName="NoSuchLayer", ParticleId="ParticleStageDust")')
+    add(80, 80, 'A(LayerName="<fg>front", ParticleId="ParticleStageDust", Scale="2", Opacity="0.5", Rotation="30")')
+    anim_objects = "".join(objs)
+    return "".join(['<?xml version="1.0" encoding="UTF-8"?>\n',
+                    f'<map version="1.10" orientation="orthogonal" renderorder="right-down" width="{columns}" '
+                    f'height="{rows}" tilewidth="{t}" tileheight="{t}" infinite="0">\n',
+                    f'  <tileset firstgid="1" name="stage" tilewidth="{t}" tileheight="{t}" tilecount="4" '
+                    f'columns="4">\n   <image source="stage.png" width="{4 * t}" height="{t}"/>\n  </tileset>\n',
+                    *layers,
+                    '  <objectgroup id="8" name="&lt;EntityLocation&gt;">\n', entity_objects, "  </objectgroup>\n",
+                    '  <objectgroup id="9" name="&lt;AnimationLocation&gt;">\n', anim_objects, "  </objectgroup>\n",
+                    "</map>\n"])
+
+
+def fixtures():
+    """Small maps for the tests."""
+    d = os.path.join(ROOT, "tests/fixtures/level")
+    # Three columns, an emission row and thirteen placeable rows (so rows 12
+    # and 13 get explosion previews); every board layer, with faults.
+    rows = paint(playfield(3, 13), {(0, 2): "R", (1, 2): "O", (2, 2): "#", (0, 13): "X"})
+    b = Board("fixture", rows, "0,0,1,0,0", surface=[(1, 3), (2, 1)], lockers=[(0, 3), (2, 2), (1, 4)],
+              borders=[(0, 5, "LeftRightTopBottom"), (1, 5, "Left"), (0, 6, "Top")],
+              decorations=[(0, 1, "DecorationReed", None), (1, 1, "DecorationFirefly", "Background"),
+                           (2, 1, "DecorationReed", "NoSuchLayer"), (2, 3, "NoSuchDecoration", None)])
+    write(os.path.join(d, "board.tmx"), board_xml(b, "board.png"))
+    # No "<Terrain>" layer at all.
+    write(os.path.join(d, "no_terrain.tmx"), board_xml(b, "board.png").replace("&lt;Terrain&gt;", "Terrain"))
+    write(os.path.join(d, "stage.tmx"), fixture_stage())
+
+
+def main():
+    maps = os.path.join(ROOT, "content/maps")
+    board_picture(os.path.join(maps, "boards/board.png"))
+    stage_picture(os.path.join(maps, "stages/stage.png"))
+    for name, board in boards().items():
+        write(os.path.join(maps, f"boards/{name}.tmx"), board_xml(board, "board.png"))
+    for index, (name, waves) in enumerate(stages().items()):
+        write(os.path.join(maps, f"stages/{name}.tmx"), stage_xml(name, waves, index, "stage.png"))
+    fixtures()
+
+
+if __name__ == "__main__":
+    main()
