@@ -1,0 +1,32 @@
+#pragma once
+// The neighbours of the connected cells shiver while the finger is down:
+// each 4-neighbour plays its enter reaction once, and its exit reaction when
+// no connected cell touches it any more (or the finger lifts).
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "engine/Types.h"
+
+class CtrlConnectImpact {
+ public:
+  using Key = int64_t;
+  static Key KeyOf(const engine::Vec2& cell);
+
+  void Push(const engine::Vec2& cell);
+  void Pop();
+  // Key -> cell of every on-map 4-neighbour of every listed cell.
+  std::map<Key, engine::Vec2> GetImpactedCoords() const;
+  void OnImpactExit(const engine::Vec2& cell);
+  // Exit reactions for every reacting cell, then forget everything.
+  void ExitAll();
+
+  const std::vector<engine::Vec2>& GetCells() const { return cells_; }
+  const std::set<Key>& GetReacting() const { return reacting_; }
+
+ private:
+  std::vector<engine::Vec2> cells_;
+  std::set<Key> reacting_;
+  std::map<Key, engine::Vec2> reactingCells_;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// What the fall needs to know about a board, without nodes: cell types,
+// which piece stands where, whether it falls, and which one-cell moves the
+// borders forbid. The fall's step computation works on this alone, so it
+// can be tested and measured on plain grids.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class Entity;
+class MapData;
+
+struct FallPiece {
+  bool fallEnabled = true;
+  // The "Falling" piece: it slides down-left, else down-right, whatever its
+  // neighbours will do.
+  bool slidesFreely = false;
+};
+
+class FallGrid {
+ public:
+  // Moves out of a cell that a border forbids.
+  enum Blocked : uint8_t { kDown = 1, kDownLeft = 2, kDownRight = 4, kLeft = 8, kRight = 16 };
+
+  void Reset(int width, int height);
+  // The board as it stands; entities[i] is the entity of piece i.
+  void Build(MapData& map, std::vector<Entity*>& entities);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Valid(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  int Index(int x, int y) const { return y * width_ + x; }
+
+  int Type(int x, int y) const { return types_[Index(x, y)]; }
+  void SetType(int x, int y, int type) { types_[Index(x, y)] = static_cast<uint8_t>(type); }
+  int Occupant(int x, int y) const { return Valid(x, y) ? occupants_[Index(x, y)] : -1; }
+  void SetOccupant(int x, int y, int piece) { occupants_[Index(x, y)] = piece; }
+  bool IsBlocked(int x, int y, Blocked move) const { return (blocked_[Index(x, y)] & move) != 0; }
+  void SetBlocked(int x, int y, uint8_t moves) { blocked_[Index(x, y)] = moves; }
+  // Appends a piece and returns its index (it stands nowhere yet).
+  int AddPiece(const FallPiece& piece);
+  const FallPiece& Piece(int index) const { return pieces_[index]; }
+  size_t PieceCount() const { return pieces_.size(); }
+
+  // The cell tests of the fall (a cell off the grid is never free, holds
+  // nothing and is never fallable).
+  bool Free(int x, int y) const;
+  bool Fallable(int x, int y) const;
+  bool CanFall(int x, int y) const;
+  // Whether a piece can still come down into this cell from above: only
+  // through placeable cells that no border closes, from a falling piece or
+  // an emission cell.
+  bool CanFallAbove(int x, int y) const;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> types_;
+  std::vector<int> occupants_;
+  std::vector<uint8_t> blocked_;
+  std::vector<FallPiece> pieces_;
+};

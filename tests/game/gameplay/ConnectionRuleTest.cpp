@@ -1,0 +1,117 @@
+#include <string>
+#include <vector>
+
+#include "BoardFixture.h"
+#include "board/BorderHelper.h"
+#include "gameplay/ConnectionRule.h"
+
+namespace {
+using Step = ConnectionRule::Step;
+using V = engine::Vec2;
+
+class ConnectionRuleTest : public BoardTest {
+ protected:
+  void Border(V cell, Direction side) { BorderHelper::GetBorderCell(cell, side) = &border_; }
+  Entity border_;  // only its address stands in a slot
+};
+}  // namespace
+
+TEST_F(ConnectionRuleTest, StartNeedsAPieceThatMayConnectFirst) {
+  Entity* red = Place("EliminationRed", 0, 0);
+  Entity* rock = Place("Rock", 1, 0, {}, false);
+  Entity bare;  // no connect component at all
+  EXPECT_TRUE(ConnectionRule::CanStart(red));
+  EXPECT_FALSE(ConnectionRule::CanStart(rock));
+  EXPECT_FALSE(ConnectionRule::CanStart(&bare));
+  EXPECT_FALSE(ConnectionRule::CanStart(nullptr));
+}
+
+TEST_F(ConnectionRuleTest, FollowOverNeighboursBordersAndConnectability) {
+  // Red at (4, 4); the candidate stands in `to` with `id` and its own ids.
+  struct Case {
+    const char* what;
+    V to;
+    const char* id;
+    std::vector<std::pair<V, Direction>> borders;
+    bool follows;
+  };
+  const std::vector<Case> cases = {
+      {"right neighbour", {5, 4}, "EliminationRed", {}, true},
+      {"upper-left diagonal, open", {3, 3}, "EliminationRed", {}, true},
+      {"lower-right diagonal, open", {5, 5}, "EliminationRed", {}, true},
+      {"two cells away", {6, 4}, "EliminationRed", {}, false},
+      {"knight's jump", {5, 6}, "EliminationRed", {}, false},
+      {"other colour", {5, 4}, "EliminationBlue", {}, false},
+      {"border on the straight step", {5, 4}, "EliminationRed", {{{4, 4}, Direction::Right}}, false},
+      {"border elsewhere does not matter", {5, 4}, "EliminationRed", {{{4, 4}, Direction::Left}}, true},
+      // The four ways two edges close the corner of a diagonal step to (3, 3).
+      {"corner pair around the start", {3, 3}, "EliminationRed",
+       {{{4, 4}, Direction::Left}, {{4, 4}, Direction::Top}}, false},
+      {"corner pair around the end", {3, 3}, "EliminationRed",
+       {{{4, 3}, Direction::Left}, {{3, 4}, Direction::Top}}, false},
+      {"vertical wall through the corner", {3, 3}, "EliminationRed",
+       {{{4, 4}, Direction::Left}, {{4, 3}, Direction::Left}}, false},
+      {"horizontal wall through the corner", {3, 3}, "EliminationRed",
+       {{{4, 4}, Direction::Top}, {{3, 4}, Direction::Top}}, false},
+      {"one edge of the corner leaves it open", {3, 3}, "EliminationRed", {{{4, 4}, Direction::Left}}, true},
+      {"two edges not meeting at the corner", {3, 3}, "EliminationRed",
+       {{{4, 4}, Direction::Left}, {{3, 4}, Direction::Left}}, true},
+  };
+  for (const Case& c : cases) {
+    MapData::GetInstance()->Reset(9, 9, std::vector<int>(81, MapCell::kPlaceable));
+    Entity* red = Place("EliminationRed", 4, 4);
+    Entity* next = Place(c.id, c.to.x, c.to.y);
+    for (auto& [cell, side] : c.borders) Border(cell, side);
+    EXPECT_EQ(ConnectionRule::CanFollow(red, {4, 4}, next, c.to), c.follows) << c.what;
+    EXPECT_EQ(ConnectionRule::Classify({{4, 4}}, c.to), c.follows ? Step::Connect : Step::Ignore) << c.what;
+    red->removeFromParent();
+    next->removeFromParent();
+  }
+}
+
+TEST_F(ConnectionRuleTest, TheEarlierPieceDecides) {
+  // The joker accepts red; red does not accept the joker.
+  Entity* red = Place("EliminationRed", 0, 0);
+  Entity* joker = Place("Joker", 1, 0, {"Joker", "EliminationRed"});
+  EXPECT_FALSE(ConnectionRule::CanFollow(red, {0, 0}, joker, {1, 0}));
+  EXPECT_TRUE(ConnectionRule::CanFollow(joker, {1, 0}, red, {0, 0}));
+  EXPECT_EQ(ConnectionRule::Classify({{0, 0}}, {1, 0}), Step::Ignore);
+  EXPECT_EQ(ConnectionRule::Classify({{1, 0}}, {0, 0}), Step::Connect);
+}
+
+TEST_F(ConnectionRuleTest, RevisitingPiecesOfTheConnection) {
+  // A row of five reds, the first four connected.
+  for (int x = 0; x < 5; ++x) Place("EliminationRed", static_cast<float>(x), 0);
+  const std::vector<V> four = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
+  struct Case {
+    const char* what;
+    std::vector<V> connected;
+    V enter;
+    Step step;
+  };
+  const std::vector<Case> cases = {
+      {"back onto the second-to-last", four, {2, 0}, Step::PopBack},
+      {"onto the third-to-last", four, {1, 0}, Step::Ignore},
+      {"onto the first", four, {0, 0}, Step::Ignore},
+      {"onto the last", four, {3, 0}, Step::Ignore},
+      {"on to a new neighbour", four, {4, 0}, Step::Connect},
+      {"single piece: its own cell", {{0, 0}}, {0, 0}, Step::Ignore},
+      {"empty cell", four, {4, 1}, Step::Ignore},
+      {"off the board", four, {-1, 0}, Step::Ignore},
+      {"nothing connected", {}, {1, 0}, Step::Ignore},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConnectionRule::Classify(c.connected, c.enter), c.step) << c.what;
+}
+
+TEST(ConnectionRuleLength, LowerLimitOnlyAndNeverEmpty) {
+  struct Case {
+    size_t count;
+    int limit;
+    bool enough;
+  };
+  const Case cases[] = {{2, 3, false}, {3, 3, true}, {40, 3, true}, {1, 1, true},
+                        {0, 0, false}, {1, 0, true}, {5, -2, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ConnectionRule::IsLongEnough(c.count, c.limit), c.enough) << c.count << " of " << c.limit;
+  }
+}
