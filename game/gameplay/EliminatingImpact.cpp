@@ -1,0 +1,56 @@
+#include "gameplay/EliminatingImpact.h"
+
+#include "board/BorderHelper.h"
+#include "board/MapData.h"
+#include "board/TileExpandHelper.h"
+#include "engine/Ref.h"
+#include "entity/ComCellAssociation.h"
+#include "entity/ComImpact.h"
+#include "entity/ComLife.h"
+#include "entity/Entity.h"
+#include "gameplay/GameplayStubs.h"
+#include "gameplay/PointKey.h"
+
+namespace {
+bool Dead(Entity* e) {
+  auto* life = e->FindComponent<ComLife>();
+  return life != nullptr && life->GetHp() < 1;
+}
+}  // namespace
+
+void EliminatingImpact::StartTurn() { impacted_.clear(); }
+
+void EliminatingImpact::OnEntityEilimated(Entity* piece) {
+  if (piece == nullptr) return;
+  auto* association = piece->FindComponent<ComCellAssociation>();
+  if (association == nullptr) return;
+  const engine::Vec2 c = association->coord;
+  MapData* map = MapData::GetInstance();
+  if (c.x < 0.f || c.y < 0.f || !map->IsInside(static_cast<int>(c.x), static_cast<int>(c.y))) return;
+
+  engine::Vec2 around[4];
+  TileExpandHelper::Expand4Direction(c, around);
+  const Direction sides[4] = {Direction::Top, Direction::Right, Direction::Bottom, Direction::Left};
+  for (int i = 0; i < 4; ++i) {
+    const engine::Vec2& n = around[i];
+    if (n.x < 0.f || n.y < 0.f || !map->IsInside(static_cast<int>(n.x), static_cast<int>(n.y))) continue;
+    if (BorderHelper::GetBorderCell(c, sides[i]) != nullptr) continue;
+    Entity* occupant = map->GetCell(n.x, n.y)->occupant;
+    if (occupant == nullptr) continue;
+    std::string key = PointKey::GetKeyString(n);
+    if (impacted_.count(key) != 0) continue;
+    engine::RefPtr<Entity> keep(occupant);
+    if (auto* impact = occupant->FindComponent<ComImpact>()) impact->OnImpacted();
+    if (Dead(occupant)) GameplayStubs::Get().Round().Collect(occupant);
+    impacted_.insert(key);
+  }
+
+  for (Direction side : {Direction::Left, Direction::Right, Direction::Top, Direction::Bottom}) {
+    Entity*& slot = BorderHelper::GetBorderCell(c, side);
+    Entity* border = slot;
+    if (border == nullptr) continue;
+    engine::RefPtr<Entity> keep(border);
+    if (auto* impact = border->FindComponent<ComImpact>()) impact->OnImpacted();
+    if (Dead(border)) BorderHelper::GetBorderCell(c, side) = nullptr;
+  }
+}
