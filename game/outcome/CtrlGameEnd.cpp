@@ -130,14 +130,15 @@ void CtrlGameEnd::OnGameEnded() {
     // left to do opens the win window at once.
     i.TouchOff();
     if (settle) {
-      SettlementWin::Env env = {};
-      env.actionParent = this;
-      std::weak_ptr<GameEndPresenter> p = i.presenter;
-      env.flyOrigin = [p] {
-        auto presenter = p.lock();
-        return presenter ? presenter->GetStepsPosition() : engine::Vec2();
-      };
-      i.settlement.SetEnv(std::move(env));
+      SettlementWin::Env& env = i.settlement.GetEnv();
+      if (env.actionParent == nullptr) env.actionParent = this;
+      if (!env.flyOrigin) {
+        std::weak_ptr<GameEndPresenter> p = i.presenter;
+        env.flyOrigin = [p] {
+          auto presenter = p.lock();
+          return presenter ? presenter->GetStepsPosition() : engine::Vec2();
+        };
+      }
       i.settlement.Start();
     } else {
       OnSettlementWinFinished();

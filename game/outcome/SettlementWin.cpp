@@ -358,6 +358,7 @@ SettlementWin::~SettlementWin() = default;
 
 void SettlementWin::SetCallback(std::function<void(void*, void*)> callback) { impl_->callback = std::move(callback); }
 void SettlementWin::SetEnv(Env env) { impl_->env = std::move(env); }
+SettlementWin::Env& SettlementWin::GetEnv() { return impl_->env; }
 void SettlementWin::SetState(State state) { impl_->state = state; }
 SettlementWin::State SettlementWin::GetState() const { return impl_->state; }
 bool SettlementWin::IsFinished() const { return impl_->finished; }

@@ -52,6 +52,7 @@ class SettlementWin {
 
   void SetCallback(std::function<void(void* sender, void* data)> callback);
   void SetEnv(Env env);
+  Env& GetEnv();
   void Start();
   void SetState(State state);
   State GetState() const;
