@@ -5,6 +5,8 @@
 #include "data/Convert.h"
 #include "data/KeyValueGroupParser.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/LayoutData.h"
 #include "engine/Scene.h"
 #include "entity/EffectHelper.h"
 #include "entity/EntitySound.h"
@@ -45,8 +47,10 @@ void CtrlEvaluate::Evaluate() {
   engine::Node* sky = GameplayStubs::Get().Round().GetSkyNode();
   if (sky == nullptr) sky = engine::Director::getInstance()->getRunningScene();
   const engine::Vec2 world = GameDataPass::GetInstance()->evaluationPoint;
+  // Headless content may lack the praise clips; the sounds still play.
+  const bool drawn = engine::FileUtils::getInstance()->isFileExist(engine::layoutPathFor(kLayout));
   for (const Item* item : Match(items_, total_)) {
-    if (sky != nullptr) {
+    if (sky != nullptr && drawn) {
       EffectHelper::LaunchTimeline(kLayout, item->animationName, sky->convertToNodeSpace(world), sky,
                                    [](NodeTimeline* node) { node->setLocalZOrder(kZOrder); });
     }

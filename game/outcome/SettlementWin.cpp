@@ -16,6 +16,8 @@
 #include "engine/Action.h"
 #include "engine/CSLoader.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/LayoutData.h"
 #include "engine/NotificationCenter.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Ref.h"
@@ -50,6 +52,12 @@ bool IsDying(const Entity* e) {
 engine::Vec2 WorldOf(const engine::Node* node) {
   const engine::Node* parent = node->getParent();
   return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+// Headless content may lack the shot's pictures; the shot still flies.
+engine::Node* LoadIfPresent(const char* path) {
+  if (!engine::FileUtils::getInstance()->isFileExist(engine::layoutPathFor(path))) return nullptr;
+  return engine::CSLoader::createNode(path);
 }
 
 engine::Vec2 CellOf(const Entity* e) {
@@ -274,14 +282,15 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
     ++shots;
     EntitySound::Play("GameWinStepFly");
     engine::Node* sky = Sky();
-    engine::Node* bullet = engine::CSLoader::createNode(kBulletLayout);
+    engine::Node* bullet = LoadIfPresent(kBulletLayout);
+    const bool drawn = bullet != nullptr;
     if (bullet == nullptr) bullet = engine::create<engine::Node>();
     const long speed = 1000 + GameRandom::NextBelow(1000);
     if (sky == nullptr || bullet == nullptr) {
       OnBulletReach(nullptr, piece);
       return;
     }
-    if (engine::ActionTimeline* timeline = engine::CSLoader::createTimeline(kBulletLayout)) {
+    if (engine::ActionTimeline* timeline = drawn ? engine::CSLoader::createTimeline(kBulletLayout) : nullptr) {
       bullet->runAction(timeline);
       timeline->play("Fly", true);
     }
@@ -315,7 +324,7 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
       });
       bullet->runAction(engine::Sequence::create(engine::DelayTime::create(1.f), engine::RemoveSelf::create()));
       engine::Node* parent = bullet->getParent();
-      engine::Node* blast = parent != nullptr ? engine::CSLoader::createNode(kBulletExplosionLayout) : nullptr;
+      engine::Node* blast = parent != nullptr ? LoadIfPresent(kBulletExplosionLayout) : nullptr;
       if (blast != nullptr) {
         blast->setPosition(bullet->getPosition());
         parent->addChild(blast);
