@@ -48,7 +48,7 @@ def random_piece(weights):
 
 
 class Board:
-    def __init__(self, name, rows, weights, surface=(), lockers=(), borders=(), decorations=()):
+    def __init__(self, name, rows, weights, surface=(), lockers=(), borders=(), decorations=(), attachments=()):
         self.name = name
         self.rows = rows
         self.weights = weights
@@ -56,6 +56,7 @@ class Board:
         self.lockers = list(lockers)          # cells whose piece is locked in
         self.borders = list(borders)          # (x, y, "LeftTop") triples
         self.decorations = list(decorations)  # (x, y, decoration id, layer or None)
+        self.attachments = list(attachments)  # (x, y, "Info" text) of other attachments
         self.width = len(rows[0])
         self.height = len(rows)
         assert all(len(r) == self.width for r in rows), name
@@ -228,6 +229,8 @@ def board_xml(board, picture):
         surface[(x, y)] = info.gid('Cell(Type="Cushion", Hp="1")')
     for x, y in board.lockers:
         attach[(x, y)] = info.gid('Cell(Type="Locker", Hp="1")')
+    for x, y, text in board.attachments:
+        attach[(x, y)] = info.gid(text)
     for x, y, sides in board.borders:
         border[(x, y)] = info.gid(f'Cell(BorderType="{sides}", SpecId="1")')
     tiles = "".join([
@@ -450,7 +453,8 @@ def fixtures():
     b = Board("fixture", rows, "0,0,1,0,0", surface=[(1, 3), (2, 1)], lockers=[(0, 3), (2, 2), (1, 4)],
               borders=[(0, 5, "LeftRightTopBottom"), (1, 5, "Left"), (0, 6, "Top")],
               decorations=[(0, 1, "DecorationReed", None), (1, 1, "DecorationFirefly", "Background"),
-                           (2, 1, "DecorationReed", "NoSuchLayer"), (2, 3, "NoSuchDecoration", None)])
+                           (2, 1, "DecorationReed", "NoSuchLayer"), (2, 3, "NoSuchDecoration", None)],
+              attachments=[(2, 4, 'Cell(Type="Rock")')])  # not a container
     write(os.path.join(d, "board.tmx"), board_xml(b, "board.png"))
     # No "<Terrain>" layer at all.
     write(os.path.join(d, "no_terrain.tmx"), board_xml(b, "board.png").replace("&lt;Terrain&gt;", "Terrain"))

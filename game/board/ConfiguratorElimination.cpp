@@ -117,17 +117,28 @@ engine::Vec2 CellCentreIn(engine::TMXTiledMap* map, int x, int y, engine::Node* 
 float DesignWidth() { return engine::Director::getInstance()->getDesignResolutionSize().width; }
 float DesignHeight() { return engine::Director::getInstance()->getDesignResolutionSize().height; }
 
+// Tiles repeat: each tile's "Info" is parsed once per layer walk.
 template <class Fn>
 void ForEachTile(engine::TMXTiledMap* map, const char* layerName, Fn&& fn) {
-  if (map == nullptr || map->getLayer(layerName) == nullptr) return;
+  engine::TMXLayer* layer = map != nullptr ? map->getLayer(layerName) : nullptr;
+  if (layer == nullptr) return;
   const engine::Size size = map->getMapSize();
   const int w = static_cast<int>(size.width);
   const int h = static_cast<int>(size.height);
+  std::unordered_map<uint32_t, std::pair<bool, ConfiguratorElimination::Properties>> parsed;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      bool present = false;
-      ConfiguratorElimination::Properties props = ConfiguratorElimination::TileInfo(map, layerName, x, y, &present);
-      if (present) fn(x, y, props);
+      const uint32_t gid = layer->getTileGIDAt(CellVec(x, y));
+      if (gid == 0) continue;
+      auto it = parsed.find(gid);
+      if (it == parsed.end()) {
+        bool present = false;
+        ConfiguratorElimination::Properties props = ConfiguratorElimination::GidInfo(map, gid, &present);
+        it = parsed.emplace(gid, std::make_pair(present, std::move(props))).first;
+      }
+      if (!it->second.first) continue;
+      ConfiguratorElimination::Properties props = it->second.second;  // the step may change its copy
+      fn(x, y, props);
     }
 }
 
@@ -337,7 +348,13 @@ void ConfiguratorElimination::CreateEntitiesAttached(engine::TMXTiledMap* map) {
       armature->Play("Idle", ComArmature::kLoopForever, false);
     ComContainable* holder = type == "Locker" ? attachment->FindComponent<ComLockable>()
                                               : attachment->FindComponent<ComContainable>();
-    if (holder != nullptr) holder->ContainEntity(cell->occupant);
+    if (holder == nullptr) {
+      // Not a container: nothing to put around the piece; back to its pool.
+      InformationBox::Show("附着物不是容器：" + type);
+      EntityCache::GetInstance()->ReleaseEntity(attachment);
+      return;
+    }
+    holder->ContainEntity(cell->occupant);
     SetProperties(attachment, props);
   });
 }
@@ -443,12 +460,17 @@ ConfiguratorElimination::Properties ConfiguratorElimination::TileInfo(engine::TM
   if (present != nullptr) *present = false;
   engine::TMXLayer* layer = map != nullptr ? map->getLayer(layerName) : nullptr;
   if (layer == nullptr) return {};
-  const uint32_t gid = layer->getTileGIDAt(CellVec(x, y));
-  if (gid == 0) return {};
-  const engine::Value props = map->getPropertiesForGID(gid);
-  if (props.getType() != engine::Value::Type::MAP) return {};
-  auto it = props.asValueMap().find("Info");
-  if (it == props.asValueMap().end()) return {};
+  return GidInfo(map, layer->getTileGIDAt(CellVec(x, y)), present);
+}
+
+ConfiguratorElimination::Properties ConfiguratorElimination::GidInfo(engine::TMXTiledMap* map, uint32_t gid,
+                                                                    bool* present) {
+  if (present != nullptr) *present = false;
+  engine::Value* props = nullptr;
+  if (map == nullptr || gid == 0 || !map->getPropertiesForGID(gid, &props) || props == nullptr) return {};
+  if (props->getType() != engine::Value::Type::MAP) return {};
+  auto it = props->asValueMap().find("Info");
+  if (it == props->asValueMap().end()) return {};
   std::vector<KeyValueGroup> groups = KeyValueGroupParser::Parse(it->second.asString());
   if (present != nullptr) *present = true;
   if (groups.empty()) return {};

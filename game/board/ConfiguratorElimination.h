@@ -3,6 +3,7 @@
 // position, decorations, the grid model, the hidden explosion indicators,
 // cushions, pieces, containers, borders and the dimming mask. Used once per
 // level while the level scene loads; what it builds lives on the layer.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -52,6 +53,8 @@ class ConfiguratorElimination {
   static std::vector<int> ParseWeights(const std::string& text);
   // The first property group of a tile's "Info" (empty when none).
   static Properties TileInfo(engine::TMXTiledMap* map, const std::string& layer, int x, int y, bool* present);
+  // The same for a tile id (0: no tile).
+  static Properties GidInfo(engine::TMXTiledMap* map, uint32_t gid, bool* present);
 
   static const char* MaskLayoutPath() { return "studio/scenes/game/layers/ui/elimination_mask/elimination_mask.csb"; }
   // Indicators are pooled for the whole process (tests count them).

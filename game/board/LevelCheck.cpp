@@ -35,11 +35,12 @@ void CollectBoard(LevelCheckResult& r, engine::TMXTiledMap* map) {
     if (layer == nullptr) continue;
     r.boardLayers.insert(name);
     if (std::string(name) == "<Terrain>") continue;
-    for (int y = 0; y < r.boardHeight; ++y)
-      for (int x = 0; x < r.boardWidth; ++x) {
-        bool present = false;
-        for (auto& [key, value] : ConfiguratorElimination::TileInfo(map, name, x, y, &present)) r.infoKeys.insert(key);
-      }
+    std::set<uint32_t> gids(layer->getTiles().begin(), layer->getTiles().end());
+    for (uint32_t gid : gids) {
+      bool present = false;
+      for (auto& [key, value] : ConfiguratorElimination::GidInfo(map, gid & ~engine::kTMXFlippedAll, &present))
+        r.infoKeys.insert(key);
+    }
   }
   if (map->getObjectGroup("<Decoration>") != nullptr) r.boardLayers.insert("<Decoration>");
   MapData* data = MapData::GetInstance();
@@ -47,6 +48,9 @@ void CollectBoard(LevelCheckResult& r, engine::TMXTiledMap* map) {
     for (MapCell& cell : row) {
       r.indicators += cell.indicator != nullptr;
       r.boardEntities += cell.occupant != nullptr;
+      if (cell.occupant != nullptr)
+        r.occupants[std::to_string(static_cast<int>(cell.x)) + "," + std::to_string(static_cast<int>(cell.y))] =
+            cell.occupant->GetConfigId();
     }
   for (auto& row : data->borders)
     for (Entity* border : row) r.boardEntities += border != nullptr;

@@ -25,6 +25,7 @@ struct LevelCheckResult {
   int stageAnimations = 0;
   int indicators = 0;
   int boardEntities = 0;  // pieces, containers, borders and cushions built
+  std::map<std::string, std::string> occupants;  // "x,y" -> entity id standing in the cell at the start
 };
 
 class LevelCheck {

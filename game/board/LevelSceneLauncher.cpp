@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 
 namespace {
 LevelSceneLauncher::Launcher& Current() {
@@ -15,6 +16,8 @@ void LevelSceneLauncher::Launch(const std::string& levelId) {
     Current()(levelId);
     return;
   }
+  // The previous scene's pictures are not needed by the next one.
+  engine::TextureCache::getInstance()->removeUnusedTextures();
   auto* scene = engine::create<engine::Scene>();
   if (scene == nullptr) return;
   scene->setName(DefaultSceneName());

@@ -10,9 +10,10 @@
 #include "entity/NodeTraversal.h"
 
 namespace {
+// Never destroyed: cached roles may outlive every other static at exit.
 std::set<ComSkillPrompt*>& LivePrompts() {
-  static std::set<ComSkillPrompt*> prompts;
-  return prompts;
+  static auto* prompts = new std::set<ComSkillPrompt*>();
+  return *prompts;
 }
 }  // namespace
 

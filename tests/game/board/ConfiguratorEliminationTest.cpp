@@ -159,6 +159,15 @@ TEST_F(BoardTest, CushionsLieUnderThePiecesWithoutTakingTheirCell) {
 }
 
 TEST_F(BoardTest, LockersTakeInThePieceAndAreSkippedOverEmptyCells) {
+  // Here a rock is no container at all.
+  EntityCache::GetInstance()->SetFactory([this](const std::string& id) -> Entity* {
+    ++cached[id];
+    if (id != "Rock") return leveltest::MakeEntity(id);
+    Entity* rock = Entity::create();
+    rock->SetConfigId(id);
+    return rock;
+  });
+  engine::LogCapture log;
   ASSERT_TRUE(Build());
   // Lockers at (0,3) and (1,4) over pieces, (2,2) over a block: two built.
   EXPECT_EQ(cached["Locker"], 2);
@@ -171,6 +180,10 @@ TEST_F(BoardTest, LockersTakeInThePieceAndAreSkippedOverEmptyCells) {
     EXPECT_EQ(held->getParent(), locker);
   }
   EXPECT_EQ(Occupant(2, 2), nullptr);
+  // A non-container attachment is reported and goes back to its pool; the piece stays.
+  EXPECT_EQ(cached["Rock"], 1);
+  EXPECT_EQ(Occupant(2, 4)->GetConfigId(), "EliminationBlue");
+  EXPECT_TRUE(log.contains("Rock"));
 }
 
 TEST_F(BoardTest, BordersFirstReaderOfASharedEdgeWins) {
@@ -335,6 +348,7 @@ TEST(BoardPropertiesTest, SetPropertiesReadsLeadingDigitsAndLeavesAbsentKeys) {
     EXPECT_EQ(e->FindComponent<ComAdditionalData>()->GetText("EruptingMode"), c.mode) << i;
   }
   ConfiguratorElimination::SetProperties(nullptr, {{"Hp", "1"}});
+  engine::AutoreleasePool::getInstance()->clear();
 }
 
 }  // namespace

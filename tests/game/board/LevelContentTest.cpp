@@ -8,6 +8,7 @@
 #include "common/Singleton.h"
 #include "data/ConfigLoader.h"
 #include "data/TableCheck.h"
+#include "data/TableGameplayGuide.h"
 #include "data/TableLevel.h"
 #include "engine/Engine.h"
 #include "entity/EffectHelper.h"
@@ -108,6 +109,28 @@ TEST_F(LevelContent, LevelSixIsTallAndTheBottomRowsGetPreviews) {
   EXPECT_GE(six.boardHeight, 15);
   EXPECT_EQ(six.indicators, six.boardWidth * (six.boardHeight - 12));
   EXPECT_EQ(Level("1").indicators, 0) << "a ten-row board has no row 12";
+}
+
+TEST_F(LevelContent, GuidedConnectionsFindPiecesOfOneColour) {
+  int guides = 0;
+  for (auto& [id, row] : *TableGameplayGuide::GetInstance()) {
+    if (row.EliminatingSequence.empty()) continue;
+    const LevelCheckResult& level = Level(id.substr(0, id.find('.')));
+    std::set<std::string> colours;
+    size_t start = 0;
+    while (start <= row.EliminatingSequence.size()) {
+      size_t end = row.EliminatingSequence.find('|', start);
+      if (end == std::string::npos) end = row.EliminatingSequence.size();
+      const std::string cell = row.EliminatingSequence.substr(start, end - start);
+      auto it = level.occupants.find(cell);
+      colours.insert(it == level.occupants.end() ? "(empty " + cell + ")" : it->second);
+      start = end + 1;
+    }
+    ++guides;
+    ASSERT_EQ(colours.size(), 1u) << id;
+    EXPECT_EQ(colours.begin()->rfind("Elimination", 0), 0u) << id << ": " << *colours.begin();
+  }
+  EXPECT_GE(guides, 4);
 }
 
 TEST_F(LevelContent, DifficultyRisesOverTheLevels) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "LevelTestSupport.h"
 #include "board/ConfiguratorStage.h"
@@ -12,6 +13,8 @@
 #include "board/NodeInvisibilityCulling.h"
 #include "board/Parallax.h"
 #include "board/Viewport.h"
+#include "combat/ComAttackResistance.h"
+#include "combat/ComSkillable.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
@@ -270,6 +273,32 @@ TEST_F(StageTest, AStageWithoutEntityLayerPlacesNoActors) {
   EXPECT_TRUE(log.contains("<Entity>"));
 }
 
+TEST_F(StageTest, AMissingStageMapIsReportedAndBuildsNothing) {
+  level_.SceneMapFileName = "nowhere.tmx";
+  engine::LogCapture log;
+  EXPECT_FALSE(Build());
+  EXPECT_EQ(stage_->tileMap, nullptr);
+  EXPECT_FALSE(log.messages("data").empty());
+  ConfiguratorStage unset;
+  EXPECT_FALSE(unset.Configure(&level_));
+}
+
+TEST_F(StageTest, WithoutAStageTheCameraAndTheTargetAnswerSafely) {
+  stage_->removeFromParentAndCleanup(true);
+  stage_ = nullptr;
+  Frames(1);
+  ASSERT_EQ(InstanceGlobalAccess<LyrStage>::GetInstance(), nullptr);
+  int finished = 0;
+  viewport_->OnFinished = [&](void*, void*) { ++finished; };
+  viewport_->StartShowFight();
+  EXPECT_EQ(finished, 1);
+  viewport_->UpdateFollowRoles(0.f);
+  EXPECT_EQ(EnemyInfoHelper::GetEnemyToAttck(), nullptr);
+  CtrlStageRender render;
+  render.Start();
+  render.UpdateCheck();
+}
+
 TEST_F(StageTest, TheSameLevelTenTimesBuildsNoNewEnemies) {
   ASSERT_TRUE(Build());
   const auto first = cached;
@@ -335,6 +364,26 @@ class CameraTest : public StageTest {
   engine::TMXTiledMap* map_ = nullptr;
   int finished = 0;
 };
+
+TEST(ParallaxTest, NodesMoveByTheirRatioOfTheDisplacementFromWhereTheyStood) {
+  engine::RefPtr<Parallax> parallax(Parallax::create());
+  engine::RefPtr<engine::Node> far(engine::create<engine::Node>());
+  engine::RefPtr<engine::Node> near(engine::create<engine::Node>());
+  parallax->setPosition(10, 0);
+  far->setPosition(100, 50);
+  parallax->Add(far.get(), {0.5f, 1.f});
+  parallax->Add(near.get(), {1.5f, 1.f});
+  // Not moved yet: both keep their places.
+  parallax->setPosition(10, 0);
+  EXPECT_EQ(far->getPosition(), engine::Vec2(100, 50));
+  EXPECT_EQ(near->getPosition(), engine::Vec2(0, 0));
+  parallax->setPosition(-90, 20);
+  EXPECT_EQ(far->getPosition(), engine::Vec2(50, 70));
+  EXPECT_EQ(near->getPosition(), engine::Vec2(-150, 20));
+  EXPECT_EQ(parallax->GetCount(), 2u);
+  parallax.reset();
+  engine::AutoreleasePool::getInstance()->clear();
+}
 
 TEST_F(CameraTest, MoveToCentresTargetsRightOfTheMiddleOnly) {
   viewport_->MoveTo({200, 0});
@@ -479,6 +528,60 @@ TEST_F(CameraTest, CullingDetachesFarEnemiesAndBringsThemBack) {
   EXPECT_EQ(wave[3]->getParent(), nullptr);
   EXPECT_EQ(deco->getParent(), stage_->middleNode);
   EXPECT_EQ(wave[0]->getLocalZOrder(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StageEnemyPropertiesTest, SkillHitPointsResistanceAndCarriedItems) {
+  struct Case {
+    ConfiguratorStage::Properties props;
+    std::string skill;
+    int interval, count, hp;
+    std::set<std::string> resists;
+    int gold, skillDiamonds;
+    std::string skillHp;
+  };
+  const std::vector<Case> cases = {
+      // Absent keys: no skill, no resistance, hit points and items as built.
+      {{}, "", 9, 9, 30, {}, 7, 8, "kept"},
+      {{{"SkillEntityId", "Rock"}, {"SkillReleaseIntervalTurns", "3"}, {"SkillEntityHp", "2"}, {"Hp", "45"},
+        {"AttackResistanceColors", "Red,Blue"}, {"Gold", "12"}, {"SkillDiamond", ""}},
+       "Rock", 3, 1, 45, {"Red", "Blue"}, 12, 0, "2"},
+      {{{"SkillEntityId", "Rock"}, {"SkillReleaseIntervalTurns", ""}, {"SkillReleaseCount", "4"}, {"Hp", "x"}},
+       "Rock", 0, 4, 0, {}, 7, 8, ""},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    engine::RefPtr<Entity> enemy(leveltest::MakeEntity("Enemy", 30));
+    auto skill = std::make_shared<ComSkillable>();
+    enemy->AddComponent(skill);
+    auto resistance = std::make_shared<ComAttackResistance>();
+    enemy->AddComponent(resistance);
+    resistance->SetColors(std::vector<std::string>{"Green"});
+    skill->skillEntityId = "Old";
+    skill->need = 9;
+    skill->charge = 5;
+    skill->releaseCount = 9;
+    enemy->FindComponent<ComCarry>()->gold = 7;
+    enemy->FindComponent<ComSkillCarry>()->diamonds = 8;
+    enemy->FindComponent<ComAdditionalData>()->texts["SkillEntityHp"] = "kept";
+    ConfiguratorStage::SetProperties(enemy.get(), c.props);
+    EXPECT_EQ(skill->skillEntityId, c.skill) << i;
+    if (!c.skill.empty()) {
+      EXPECT_EQ(skill->need, c.interval) << i;
+      EXPECT_EQ(skill->charge, 0) << i;
+      EXPECT_EQ(skill->releaseCount, c.count) << i;
+    }
+    EXPECT_EQ(enemy->FindComponent<ComLife>()->GetHp(), c.hp) << i;
+    EXPECT_EQ(enemy->FindComponent<ComLife>()->GetHpMax(), c.hp) << i;
+    EXPECT_EQ(resistance->GetColors(), c.resists) << i;
+    EXPECT_EQ(enemy->FindComponent<ComCarry>()->gold, c.gold) << i;
+    EXPECT_EQ(enemy->FindComponent<ComSkillCarry>()->diamonds, c.skillDiamonds) << i;
+    EXPECT_EQ(enemy->FindComponent<ComAdditionalData>()->GetText("SkillEntityHp"), c.skillHp) << i;
+  }
+  engine::AutoreleasePool::getInstance()->clear();
 }
 
 }  // namespace
