@@ -193,7 +193,8 @@ struct CtrlEliminatingUserConnection::Impl {
         locker->ReleaseEntity(parent);
       }
       ++lockers;
-      PieceDone();
+      // A locker never reports collected itself: the end of the sequence does.
+      --outstanding;
       return;
     }
 

@@ -10,6 +10,7 @@
 #include "entity/ComArmature.h"
 #include "entity/ComLockable.h"
 #include "entity/Entity.h"
+#include "entity/FactoryAnimationEntity.h"
 #include "entity/LevelSceneNodes.h"
 #include "gameplay/GameplayStubs.h"
 
@@ -66,6 +67,7 @@ struct UserConnectionLineManager::Impl {
 
 UserConnectionLineManager::UserConnectionLineManager(LineMaker maker) : impl_(std::make_unique<Impl>()) {
   impl_->maker = maker ? std::move(maker) : GameplayStubs::Get().lineMaker;
+  if (!impl_->maker) impl_->maker = [] { return FactoryAnimationEntity::Create("UserConnectionLine"); };
   for (size_t i = 0; i < kInitialPoolSize; ++i) impl_->Make();
 }
 

@@ -6,10 +6,15 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/MapData.h"
 #include "common/GameRandom.h"
 #include "engine/Engine.h"
+#include "entity/AnimationPlayers.h"
+#include "entity/ComArmature.h"
+#include "entity/EntitySound.h"
+#include "gameplay/GameplayStubs.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComBoundingCircle.h"
 #include "entity/ComCellAssociation.h"
@@ -49,6 +54,29 @@ inline Entity* MakeBoardPiece(const std::string& id, std::initializer_list<const
   return e;
 }
 
+inline const std::string kConnectFixtures = QM_FIXTURES_DIR "/connect/";
+
+// Gives a piece the fixture's armature body with the clips the connection plays.
+inline ComArmature* GiveArmature(Entity* e) {
+  auto armature = std::make_shared<ComArmature>();
+  armature->SetMapping({{"Idle", "idle"},
+                        {"ActivateKeep", "keep1"},
+                        {"ActivateKeep2", "keep2"},
+                        {"ActivateKeep3", "keep3"},
+                        {"Deactivate", "deactivate"},
+                        {"ConnectImpactEnter", "enter"},
+                        {"ConnectImpactExit", "exit"}});
+  armature->SetArmatureMain(engine::Armature::create("ConnectPiece"));
+  e->AddComponent(armature);
+  return armature.get();
+}
+
+inline std::string Movement(Entity* e) {
+  auto* armature = e->FindComponent<ComArmature>();
+  if (armature == nullptr || armature->GetArmatureMain() == nullptr) return "-";
+  return armature->GetArmatureMain()->getAnimation()->getCurrentMovementID();
+}
+
 class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,12 +85,24 @@ class BoardTest : public ::testing::Test {
     liveAtStart_ = engine::liveObjectCount();
     MapData::GetInstance()->Reset(9, 9, std::vector<int>(81, MapCell::kPlaceable));
     GameRandom::Seed(7);
+    engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kConnectFixtures + "connect.armature.xml");
+    GameplayStubs::Get().Reset();
+    GameplayStubs::Get().lineMaker = [] { return Entity::create(); };
+    sounds.clear();
+    EntitySound::SetPlayer([this](const std::string& id) { sounds.push_back(id); });
+    scene_ = engine::create<engine::Scene>();
+    engine::Director::getInstance()->replaceSceneNow(scene_);
     root_ = engine::create<engine::Node>();
     root_->retain();
+    scene_->addChild(root_);
   }
   void TearDown() override {
     root_->removeAllChildren();
+    root_->removeFromParent();
     root_->release();
+    EntitySound::SetPlayer(nullptr);
+    GameplayStubs::Get().Reset();
+    engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kConnectFixtures + "connect.armature.xml");
     EffectHelper::ClearPools();
     LevelSceneNodes::Clear();
     MapData::GetInstance()->Reset(0, 0);
@@ -84,6 +124,8 @@ class BoardTest : public ::testing::Test {
   }
 
   engine::Node* root_ = nullptr;
+  engine::Scene* scene_ = nullptr;
+  std::vector<std::string> sounds;
 
  private:
   size_t liveAtStart_ = 0;
