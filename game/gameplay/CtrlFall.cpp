@@ -66,6 +66,7 @@ bool CtrlFall::ComputeStep(FallGrid& grid, FallStep& step, const GridRefill& ref
     for (int x = 0; x < grid.Width(); ++x) {
       int type = grid.Type(x, y);
       int piece = grid.Occupant(x, y);
+      if (piece < 0 && type != MapCell::kEmission) continue;
       bool opensDown = grid.Free(x, y + 1) && !grid.IsBlocked(x, y, FallGrid::kDown);
       if (type == MapCell::kEmission) {
         if (!opensDown || !refill) continue;
@@ -91,23 +92,33 @@ bool CtrlFall::ComputeStep(FallGrid& grid, FallStep& step, const GridRefill& ref
 
 std::vector<FallStep> CtrlFall::ComputeAllSteps(FallGrid& grid, const GridRefill& refill) {
   std::vector<FallStep> steps;
+  ComputeAllSteps(grid, refill, steps);
+  return steps;
+}
+
+void CtrlFall::ComputeAllSteps(FallGrid& grid, const GridRefill& refill, std::vector<FallStep>& steps) {
   // Every move lowers a piece and pieces never outnumber the cells, so
   // the fall ends; the cap only guards against a broken grid.
   size_t cap = static_cast<size_t>(grid.Width()) * static_cast<size_t>(grid.Height() + 1) *
                    static_cast<size_t>(grid.Height() + 1) + 1;
-  FallStep step;
-  while (steps.size() < cap && ComputeStep(grid, step, refill)) steps.push_back(std::move(step));
+  // The step records of an earlier fall are reused, so a fall writes into
+  // memory it already has.
+  size_t used = 0;
+  while (used < cap) {
+    if (steps.size() <= used) steps.emplace_back();
+    if (!ComputeStep(grid, steps[used], refill)) break;
+    ++used;
+  }
+  steps.resize(used);
   // A piece lands after a step in which it moves when it does not move in
   // the next one; after the last step every piece lands.
-  std::vector<char> movesNext;
-  for (size_t k = 0; k < steps.size(); ++k) {
-    movesNext.assign(grid.PieceCount(), 0);
-    if (k + 1 < steps.size()) {
-      for (const StepMoveInfo& m : steps[k + 1]) movesNext[m.piece] = 1;
+  std::vector<size_t> nextMove(grid.PieceCount(), 0);  // step index + 1 of its next move, 0 none
+  for (size_t k = steps.size(); k-- > 0;) {
+    for (StepMoveInfo& m : steps[k]) {
+      m.lands = nextMove[m.piece] != k + 2;
+      nextMove[m.piece] = k + 1;
     }
-    for (StepMoveInfo& m : steps[k]) m.lands = movesNext[m.piece] == 0;
   }
-  return steps;
 }
 
 class CtrlFall::Impl : public engine::Node {
@@ -142,8 +153,10 @@ class CtrlFall::Impl : public engine::Node {
   }
 
   void ComputeOnBoard() {
-    steps.clear();
-    if (grid == nullptr) return;
+    if (grid == nullptr) {
+      steps.clear();
+      return;
+    }
     std::vector<Entity*> entities;
     FallGrid fallGrid;
     fallGrid.Build(*grid, entities);
@@ -164,7 +177,7 @@ class CtrlFall::Impl : public engine::Node {
       entities.push_back(fresh);
       return true;
     };
-    steps = ComputeAllSteps(fallGrid, refill);
+    ComputeAllSteps(fallGrid, refill, steps);
     // The grid takes the final state now; the animation only shows it.
     std::unordered_map<Entity*, engine::Vec2> finalCell;
     for (FallStep& step : steps) {
@@ -191,7 +204,6 @@ class CtrlFall::Impl : public engine::Node {
 
   void RunStep() {
     if (stepIndex >= steps.size()) {
-      steps.clear();
       finished = true;
       callback.Fire(owner_, nullptr);
       return;

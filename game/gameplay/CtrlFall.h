@@ -48,6 +48,8 @@ class CtrlFall : public engine::Node {
   // Every step until the board rests, landings marked; the grid ends in
   // the final state.
   static std::vector<FallStep> ComputeAllSteps(FallGrid& grid, const GridRefill& refill);
+  // Same into `steps`, reusing the records it holds.
+  static void ComputeAllSteps(FallGrid& grid, const GridRefill& refill, std::vector<FallStep>& steps);
 
  private:
   class Impl;

@@ -1,6 +1,8 @@
 #include "gameplay/EliminatingSearch.h"
 
+#include <map>
 #include <string>
+#include <utility>
 
 #include "board/BorderHelper.h"
 #include "board/MapData.h"
@@ -9,6 +11,8 @@
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "entity/ComCellAssociation.h"
+#include "entity/ComConnect.h"
+#include "entity/ComLockable.h"
 #include "entity/Entity.h"
 #include "gameplay/ConnectionRule.h"
 
@@ -16,6 +20,9 @@ namespace {
 // Work allowed per start cell before the search moves on (each unit is one
 // neighbour looked at).
 constexpr long kBudgetPerStart = 20000;
+// Neighbours in the order of TileExpandHelper::Expand8Direction.
+constexpr int kDx[8] = {0, 1, 0, -1, 1, 1, -1, -1};
+constexpr int kDy[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
 
 Entity* OccupantAt(const engine::Vec2& cell) {
   if (cell.x < 0.f || cell.y < 0.f) return nullptr;
@@ -23,33 +30,155 @@ Entity* OccupantAt(const engine::Vec2& cell) {
   return c != nullptr ? c->occupant : nullptr;
 }
 
+Entity* HeldByLocker(Entity* e) {
+  auto* locker = e->FindComponent<ComLockable>();
+  return locker != nullptr ? locker->GetContainedEntity() : nullptr;
+}
+
+// The board as the search sees it, taken once per search: occupants by
+// cell index, and a memo of which piece kinds may follow which, so the
+// full connection rule (borders included) only runs between pieces that
+// may connect at all.
+class Snapshot {
+ public:
+  Snapshot() {
+    MapData* map = MapData::GetInstance();
+    w_ = map->GetWidth();
+    h_ = map->GetHeight();
+    size_t n = static_cast<size_t>(w_) * static_cast<size_t>(h_);
+    occ_.assign(n, nullptr);
+    kind_.assign(n, -1);
+    id_.assign(n, -1);
+    std::unordered_map<std::string, int> ids;
+    std::map<std::pair<int, size_t>, int> kinds;
+    for (int y = 0; y < h_; ++y) {
+      for (int x = 0; x < w_; ++x) {
+        Entity* e = map->cells[y][x].occupant;
+        if (e == nullptr) continue;
+        size_t i = Index(x, y);
+        occ_[i] = e;
+        int id = ids.emplace(e->GetConfigId(), static_cast<int>(ids.size())).first->second;
+        id_[i] = id;
+        // A piece whose locker holds another connects through it too: no memo.
+        if (HeldByLocker(e) != nullptr) continue;
+        auto* connect = e->FindComponent<ComConnect>();
+        size_t idCount = connect != nullptr ? connect->connectableIds.size() : 0;
+        kind_[i] = kinds.emplace(std::make_pair(id, idCount), static_cast<int>(kinds.size())).first->second;
+      }
+    }
+    ids_ = static_cast<int>(ids.size());
+    memo_.assign(kinds.size() * ids.size(), -1);
+    stamp_.assign(n, 0);
+  }
+
+  int Width() const { return w_; }
+  int Height() const { return h_; }
+  size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x); }
+  Entity* At(size_t i) const { return occ_[i]; }
+  engine::Vec2 Cell(size_t i) const {
+    return engine::Vec2(static_cast<float>(i % static_cast<size_t>(w_)), static_cast<float>(i / static_cast<size_t>(w_)));
+  }
+  // The neighbour of i in direction d, or -1 off the grid.
+  long Neighbour(size_t i, int d) const {
+    int x = static_cast<int>(i % static_cast<size_t>(w_)) + kDx[d];
+    int y = static_cast<int>(i / static_cast<size_t>(w_)) + kDy[d];
+    if (x < 0 || y < 0 || x >= w_ || y >= h_) return -1;
+    return static_cast<long>(Index(x, y));
+  }
+
+  bool CanFollow(size_t from, size_t to) {
+    Entity* a = occ_[from];
+    Entity* b = occ_[to];
+    if (a == nullptr || b == nullptr || a == b) return false;
+    if (kind_[from] >= 0 && kind_[to] >= 0) {
+      signed char& known = memo_[static_cast<size_t>(kind_[from]) * static_cast<size_t>(ids_) + static_cast<size_t>(id_[to])];
+      if (known < 0) known = ComConnect::IsConnectableTo(a, b) ? 1 : 0;
+      if (known == 0) return false;
+    }
+    return ConnectionRule::CanFollow(a, Cell(from), b, Cell(to));
+  }
+
+  // Marks for one walk over the board.
+  unsigned NewMark() { return ++mark_; }
+  bool Marked(size_t i, unsigned mark) const { return stamp_[i] == mark; }
+  void Mark(size_t i, unsigned mark) { stamp_[i] = mark; }
+  void Unmark(size_t i) { stamp_[i] = 0; }
+
+ private:
+  int w_ = 0;
+  int h_ = 0;
+  int ids_ = 0;
+  std::vector<Entity*> occ_;
+  std::vector<int> kind_;
+  std::vector<int> id_;
+  std::vector<signed char> memo_;
+  std::vector<unsigned> stamp_;
+  unsigned mark_ = 0;
+};
+
+// Whether at least `limit` pieces are reachable from start (stops early).
+bool GroupReaches(Snapshot& board, size_t start, int limit) {
+  unsigned mark = board.NewMark();
+  std::vector<size_t> stack{start};
+  board.Mark(start, mark);
+  int reached = 1;
+  while (!stack.empty()) {
+    size_t at = stack.back();
+    stack.pop_back();
+    for (int d = 0; d < 8; ++d) {
+      long n = board.Neighbour(at, d);
+      if (n < 0 || board.Marked(static_cast<size_t>(n), mark)) continue;
+      if (!board.CanFollow(at, static_cast<size_t>(n))) continue;
+      if (++reached >= limit) return true;
+      board.Mark(static_cast<size_t>(n), mark);
+      stack.push_back(static_cast<size_t>(n));
+    }
+  }
+  return reached >= limit;
+}
+
 struct PathSearch {
+  Snapshot* board = nullptr;
   int limit = 3;
   long budget = kBudgetPerStart;
-  std::vector<Entity*> path;
-  std::vector<engine::Vec2> cells;
-  std::unordered_map<Entity*, bool> onPath;
+  unsigned mark = 0;
+  std::vector<size_t> path;
 
   bool Extend() {
     if (static_cast<int>(path.size()) >= limit) return true;
-    engine::Vec2 around[8];
-    TileExpandHelper::Expand8Direction(cells.back(), around);
-    for (const engine::Vec2& n : around) {
+    size_t last = path.back();
+    for (int d = 0; d < 8; ++d) {
       if (--budget < 0) return false;
-      Entity* next = OccupantAt(n);
-      if (next == nullptr || onPath[next]) continue;
-      if (!ConnectionRule::CanFollow(path.back(), cells.back(), next, n)) continue;
-      path.push_back(next);
-      cells.push_back(n);
-      onPath[next] = true;
+      long n = board->Neighbour(last, d);
+      if (n < 0 || board->Marked(static_cast<size_t>(n), mark)) continue;
+      if (!board->CanFollow(last, static_cast<size_t>(n))) continue;
+      path.push_back(static_cast<size_t>(n));
+      board->Mark(static_cast<size_t>(n), mark);
       if (Extend()) return true;
-      onPath[next] = false;
+      board->Unmark(static_cast<size_t>(n));
       path.pop_back();
-      cells.pop_back();
     }
     return false;
   }
 };
+
+std::vector<Entity*> ConnectionIn(Snapshot& board, size_t start, int limit) {
+  if (limit < 1) limit = 1;
+  Entity* first = board.At(start);
+  if (first == nullptr || !ConnectionRule::CanStart(first)) return {};
+  // Nothing to look for when the whole reachable group is too small.
+  if (limit > 1 && !GroupReaches(board, start, limit)) return {};
+  PathSearch search;
+  search.board = &board;
+  search.limit = limit;
+  search.mark = board.NewMark();
+  search.path.push_back(start);
+  board.Mark(start, search.mark);
+  if (!search.Extend()) return {};
+  std::vector<Entity*> pieces;
+  for (size_t i : search.path) pieces.push_back(board.At(i));
+  return pieces;
+}
 }  // namespace
 
 int EliminatingSearch::MinimumLength() {
@@ -84,29 +213,17 @@ void EliminatingSearch::SearchConnected(const engine::Vec2& cell, ParentMap& par
 }
 
 std::vector<Entity*> EliminatingSearch::ConnectionFrom(const engine::Vec2& cell, int limit) {
-  if (limit < 1) limit = 1;
-  Entity* start = OccupantAt(cell);
-  if (start == nullptr || !ConnectionRule::CanStart(start)) return {};
-  if (limit > 1) {
-    // Nothing to look for when the whole reachable group is too small.
-    ParentMap group;
-    SearchConnected(cell, group);
-    if (static_cast<int>(group.size()) < limit) return {};
-  }
-  PathSearch search;
-  search.limit = limit;
-  search.path.push_back(start);
-  search.cells.push_back(cell);
-  search.onPath[start] = true;
-  if (!search.Extend()) return {};
-  return search.path;
+  Snapshot board;
+  if (cell.x < 0.f || cell.y < 0.f || cell.x >= board.Width() || cell.y >= board.Height()) return {};
+  return ConnectionIn(board, board.Index(static_cast<int>(cell.x), static_cast<int>(cell.y)), limit);
 }
 
 namespace {
 std::vector<Entity*> FirstConnection(const std::vector<MapCell*>& order, int limit) {
+  Snapshot board;
   for (MapCell* c : order) {
     if (c->occupant == nullptr) continue;
-    std::vector<Entity*> found = EliminatingSearch::ConnectionFrom(engine::Vec2(c->x, c->y), limit);
+    std::vector<Entity*> found = ConnectionIn(board, board.Index(static_cast<int>(c->x), static_cast<int>(c->y)), limit);
     if (!found.empty()) return found;
   }
   return {};

@@ -11,8 +11,8 @@ class Entity;
 struct StepMoveInfo {
   engine::Vec2 from;
   engine::Vec2 to;
-  int piece = -1;
   Entity* entity = nullptr;
+  int piece = -1;
   bool lands = false;    // the piece stops after this move
   bool emitted = false;  // the piece was just brought in at an emission cell
 };

@@ -1,0 +1,365 @@
+#include "gameplay/CtrlGameplay.h"
+
+#include <cassert>
+#include <string>
+#include <utility>
+
+#include "app/Audio.h"
+#include "board/CtrlStageRender.h"
+#include "board/GameState.h"
+#include "board/LyrStage.h"
+#include "board/MapData.h"
+#include "board/Viewport.h"
+#include "common/InstanceGlobalAccess.h"
+#include "common/Singleton.h"
+#include "data/CfgGeneral.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/Log.h"
+#include "engine/NotificationCenter.h"
+#include "engine/TextureCache.h"
+#include "entity/ComCellAssociation.h"
+#include "entity/ComContainable.h"
+#include "entity/ComLife.h"
+#include "entity/ComLockable.h"
+#include "entity/Entity.h"
+#include "entity/EntityCache.h"
+#include "gameplay/CtrlDeadlockSolve.h"
+#include "gameplay/CtrlFall.h"
+#include "gameplay/CtrlEliminatingUserConnection.h"
+#include "gameplay/EliminatingHint.h"
+#include "gameplay/GameTouchStage.h"
+#include "gameplay/GameTouchUserConnection.h"
+#include "gameplay/LyrElimination.h"
+#include "gameplay/SceneGameplay.h"
+
+namespace {
+const char* const kStartFall = "StartFall";
+const char* const kCheckFallFinished = "CheckFallFinished";
+const char* const kCheckFallFinish = "CheckFallFinish";
+
+// A done callable that may run once; a second call is a bug (debug builds
+// stop, release builds ignore it).
+RoundParts::Done Once(RoundParts::Done fn) {
+  auto called = std::make_shared<bool>(false);
+  return [called, fn = std::move(fn)] {
+    assert(!*called && "a round part finished twice");
+    if (*called) return;
+    *called = true;
+    if (fn) fn();
+  };
+}
+
+bool WaveBeaten(int wave) {
+  LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance();
+  if (stage == nullptr || wave < 0 || static_cast<size_t>(wave) >= stage->enemyWaves.size()) return false;
+  for (Entity* enemy : stage->enemyWaves[wave]) {
+    auto* life = enemy != nullptr ? enemy->FindComponent<ComLife>() : nullptr;
+    if (life != nullptr && life->GetHp() > 0) return false;
+  }
+  return true;
+}
+
+int WaveCount() {
+  LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance();
+  return stage != nullptr ? static_cast<int>(stage->enemyWaves.size()) : 0;
+}
+
+}  // namespace
+
+class CtrlGameplay::Impl : public engine::Node {
+ public:
+  ~Impl() override {
+    // Pooled entities must not carry this level's actions, schedules or
+    // contents into the next one.
+    for (Entity* e : EntityCache::GetInstance()->GetAllEntities()) {
+      if (auto* c = e->FindComponent<ComContainable>()) c->Clear();
+      if (auto* c = e->FindComponent<ComLockable>()) c->Clear();
+      e->cleanup();
+    }
+  }
+
+  bool Setup(CtrlGameplay* ctrl) {
+    owner = ctrl;
+    solver = std::make_unique<CtrlDeadlockSolve>();
+    stageRender = std::make_unique<CtrlStageRender>();
+    eliminator = CtrlEliminatingUserConnection::create();
+    fall = CtrlFall::create();
+    viewport = Viewport::create();
+    if (eliminator == nullptr || fall == nullptr || viewport == nullptr) return false;
+    addChild(eliminator);
+    addChild(fall);
+    addChild(viewport);
+    const CfgGeneral* general = Singleton<CfgGeneral>::GetInstance();
+    if (general->SerialEliminationInterval > 0.f) eliminator->SetSerialEliminationInterval(general->SerialEliminationInterval);
+    eliminator->finishedCallback = [this](void*, void*) { TakeAndRun(eliminatorFinished); };
+    eliminator->collectedCallback = [this](void*, void*) { TakeAndRun(eliminatorCollected); };
+    if (general->FallUnitDuration > 0.f) fall->SetFallUnitDuration(general->FallUnitDuration);
+    fall->SetRefillRequest([](void* sender, void* slot) { EntityCache::GetInstance()->OnFallRequestEntity(sender, slot); });
+    fall->SetCallback([this](void*, void*) {
+      auto waiting = std::move(fallWaiting);
+      fallWaiting.clear();
+      for (auto& done : waiting) done();
+    });
+    solver->SetActionNode(this);
+    solver->SetCallback([this](void*, void*) {
+      auto done = std::move(solverDone);
+      solverDone = nullptr;
+      if (done) done(solver->IsSolved());
+    });
+    FillDefaultParts();
+    return true;
+  }
+
+  void FillDefaultParts() {
+    RoundParts& p = parts;
+    p.eliminate = [this](const std::vector<Entity*>& pieces, RoundParts::Done finished, RoundParts::Done collected) {
+      eliminatorFinished = std::move(finished);
+      eliminatorCollected = std::move(collected);
+      eliminator->Eliminate(pieces);
+    };
+    p.evaluate = [](int) {};
+    p.setTouchEnabled = [](bool on) {
+      if (auto* touch = InstanceGlobalAccess<GameTouchUserConnection>::GetInstance()) touch->SetTouchEnabled(on);
+      if (auto* touch = InstanceGlobalAccess<GameTouchStage>::GetInstance()) touch->SetTouchEnabled(on);
+    };
+    auto nothing = [](RoundParts::Done done) { done(); };
+    p.explode = nothing;
+    p.attack = nothing;
+    p.walk = nothing;
+    p.enemySkills = nothing;
+    p.roleSkills = nothing;
+    p.expand = nothing;
+    p.erupt = nothing;
+    p.breaker = nothing;
+    p.fall = [this](RoundParts::Done done) {
+      fallWaiting.push_back(std::move(done));
+      // A fall already running takes the new waiter along.
+      if (fall->IsFinished()) fall->Start();
+    };
+    p.fallIdle = [this] { return fall->IsFinished(); };
+    p.solveDeadlock = [this](std::function<void(bool)> done) {
+      solverDone = std::move(done);
+      solver->Start();
+    };
+    p.isWinAllEnemies = [] {
+      int n = WaveCount();
+      for (int i = 0; i < n; ++i) {
+        if (!WaveBeaten(i)) return false;
+      }
+      return n > 0;
+    };
+    p.isWinWave = WaveBeaten;
+    p.waveCount = WaveCount;
+    // Until targets are judged, a level ends when its steps are spent.
+    p.judge = [] { return GameState::GetInstance()->StepsLeft <= 0 ? GameState::kLost : GameState::kGoesOn; };
+    p.endGame = [](int result) { engine::logInfo("gameplay", "level ended with result " + std::to_string(result)); };
+    p.showDeadlockFail = nothing;
+    p.showFail = [] { engine::logInfo("gameplay", "level failed"); };
+    p.startHint = [] {
+      if (auto* hint = InstanceGlobalAccess<EliminatingHint>::GetInstance()) hint->Start();
+    };
+    p.stopHint = [] {
+      if (auto* hint = InstanceGlobalAccess<EliminatingHint>::GetInstance()) hint->Stop();
+    };
+    p.showMask = [] {
+      if (auto* layer = InstanceGlobalAccess<LyrElimination>::GetInstance()) layer->ShowMask();
+    };
+    p.hideMask = [] {
+      if (auto* layer = InstanceGlobalAccess<LyrElimination>::GetInstance()) layer->HideMask();
+    };
+  }
+
+  static void TakeAndRun(RoundParts::Done& slot) {
+    RoundParts::Done done = std::move(slot);
+    slot = nullptr;
+    if (done) done();
+  }
+
+  void PostHud() { engine::NotificationCenter::getInstance()->postNotification("OnGameHudUpdated"); }
+  void Dispatch(const std::string& name) {
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
+  }
+
+  void Start() {
+    if (state != State::Idle) return;
+    state = State::Opening;
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    if (InstanceGlobalAccess<LyrStage>::GetInstance() != nullptr) stageRender->Start();
+    skipStep = true;
+    if (auto* layer = InstanceGlobalAccess<LyrElimination>::GetInstance()) {
+      fall->SetRenderNode(layer->GetGroundContainer());
+      fall->SetTileMap(layer->GetTileMap());
+    }
+    fall->SetGrid(MapData::GetInstance());
+    // Refills follow this level's weights and targets.
+    EntityCache::GetInstance()->SetLevelSource([] { return &GameState::GetInstance()->GetLevel(); });
+    parts.setTouchEnabled(false);
+    const std::string& bgm = GameState::GetInstance()->BgmId;
+    if (!bgm.empty()) Singleton<Audio>::GetInstance()->PlayBackground(bgm, true);
+    fallFinished = false;
+    scheduleOnce([this](float) { parts.fall(Once([this] { fallFinished = true; })); }, 0.f, "FirstFall");
+    PostHud();
+    GameState::GetInstance()->WaveIndex = 0;
+    parts.walk(Once([this] { OnAllPlayerRolesMoveFinished(); }));
+    parts.showMask();
+  }
+
+  void Eliminate(const std::vector<Entity*>& pieces) {
+    // Only a board that waits for input takes a connection.
+    if (state != State::WaitingForInput || pieces.empty()) return;
+    state = State::Round;
+    Dispatch("OnStartEliminate");
+    parts.stopHint();
+    parts.setTouchEnabled(false);
+    explosionsFinished = false;
+    int count = static_cast<int>(pieces.size());
+    parts.eliminate(pieces, Once([this, count] { OnEliminationFinished(count); }),
+                    Once([this] { parts.attack(Once([this] { OnAttackEnemyFinished(); })); }));
+    DecreaseTurn();
+  }
+
+  void DecreaseTurn() {
+    GameState* level = GameState::GetInstance();
+    if (!skipStep && level->StepsLeft > 0) --level->StepsLeft;
+    skipStep = false;
+    PostHud();
+  }
+
+  void OnEliminationFinished(int count) {
+    parts.evaluate(count);
+    parts.explode(Once([this] { explosionsFinished = true; }));
+  }
+
+  void OnAttackEnemyFinished() {
+    fallFinished = false;
+    schedule(
+        [this](float) {
+          if (!explosionsFinished) return;
+          unschedule(kStartFall);
+          parts.fall(Once([this] { fallFinished = true; }));
+        },
+        kStartFall);
+    if (parts.isWinAllEnemies()) {
+      OnAllPlayerRolesMoveFinished();
+      return;
+    }
+    GameState* level = GameState::GetInstance();
+    int start = level->WaveIndex;
+    int waves = parts.waveCount();
+    while (level->WaveIndex < waves && parts.isWinWave(level->WaveIndex)) ++level->WaveIndex;
+    if (level->WaveIndex != start) {
+      parts.walk(Once([this] { OnAllPlayerRolesMoveFinished(); }));
+    } else {
+      OnAllPlayerRolesMoveFinished();
+    }
+  }
+
+  void OnAllPlayerRolesMoveFinished() {
+    parts.hideMask();
+    schedule(
+        [this](float) {
+          if (!fallFinished) return;
+          unschedule(kCheckFallFinished);
+          parts.enemySkills(Once([this] {
+            parts.roleSkills(Once([this] {
+              parts.expand(Once([this] {
+                parts.erupt(Once([this] { parts.breaker(Once([this] { SecondFall(); })); }));
+              }));
+            }));
+          }));
+        },
+        kCheckFallFinished);
+  }
+
+  void SecondFall() {
+    parts.fall(Once([] {}));
+    schedule(
+        [this](float) {
+          if (!parts.fallIdle()) return;
+          unschedule(kCheckFallFinish);
+          auto once = std::make_shared<bool>(false);
+          parts.solveDeadlock([this, once](bool solved) {
+            assert(!*once && "the deadlock solver finished twice");
+            if (*once) return;
+            *once = true;
+            OnRoundFinished(solved);
+          });
+        },
+        kCheckFallFinish);
+  }
+
+  void OnRoundFinished(bool solved) {
+    ++rounds;
+    skipStep = false;
+    Dispatch("OnRoundFinished");
+    GameState* level = GameState::GetInstance();
+    if (!solved) {
+      state = State::DeadlockFailed;
+      parts.showDeadlockFail(Once([this] {
+        GameState::GetInstance()->JudgeResult = GameState::kLost;
+        state = State::Ended;
+        parts.showFail();
+      }));
+      return;
+    }
+    level->JudgeResult = parts.judge();
+    if (level->JudgeResult == GameState::kGoesOn) {
+      state = State::WaitingForInput;
+      parts.startHint();
+      parts.setTouchEnabled(true);
+      return;
+    }
+    state = State::Ended;
+    parts.endGame(level->JudgeResult);
+  }
+
+  CtrlGameplay* owner = nullptr;
+  RoundParts parts;
+  State state = State::Idle;
+  int rounds = 0;
+  bool skipStep = false;
+  bool fallFinished = true;
+  bool explosionsFinished = true;
+  CtrlEliminatingUserConnection* eliminator = nullptr;
+  RoundParts::Done eliminatorFinished;
+  RoundParts::Done eliminatorCollected;
+  CtrlFall* fall = nullptr;
+  Viewport* viewport = nullptr;
+  std::unique_ptr<CtrlDeadlockSolve> solver;
+  std::unique_ptr<CtrlStageRender> stageRender;
+  std::vector<RoundParts::Done> fallWaiting;
+  std::function<void(bool)> solverDone;
+};
+
+CtrlGameplay* CtrlGameplay::create() { return engine::create<CtrlGameplay>(); }
+
+bool CtrlGameplay::init() {
+  if (!engine::Node::init()) return false;
+  impl_ = engine::create<Impl>();
+  if (impl_ == nullptr || !impl_->Setup(this)) return false;
+  addChild(impl_);
+  InstanceGlobalAccess<CtrlGameplay>::SetInstance(this);
+  GameplayStubs::Get().round = this;
+  return true;
+}
+
+CtrlGameplay::~CtrlGameplay() {
+  InstanceGlobalAccess<CtrlGameplay>::ClearInstance(this);
+  if (GameplayStubs::Get().round == this) GameplayStubs::Get().round = nullptr;
+}
+
+void CtrlGameplay::Start() { impl_->Start(); }
+void CtrlGameplay::Eliminate(const std::vector<Entity*>& pieces) { impl_->Eliminate(pieces); }
+void CtrlGameplay::SkipThisTurnCountdown() { impl_->skipStep = true; }
+CtrlGameplay::State CtrlGameplay::GetState() const { return impl_->state; }
+int CtrlGameplay::GetRoundCount() const { return impl_->rounds; }
+RoundParts& CtrlGameplay::GetParts() { return impl_->parts; }
+CtrlFall* CtrlGameplay::GetFall() const { return impl_->fall; }
+CtrlDeadlockSolve* CtrlGameplay::GetDeadlockSolve() const { return impl_->solver.get(); }
+
+engine::Node* CtrlGameplay::GetSkyNode() {
+  SceneGameplay* scene = InstanceGlobalAccess<SceneGameplay>::GetInstance();
+  return scene != nullptr ? scene->GetNodeSky() : nullptr;
+}
+void CtrlGameplay::ShowMask() { impl_->parts.showMask(); }

@@ -1,0 +1,255 @@
+#include "gameplay/RoundSimulator.h"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_set>
+
+#include "board/ConfiguratorLevelData.h"
+#include "board/EnemyInfoHelper.h"
+#include "board/GameState.h"
+#include "board/LevelCheck.h"
+#include "board/MapData.h"
+#include "board/TileExpandHelper.h"
+#include "board/TileForm.h"
+#include "combat/AttackIndication.h"
+#include "common/GameRandom.h"
+#include "common/InstanceGlobalAccess.h"
+#include "common/Singleton.h"
+#include "data/ConfigLoader.h"
+#include "data/Multilanguage.h"
+#include "engine/Director.h"
+#include "engine/Engine.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
+#include "entity/ComCellAssociation.h"
+#include "entity/Entity.h"
+#include "gameplay/ConnectionRule.h"
+#include "gameplay/CtrlGameplay.h"
+#include "gameplay/EliminatingSearch.h"
+#include "gameplay/SceneGameplay.h"
+#include "player/PlayerSupport.h"
+#include "player/UserData.h"
+
+namespace {
+Entity* At(const engine::Vec2& cell) { return ConnectionRule::OccupantAt(cell); }
+
+engine::Vec2 WorldOf(Entity* piece) {
+  engine::Node* parent = piece->getParent();
+  return parent != nullptr ? parent->convertToWorldSpace(piece->getPosition()) : piece->getPosition();
+}
+
+struct Enumerator {
+  int limit = 3;
+  size_t maxCount = 64;
+  size_t maxLength = 10;
+  long budget = 20000;
+  std::vector<std::vector<Entity*>>* out = nullptr;
+  std::vector<Entity*> path;
+  std::vector<engine::Vec2> cells;
+
+  void Walk() {
+    if (out->size() >= maxCount || --budget < 0) return;
+    if (static_cast<int>(path.size()) >= limit) out->push_back(path);
+    if (path.size() >= maxLength) return;
+    engine::Vec2 around[8];
+    TileExpandHelper::Expand8Direction(cells.back(), around);
+    for (const engine::Vec2& n : around) {
+      Entity* next = At(n);
+      if (next == nullptr || std::find(path.begin(), path.end(), next) != path.end()) continue;
+      if (!ConnectionRule::CanFollow(path.back(), cells.back(), next, n)) continue;
+      path.push_back(next);
+      cells.push_back(n);
+      Walk();
+      path.pop_back();
+      cells.pop_back();
+      if (out->size() >= maxCount) return;
+    }
+  }
+};
+
+double Score(const std::vector<Entity*>& pieces) {
+  AttackIndicationRet ret =
+      AttackIndication::Compute(pieces, {}, AttackIndication::StageRoles(), EnemyInfoHelper::GetEnemyToAttck(), 0);
+  double progress = 0;
+  const auto& targets = GameState::GetInstance()->Targets;
+  for (Entity* p : pieces) {
+    auto it = targets.find(p->GetConfigId());
+    if (it != targets.end() && it->second > 0) progress += 100.0;
+  }
+  return ret.totalAttack + progress + static_cast<double>(pieces.size());
+}
+
+void Touch(const std::vector<Entity*>& pieces) {
+  engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+  events->injectTouchBegan(1, WorldOf(pieces.front()));
+  for (size_t i = 1; i < pieces.size(); ++i) events->injectTouchMoved(1, WorldOf(pieces[i]));
+  events->injectTouchEnded(1, WorldOf(pieces.back()));
+}
+}  // namespace
+
+bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::string& writableDir, std::string& error) {
+  engine::Director::getInstance()->reset();
+  auto* files = engine::FileUtils::getInstance();
+  files->reset();
+  files->setContentRoot(contentDir + "/");
+  files->addSearchPath("studio");
+  files->setWritablePath(writableDir);
+  engine::UserDefault::getInstance()->setFilePath(writableDir + "/UserDefault.xml");
+  if (!files->isFileExist("config/general.csv")) {
+    error = "no content in " + contentDir;
+    return false;
+  }
+  Singleton<ConfigLoader>::GetInstance()->Load();
+  Singleton<Multilanguage>::GetInstance()->LoadFromExcelXml("language/language.xml");
+  TileForm::GetInstance()->Load("tile_forms/forms.tmx");
+  UserData* user = Singleton<UserData>::GetInstance();
+  user->ApplyStartValues(PlayerSupport::General());
+  user->Load();
+  if (user->GetSelectedRoleNames().empty()) {
+    UserData::IdSet names;
+    for (auto& [id, role] : user->GetOwnedRoles()) names.insert(id);
+    user->SetSelectedRoleNames(names);
+  }
+  LevelCheck::Prepare();
+  SceneGameplay::InstallLauncher();
+  return true;
+}
+
+std::vector<std::vector<Entity*>> RoundSimulator::LegalConnections(int limit, size_t maxCount) {
+  std::vector<std::vector<Entity*>> out;
+  for (MapCell* c : MapData::GetInstance()->placeables) {
+    Entity* start = c->occupant;
+    if (start == nullptr || !ConnectionRule::CanStart(start)) continue;
+    Enumerator e;
+    e.limit = limit < 1 ? 1 : limit;
+    e.maxCount = out.size() + std::max<size_t>(1, maxCount / 8);
+    e.out = &out;
+    e.path = {start};
+    e.cells = {engine::Vec2(c->x, c->y)};
+    e.Walk();
+    if (out.size() >= maxCount) break;
+  }
+  return out;
+}
+
+std::vector<std::string> RoundSimulator::BoardPicture() {
+  MapData* map = MapData::GetInstance();
+  std::vector<std::string> rows;
+  for (int y = 0; y < map->GetHeight(); ++y) {
+    std::string row;
+    for (int x = 0; x < map->GetWidth(); ++x) {
+      const MapCell& c = map->cells[y][x];
+      char ch = c.type == MapCell::kBlock ? '#' : c.type == MapCell::kEmission ? 'E' : c.type == MapCell::kNone ? ' ' : '.';
+      if (c.occupant != nullptr) {
+        const std::string& id = c.occupant->GetConfigId();
+        ch = '*';
+        const std::pair<const char*, char> colours[] = {
+            {"Red", 'R'}, {"Green", 'G'}, {"Blue", 'B'}, {"Yellow", 'Y'}, {"Purple", 'P'}};
+        for (auto& [name, letter] : colours) {
+          if (id.find(name) != std::string::npos) ch = letter;
+        }
+      }
+      row += ch;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::string& bot, long seed,
+                                      float frameSeconds, double maxSeconds) {
+  SimRunResult r;
+  engine::Director* director = engine::Director::getInstance();
+  GameRandom::Seed(seed);
+  UserData* user = Singleton<UserData>::GetInstance();
+  // The runner plays level after level: the energy never runs out.
+  user->SetEnergy(std::max(user->GetEnergyMax(), 1000));
+  double start = director->getTotalTime();
+  if (!ConfiguratorLevelData::StartLevel(levelId)) {
+    r.outcome = "error";
+    r.detail = "the level did not start";
+    return r;
+  }
+  const int steps = GameState::GetInstance()->StepsLeft;
+  double waitingSince = start;
+  bool wasWaiting = false;
+  bool inLevel = false;
+  int failedTouches = 0;
+  while (true) {
+    director->mainLoop(frameSeconds);
+    const double now = director->getTotalTime();
+    CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
+    if (round == nullptr) {
+      if (now - start > 5.0) {
+        r.outcome = "error";
+        r.detail = "no level scene";
+        break;
+      }
+      continue;
+    }
+    if (!inLevel) {
+      // The level's time starts with its scene.
+      inLevel = true;
+      start = waitingSince = now;
+    }
+    CtrlGameplay::State state = round->GetState();
+    if (state == CtrlGameplay::State::Ended) {
+      r.outcome = GameState::GetInstance()->JudgeResult == GameState::kWon ? "win" : "loss";
+      break;
+    }
+    if (state != CtrlGameplay::State::WaitingForInput) {
+      wasWaiting = false;
+      if (now - waitingSince > kSoftLockSeconds) {
+        r.outcome = "softlock";
+        r.detail = "the round did not come back to waiting for input";
+        r.board = BoardPicture();
+        break;
+      }
+      continue;
+    }
+    if (!wasWaiting) {
+      wasWaiting = true;
+      failedTouches = 0;
+    }
+    waitingSince = now;
+    if (now - start > maxSeconds) {
+      r.outcome = "loss";
+      r.detail = "time limit";
+      break;
+    }
+    std::vector<std::vector<Entity*>> options = LegalConnections(EliminatingSearch::MinimumLength(), 64);
+    if (options.empty() || failedTouches > 3) {
+      r.outcome = "softlock";
+      r.detail = options.empty() ? "waiting for input without a legal connection" : "touches were not taken";
+      r.board = BoardPicture();
+      break;
+    }
+    size_t pick = 0;
+    if (bot == "random") {
+      pick = static_cast<size_t>(GameRandom::NextBelow(static_cast<long>(options.size())));
+    } else {
+      double best = -1;
+      for (size_t i = 0; i < options.size(); ++i) {
+        double s = Score(options[i]);
+        if (s > best) {
+          best = s;
+          pick = i;
+        }
+      }
+    }
+    Touch(options[pick]);
+    if (round->GetState() == CtrlGameplay::State::WaitingForInput) {
+      ++failedTouches;
+    } else {
+      ++r.rounds;
+    }
+  }
+  r.stepsUsed = steps - GameState::GetInstance()->StepsLeft;
+  r.virtualSeconds = director->getTotalTime() - start;
+  // Leave the level so the next run starts from an empty board.
+  director->replaceScene(engine::create<engine::Scene>());
+  director->mainLoop(frameSeconds);
+  director->mainLoop(frameSeconds);
+  return r;
+}

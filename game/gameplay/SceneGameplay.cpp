@@ -1,0 +1,120 @@
+#include "gameplay/SceneGameplay.h"
+
+#include "board/ConfiguratorElimination.h"
+#include "board/ConfiguratorStage.h"
+#include "board/GameState.h"
+#include "board/LevelSceneLauncher.h"
+#include "board/LyrStage.h"
+#include "common/InstanceGlobalAccess.h"
+#include "common/Singleton.h"
+#include "engine/Director.h"
+#include "gameplay/CtrlGameplay.h"
+#include "gameplay/EliminatingHint.h"
+#include "gameplay/GameTouchStage.h"
+#include "gameplay/GameTouchUserConnection.h"
+#include "gameplay/GameplayStubs.h"
+#include "gameplay/LyrElimination.h"
+#include "data/CfgGeneral.h"
+#include "player/UserData.h"
+
+namespace {
+// Layers whose own code is not in yet keep their place in the scene as
+// plain named nodes.
+engine::Node* Placeholder(const char* name) {
+  engine::Node* node = engine::create<engine::Node>();
+  if (node != nullptr) node->setName(name);
+  return node;
+}
+
+// The connection layer's hint requests: the hint only runs while the board
+// waits for input, whatever the layer asks.
+class HintLink : public ConnectionHint {
+ public:
+  void Start() override {
+    CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
+    if (round != nullptr && round->GetState() != CtrlGameplay::State::WaitingForInput) return;
+    if (auto* hint = InstanceGlobalAccess<EliminatingHint>::GetInstance()) hint->Start();
+  }
+  void Stop() override {
+    if (auto* hint = InstanceGlobalAccess<EliminatingHint>::GetInstance()) hint->Stop();
+  }
+};
+}  // namespace
+
+class SceneGameplay::Impl : public engine::Node {
+ public:
+  bool Load() {
+    sky = engine::create<engine::Node>();
+    GameplayStubs::Get().makeHint = [] { return std::make_unique<HintLink>(); };
+    GameTouchUserConnection* touch = GameTouchUserConnection::create();
+    GameTouchStage* touchStage = GameTouchStage::create();
+    engine::Node* ui = Placeholder("UiGame");
+    if (sky == nullptr || touch == nullptr || touchStage == nullptr || ui == nullptr) return false;
+    addChild(sky, 3);
+    addChild(touch, 1);
+    addChild(touchStage, 1);
+    // The hint belongs to the connection layer.
+    hint = EliminatingHint::create();
+    if (hint == nullptr) return false;
+    const CfgGeneral* general = Singleton<CfgGeneral>::GetInstance();
+    if (general->EliminatingHintInterval > 0.f) hint->SetInterval(general->EliminatingHintInterval);
+    if (general->EliminatingHintAnimationInterval > 0.f) hint->SetIntervalAnimation(general->EliminatingHintAnimationInterval);
+    touch->addChild(hint);
+    addChild(ui, 4);
+
+    round = CtrlGameplay::create();
+    if (round == nullptr) return false;
+    addChild(round, 0);
+
+    GameState* level = GameState::GetInstance();
+    stage = LyrStage::create();
+    if (stage == nullptr) return false;
+    addChild(stage, -1);
+    ConfiguratorStage stageBuilder;
+    stageBuilder.SetLayerRole(stage);
+    stageBuilder.Configure(&level->GetLevel());
+
+    board = LyrElimination::create();
+    if (board == nullptr) return false;
+    addChild(board, 0);
+    ConfiguratorElimination boardBuilder;
+    boardBuilder.SetLayerGame(board);
+    boardBuilder.Configure(&level->GetLevel());
+
+    round->Start();
+    engine::Node* guide = Placeholder("LyrGameGuide");
+    if (guide != nullptr) addChild(guide, 2);
+    Singleton<UserData>::GetInstance()->Save();
+    return true;
+  }
+
+  engine::Node* sky = nullptr;
+  EliminatingHint* hint = nullptr;
+  CtrlGameplay* round = nullptr;
+  LyrStage* stage = nullptr;
+  LyrElimination* board = nullptr;
+};
+
+SceneGameplay::SceneGameplay() { InstanceGlobalAccess<SceneGameplay>::SetInstance(this); }
+SceneGameplay::~SceneGameplay() { InstanceGlobalAccess<SceneGameplay>::ClearInstance(this); }
+
+SceneGameplay* SceneGameplay::create() { return engine::create<SceneGameplay>(); }
+
+bool SceneGameplay::init() {
+  if (!engine::Scene::init()) return false;
+  setName("SceneGameplay");
+  impl_ = engine::create<Impl>();
+  if (impl_ == nullptr) return false;
+  addChild(impl_);
+  return impl_->Load();
+}
+
+engine::Node* SceneGameplay::GetNodeSky() const { return impl_ != nullptr ? impl_->sky : nullptr; }
+CtrlGameplay* SceneGameplay::GetCtrlGameplay() const { return impl_ != nullptr ? impl_->round : nullptr; }
+LyrElimination* SceneGameplay::GetLyrElimination() const { return impl_ != nullptr ? impl_->board : nullptr; }
+
+void SceneGameplay::InstallLauncher() {
+  LevelSceneLauncher::SetLauncher([](const std::string&) {
+    if (SceneGameplay* scene = SceneGameplay::create()) engine::Director::getInstance()->replaceScene(scene);
+  });
+}

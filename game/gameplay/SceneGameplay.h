@@ -1,0 +1,27 @@
+#pragma once
+// The level scene: the battle stage above the board, the touch layers, the
+// level's user interface, the guide and the round controller.
+#include "engine/Scene.h"
+
+class CtrlGameplay;
+class LyrElimination;
+
+class SceneGameplay : public engine::Scene {
+ public:
+  SceneGameplay();
+  ~SceneGameplay() override;
+  static SceneGameplay* create();
+  bool init() override;
+
+  engine::Node* GetNodeSky() const;
+  CtrlGameplay* GetCtrlGameplay() const;
+  LyrElimination* GetLyrElimination() const;
+  // Makes level start (ConfiguratorLevelData::StartLevel) change to a new
+  // level scene.
+  static void InstallLauncher();
+
+  class Impl;
+
+ private:
+  Impl* impl_ = nullptr;  // child node
+};
