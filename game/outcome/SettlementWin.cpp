@@ -86,13 +86,16 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
   Done fallDone;
 
   ~Impl() {
-    if (actions) {
-      actions->stopAllActions();
-      actions->removeFromParent();
-    }
     if (fall) {
       fall->SetCallback(nullptr);
-      fall->removeFromParent();
+      fall->stopAllActions();
+    }
+    if (actions) {
+      actions->stopAllActions();
+      // Not from a parent that is itself being torn down (the level scene
+      // going away): it lets go of its children on its own.
+      engine::Node* parent = actions->getParent();
+      if (parent != nullptr && parent->isRunning()) actions->removeFromParent();
     }
   }
 
@@ -135,7 +138,8 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
         done();
         return;
       }
-      if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(fall.get());
+      // Under the settlement's own node, so it goes with the settlement.
+      actions->addChild(fall.get());
       const float unit = Singleton<CfgGeneral>::GetInstance()->FallUnitDuration;
       if (unit > 0.f) fall->SetFallUnitDuration(unit);
       fall->SetRefillRequest([](void* s, void* slot) { EntityCache::GetInstance()->OnFallRequestEntity(s, slot); });
