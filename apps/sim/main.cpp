@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
   long wins = 0, losses = 0, softLocks = 0, errors = 0, totalSteps = 0, totalRounds = 0;
   auto wallStart = std::chrono::steady_clock::now();
   for (long run = 0; run < o.runs; ++run) {
-    SimRunResult r = RoundSimulator::RunLevel(o.level, o.bot, o.seed + run, o.frame);
+    SimRunResult r = RoundSimulator::RunLevel(o.level, o.bot, o.seed + run, o.frame, 3600.0, false);
     if (r.outcome == "win") ++wins;
     else if (r.outcome == "loss") ++losses;
     else if (r.outcome == "softlock") ++softLocks;

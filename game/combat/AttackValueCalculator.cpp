@@ -1,10 +1,15 @@
 #include "combat/AttackValueCalculator.h"
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
 #include "combat/ComAttack.h"
 #include "entity/Entity.h"
+
+// The balance tables were tuned on single-precision results: a build that
+// evaluates floats wider (x87) would round some values differently.
+static_assert(FLT_EVAL_METHOD == 0, "damage math must be evaluated in single precision");
 
 namespace {
 // float -> int truncation without the undefined conversion of huge values.

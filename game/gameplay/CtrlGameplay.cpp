@@ -10,6 +10,8 @@
 #include "board/LyrStage.h"
 #include "board/MapData.h"
 #include "board/Viewport.h"
+#include "combat/CtrlPlayerRoleAttack.h"
+#include "combat/CtrlPlayerRoleMove.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
@@ -86,10 +88,18 @@ class CtrlGameplay::Impl : public engine::Node {
     eliminator = CtrlEliminatingUserConnection::create();
     fall = CtrlFall::create();
     viewport = Viewport::create();
-    if (eliminator == nullptr || fall == nullptr || viewport == nullptr) return false;
+    walk = CtrlPlayerRoleMove::create();
+    attack = CtrlPlayerRoleAttack::create();
+    if (eliminator == nullptr || fall == nullptr || viewport == nullptr || walk == nullptr || attack == nullptr) {
+      return false;
+    }
     addChild(eliminator);
     addChild(fall);
     addChild(viewport);
+    addChild(walk);
+    addChild(attack);
+    walk->OnFinished = [this](void*, void*) { TakeAndRun(walkDone); };
+    attack->OnFinished = [this](void*, void*) { TakeAndRun(attackDone); };
     const CfgGeneral* general = Singleton<CfgGeneral>::GetInstance();
     if (general->SerialEliminationInterval > 0.f) eliminator->SetSerialEliminationInterval(general->SerialEliminationInterval);
     eliminator->finishedCallback = [this](void*, void*) { TakeAndRun(eliminatorFinished); };
@@ -125,8 +135,14 @@ class CtrlGameplay::Impl : public engine::Node {
     };
     auto nothing = [](RoundParts::Done done) { done(); };
     p.explode = nothing;
-    p.attack = nothing;
-    p.walk = nothing;
+    p.attack = [this](RoundParts::Done done) {
+      attackDone = std::move(done);
+      attack->Start();
+    };
+    p.walk = [this](RoundParts::Done done) {
+      walkDone = std::move(done);
+      walk->Move();
+    };
     p.enemySkills = nothing;
     p.roleSkills = nothing;
     p.expand = nothing;
@@ -324,6 +340,10 @@ class CtrlGameplay::Impl : public engine::Node {
   CtrlEliminatingUserConnection* eliminator = nullptr;
   RoundParts::Done eliminatorFinished;
   RoundParts::Done eliminatorCollected;
+  CtrlPlayerRoleMove* walk = nullptr;
+  CtrlPlayerRoleAttack* attack = nullptr;
+  RoundParts::Done walkDone;
+  RoundParts::Done attackDone;
   CtrlFall* fall = nullptr;
   Viewport* viewport = nullptr;
   std::unique_ptr<CtrlDeadlockSolve> solver;

@@ -1,5 +1,6 @@
 #include "gameplay/EliminatingSearch.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -229,6 +230,65 @@ std::vector<Entity*> FirstConnection(const std::vector<MapCell*>& order, int lim
   return {};
 }
 }  // namespace
+
+namespace {
+struct Enumeration {
+  Snapshot* board = nullptr;
+  int limit = 3;
+  size_t maxCount = 32;
+  size_t maxLength = 10;
+  long budget = kBudgetPerStart;
+  unsigned mark = 0;
+  std::vector<size_t> path;
+  std::vector<std::vector<Entity*>>* out = nullptr;
+
+  void Walk() {
+    if (out->size() >= maxCount || --budget < 0) return;
+    if (static_cast<int>(path.size()) >= limit) {
+      std::vector<Entity*> pieces;
+      for (size_t i : path) pieces.push_back(board->At(i));
+      out->push_back(std::move(pieces));
+    }
+    if (path.size() >= maxLength) return;
+    size_t last = path.back();
+    for (int d = 0; d < 8 && out->size() < maxCount; ++d) {
+      long n = board->Neighbour(last, d);
+      if (n < 0 || board->Marked(static_cast<size_t>(n), mark)) continue;
+      if (!board->CanFollow(last, static_cast<size_t>(n))) continue;
+      path.push_back(static_cast<size_t>(n));
+      board->Mark(static_cast<size_t>(n), mark);
+      Walk();
+      board->Unmark(static_cast<size_t>(n));
+      path.pop_back();
+    }
+  }
+};
+}  // namespace
+
+std::vector<std::vector<Entity*>> EliminatingSearch::Connections(int limit, size_t maxCount, size_t maxLength) {
+  if (limit < 1) limit = 1;
+  std::vector<std::vector<Entity*>> out;
+  Snapshot board;
+  size_t perStart = std::max<size_t>(1, maxCount / 8);
+  for (MapCell* c : MapData::GetInstance()->placeables) {
+    if (out.size() >= maxCount) break;
+    size_t start = board.Index(static_cast<int>(c->x), static_cast<int>(c->y));
+    Entity* first = board.At(start);
+    if (first == nullptr || !ConnectionRule::CanStart(first)) continue;
+    if (limit > 1 && !GroupReaches(board, start, limit)) continue;
+    Enumeration e;
+    e.board = &board;
+    e.limit = limit;
+    e.maxCount = std::min(maxCount, out.size() + perStart);
+    e.maxLength = std::max<size_t>(maxLength, static_cast<size_t>(limit));
+    e.mark = board.NewMark();
+    e.out = &out;
+    e.path.push_back(start);
+    board.Mark(start, e.mark);
+    e.Walk();
+  }
+  return out;
+}
 
 std::vector<Entity*> EliminatingSearch::SearchRandomly(int limit) {
   std::vector<MapCell*> order = MapData::GetInstance()->placeables;

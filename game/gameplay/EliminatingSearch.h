@@ -23,6 +23,11 @@ class EliminatingSearch {
   // fixed amount of work, so a pathological board cannot stall a frame.
   static std::vector<Entity*> ConnectionFrom(const engine::Vec2& cell, int limit);
 
+  // Connections a finger could draw now, at least `limit` and at most
+  // `maxLength` pieces long, at most `maxCount` of them (a share per start
+  // cell, in reading order).
+  static std::vector<std::vector<Entity*>> Connections(int limit, size_t maxCount, size_t maxLength);
+
   // Tries the placeable cells in a shuffled order (the game's random
   // generator) and returns the first connection found.
   static std::vector<Entity*> SearchRandomly(int limit);

@@ -5,6 +5,22 @@
 #include "entity/ComFall.h"
 #include "entity/Entity.h"
 
+namespace {
+// Whether any border slot from the cell's row to the row below, between the
+// column left of it and the column right of it, holds a border.
+bool AnyBorderNear(const MapData& map, int x, int y) {
+  long rows = static_cast<long>(map.borders.size());
+  for (long r = 2L * y + 1; r <= 2L * y + 3 && r < rows; ++r) {
+    const auto& row = map.borders[r];
+    long cols = static_cast<long>(row.size());
+    for (long c = 2L * x - 1; c <= 2L * x + 3; ++c) {
+      if (c >= 0 && c < cols && row[c] != nullptr) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
 void FallGrid::Reset(int width, int height) {
   width_ = width < 0 ? 0 : width;
   height_ = height < 0 ? 0 : height;
@@ -22,13 +38,18 @@ void FallGrid::Build(MapData& map, std::vector<Entity*>& entities) {
     for (int x = 0; x < width_; ++x) {
       const MapCell& cell = map.cells[y][x];
       SetType(x, y, cell.type);
-      engine::Vec2 c(static_cast<float>(x), static_cast<float>(y));
+      // The border helper decides; it is only asked where a border stands
+      // on one of the edges beside the cell's lower half, as nothing else
+      // can close a step.
       uint8_t moves = 0;
-      if (BorderHelper::IsBlocked(c, engine::Vec2(c.x, c.y + 1))) moves |= kDown;
-      if (BorderHelper::IsBlocked(c, engine::Vec2(c.x - 1, c.y + 1))) moves |= kDownLeft;
-      if (BorderHelper::IsBlocked(c, engine::Vec2(c.x + 1, c.y + 1))) moves |= kDownRight;
-      if (BorderHelper::IsBlocked(c, engine::Vec2(c.x - 1, c.y))) moves |= kLeft;
-      if (BorderHelper::IsBlocked(c, engine::Vec2(c.x + 1, c.y))) moves |= kRight;
+      if (AnyBorderNear(map, x, y)) {
+        engine::Vec2 c(static_cast<float>(x), static_cast<float>(y));
+        if (BorderHelper::IsBlocked(c, engine::Vec2(c.x, c.y + 1))) moves |= kDown;
+        if (BorderHelper::IsBlocked(c, engine::Vec2(c.x - 1, c.y + 1))) moves |= kDownLeft;
+        if (BorderHelper::IsBlocked(c, engine::Vec2(c.x + 1, c.y + 1))) moves |= kDownRight;
+        if (BorderHelper::IsBlocked(c, engine::Vec2(c.x - 1, c.y))) moves |= kLeft;
+        if (BorderHelper::IsBlocked(c, engine::Vec2(c.x + 1, c.y))) moves |= kRight;
+      }
       SetBlocked(x, y, moves);
       if (cell.occupant == nullptr) continue;
       FallPiece piece;

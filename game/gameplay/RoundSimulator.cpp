@@ -32,41 +32,11 @@
 #include "player/UserData.h"
 
 namespace {
-Entity* At(const engine::Vec2& cell) { return ConnectionRule::OccupantAt(cell); }
 
 engine::Vec2 WorldOf(Entity* piece) {
   engine::Node* parent = piece->getParent();
   return parent != nullptr ? parent->convertToWorldSpace(piece->getPosition()) : piece->getPosition();
 }
-
-struct Enumerator {
-  int limit = 3;
-  size_t maxCount = 64;
-  size_t maxLength = 10;
-  long budget = 20000;
-  std::vector<std::vector<Entity*>>* out = nullptr;
-  std::vector<Entity*> path;
-  std::vector<engine::Vec2> cells;
-
-  void Walk() {
-    if (out->size() >= maxCount || --budget < 0) return;
-    if (static_cast<int>(path.size()) >= limit) out->push_back(path);
-    if (path.size() >= maxLength) return;
-    engine::Vec2 around[8];
-    TileExpandHelper::Expand8Direction(cells.back(), around);
-    for (const engine::Vec2& n : around) {
-      Entity* next = At(n);
-      if (next == nullptr || std::find(path.begin(), path.end(), next) != path.end()) continue;
-      if (!ConnectionRule::CanFollow(path.back(), cells.back(), next, n)) continue;
-      path.push_back(next);
-      cells.push_back(n);
-      Walk();
-      path.pop_back();
-      cells.pop_back();
-      if (out->size() >= maxCount) return;
-    }
-  }
-};
 
 double Score(const std::vector<Entity*>& pieces) {
   AttackIndicationRet ret =
@@ -122,20 +92,7 @@ bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::strin
 }
 
 std::vector<std::vector<Entity*>> RoundSimulator::LegalConnections(int limit, size_t maxCount) {
-  std::vector<std::vector<Entity*>> out;
-  for (MapCell* c : MapData::GetInstance()->placeables) {
-    Entity* start = c->occupant;
-    if (start == nullptr || !ConnectionRule::CanStart(start)) continue;
-    Enumerator e;
-    e.limit = limit < 1 ? 1 : limit;
-    e.maxCount = out.size() + std::max<size_t>(1, maxCount / 8);
-    e.out = &out;
-    e.path = {start};
-    e.cells = {engine::Vec2(c->x, c->y)};
-    e.Walk();
-    if (out.size() >= maxCount) break;
-  }
-  return out;
+  return EliminatingSearch::Connections(limit, maxCount, 10);
 }
 
 std::vector<std::string> RoundSimulator::BoardPicture() {
@@ -165,7 +122,7 @@ std::vector<std::string> RoundSimulator::BoardPicture() {
 void RoundSimulator::SetLevelClosedCheck(std::function<bool()> check) { ClosedCheck() = std::move(check); }
 
 SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::string& bot, long seed,
-                                      float frameSeconds, double maxSeconds) {
+                                      float frameSeconds, double maxSeconds, bool draw) {
   SimRunResult r;
   engine::Director* director = engine::Director::getInstance();
   GameRandom::Seed(seed);
@@ -200,6 +157,13 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
       // The level's time starts with its scene.
       inLevel = true;
       start = waitingSince = now;
+      // Nobody looks at the pictures: the scene's content is not drawn
+      // (hiding the root leaves every node's own visibility as the game set it).
+      if (!draw) {
+        if (engine::Scene* scene = director->getRunningScene()) {
+          for (engine::Node* child : scene->getChildren()) child->setVisible(false);
+        }
+      }
     }
     CtrlGameplay::State state = round->GetState();
     if (state == CtrlGameplay::State::Ended) {
@@ -236,7 +200,7 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
       r.detail = "time limit";
       break;
     }
-    std::vector<std::vector<Entity*>> options = LegalConnections(EliminatingSearch::MinimumLength(), 64);
+    std::vector<std::vector<Entity*>> options = LegalConnections(EliminatingSearch::MinimumLength(), 32);
     if (options.empty() || failedTouches > 3) {
       r.outcome = "softlock";
       r.detail = options.empty() ? "waiting for input without a legal connection" : "touches were not taken";

@@ -34,9 +34,9 @@ class RoundSimulator {
   // end, a soft lock or maxSeconds of virtual time. bot: "greedy" or
   // "random". Seeds the game's generator with `seed` first.
   // frameSeconds: the virtual length of one frame (longer frames play the
-  // same game in fewer frames).
+  // same game in fewer frames). draw false skips drawing the scene.
   static SimRunResult RunLevel(const std::string& levelId, const std::string& bot, long seed,
-                               float frameSeconds = kFrameSeconds, double maxSeconds = 3600.0);
+                               float frameSeconds = kFrameSeconds, double maxSeconds = 3600.0, bool draw = true);
 
   // The connections a finger could draw now, each at least `limit` long
   // (at most `maxCount`, longest first per start cell, reading order).
