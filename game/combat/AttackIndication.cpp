@@ -19,6 +19,7 @@
 #include "entity/ComEliminationProperty.h"
 #include "entity/ComLife.h"
 #include "entity/Entity.h"
+#include "gameplay/GameTouchUserConnection.h"
 #include "gameplay/GameplayStubs.h"
 
 namespace {
@@ -202,10 +203,17 @@ AttackIndicationRet AttackIndication::Compute(const std::vector<Entity*>& pieces
 
 void AttackIndication::Process() {
   Entity* target = EnemyInfoHelper::GetEnemyToAttck();
+  // The connection's cells in order, as the finger drew them (a dragged bomb
+  // swaps places with the pieces it passes, so the pieces' own cells are not
+  // in that order).
   std::vector<engine::Vec2> cells;
-  for (Entity* piece : impl_->pieces) {
-    auto* cell = piece->FindComponent<ComCellAssociation>();
-    if (cell != nullptr) cells.push_back(cell->coord);
+  if (auto* touch = InstanceGlobalAccess<GameTouchUserConnection>::GetInstance()) {
+    cells = touch->GetConnectedCoords();
+  } else {
+    for (Entity* piece : impl_->pieces) {
+      auto* cell = piece->FindComponent<ComCellAssociation>();
+      if (cell != nullptr) cells.push_back(cell->coord);
+    }
   }
   std::vector<Entity*> scope;
   if (!cells.empty()) {

@@ -53,7 +53,8 @@ void CtrlPlayerRoleMove::Move() {
   firstMove_ = false;
   const int id = moveId_;
   std::vector<Entity*> stuck;
-  for (auto& [roleId, role] : stage->roles) {
+  for (auto& entry : stage->roles) {
+    Entity* role = entry.second;  // a plain variable: lambdas below capture it
     if (role == nullptr) {
       stuck.push_back(nullptr);
       continue;

@@ -232,7 +232,12 @@ GameTouchUserConnection::~GameTouchUserConnection() {
   InstanceGlobalAccess<GameTouchUserConnection>::ClearInstance(this);
 }
 
-void GameTouchUserConnection::SetTouchEnabled(bool enabled) { impl_->listener->setEnabled(enabled); }
+void GameTouchUserConnection::SetTouchEnabled(bool enabled) {
+  // A listener switched off mid-drag never hears the lift: end the
+  // connection now, as a cancel, or its previews would stay up for good.
+  if (!enabled && impl_->connecting) impl_->Ended(impl_->touchId, true);
+  impl_->listener->setEnabled(enabled);
+}
 const std::vector<engine::Vec2>& GameTouchUserConnection::GetConnectedCoords() const { return impl_->cells; }
 engine::EventListenerTouchOneByOne* GameTouchUserConnection::GetEventListenerTouch() const {
   return impl_->listener.get();

@@ -23,6 +23,11 @@ struct FakeRound : RoundLink {
     scopeAsked.push_back(cell);
     return {};
   }
+  std::vector<std::vector<V>> connectionAsked;
+  std::vector<V> ComputeConnectionScope(const std::vector<V>& cells) override {
+    connectionAsked.push_back(cells);
+    return {};
+  }
 };
 
 struct FakeHint : ConnectionHint {
@@ -145,6 +150,24 @@ TEST_F(TouchConnection, ACancelledTouchEndsTheConnectionWithoutPlayingIt) {
   EXPECT_EQ(round.eliminated.size(), 1u);
 }
 
+TEST_F(TouchConnection, SwitchingTouchOffMidDragCancelsTheConnection) {
+  for (int x = 0; x < 4; ++x) Put("EliminationRed", V(float(x), 0));
+  Build();
+  Drag({{0, 0}, {1, 0}, {2, 0}});
+  layer->SetTouchEnabled(false);
+  EXPECT_FALSE(layer->IsConnecting());
+  EXPECT_EQ(layer->GetLineManager().GetEdgeCount(), 0u);
+  Lift({2, 0});
+  EXPECT_TRUE(round.eliminated.empty());
+  Drag({{0, 0}, {1, 0}, {2, 0}});
+  EXPECT_FALSE(layer->IsConnecting()) << "switched off: no new connection";
+  Lift({2, 0});
+  layer->SetTouchEnabled(true);
+  Drag({{0, 0}, {1, 0}, {2, 0}});
+  Lift({2, 0});
+  EXPECT_EQ(round.eliminated.size(), 1u);
+}
+
 TEST_F(TouchConnection, ASecondFingerCanNeitherStartNorChangeIt) {
   for (int x = 0; x < 4; ++x) Put("EliminationRed", V(float(x), 0));
   Build();
@@ -202,5 +225,8 @@ TEST_F(TouchConnection, TheExplosionPreviewIsAskedForTheConnectionsEnd) {
   // The bomb now stands in (1, 0), where the finger is.
   EXPECT_EQ(MapData::GetInstance()->GetCell(1, 0)->occupant->GetConfigId(), "Bomb");
   EXPECT_EQ(round.scopeAsked, (std::vector<V>{{0, 0}, {1, 0}}));
+  // The prediction asks for the reach of the connection in drawing order.
+  ASSERT_FALSE(round.connectionAsked.empty());
+  EXPECT_EQ(round.connectionAsked.back(), (std::vector<V>{{0, 0}, {1, 0}}));
   Lift({1, 0});
 }
