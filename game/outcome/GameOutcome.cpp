@@ -64,6 +64,7 @@ void GameOutcome::Attach(CtrlGameplay* round) {
   if (round == nullptr) return;
   Install();
   GameJudge::GetInstance()->Reset();
+  GameTracker::GetInstance()->BeginLevel();
   Link().SetRound(round);
   GameplayStubs::Get().round = &Link();
 

@@ -18,7 +18,6 @@
 #include "entity/ComCollecting.h"
 #include "entity/ComImpact.h"
 #include "entity/ComLife.h"
-#include "entity/EntityCache.h"
 #include "entity/EntitySound.h"
 #include "entity/FactoryHooks.h"
 #include "entity/LevelSceneNodes.h"
@@ -27,19 +26,6 @@
 #include "services/StatisticalUmeng.h"
 
 namespace {
-// A gold box can be reported by its impact callback, the impact rule and an
-// explosion; it counts once per life. Pieces reused from the pool forget it.
-const char* const kGoldBoxCounted = "GoldBoxCounted";
-
-bool TakeGoldBoxMark(Entity* box) {
-  auto* data = box->FindComponent<ComAdditionalData>();
-  if (data == nullptr) return true;
-  if (data->GetNumber(kGoldBoxCounted) != 0) return false;
-  data->numbers[kGoldBoxCounted] = 1;
-  return true;
-}
-
-bool restoreStepAdded = false;
 
 engine::Vec2 WorldPosition(engine::Node* node) {
   engine::Node* parent = node->getParent();
@@ -47,17 +33,16 @@ engine::Vec2 WorldPosition(engine::Node* node) {
 }
 }  // namespace
 
+GameTracker::GameTracker() = default;
+GameTracker::~GameTracker() = default;
+
 void GameTracker::Install() {
   FactoryHooks::EntityDying() = [](void* s, void* d) { GameTracker::GetInstance()->OnEntityDying(s, d); };
   FactoryHooks::EntityImpacted() = [](void* s, void* d) { GameTracker::GetInstance()->OnEntityImpacted(s, d); };
   FactoryHooks::EnemyDying() = [](void* s, void* d) { GameTracker::GetInstance()->OnEnemyDying(s, d); };
-  if (!restoreStepAdded) {
-    restoreStepAdded = true;
-    EntityCache::GetInstance()->AddRestoreStep([](Entity* e) {
-      if (auto* data = e->FindComponent<ComAdditionalData>()) data->numbers.erase(kGoldBoxCounted);
-    });
-  }
 }
+
+void GameTracker::BeginLevel() { countedGoldBoxes_.clear(); }
 
 void GameTracker::Uninstall() {
   FactoryHooks::EntityDying() = nullptr;
@@ -78,7 +63,9 @@ void GameTracker::Collect(Entity* entity) {
   engine::RefPtr<Entity> keep(entity);
   const std::string id = entity->GetConfigId();
   const bool goldBox = id == "GoldBox";
-  if (goldBox && !TakeGoldBoxMark(entity)) return;
+  // A gold box can be reported by its impact callback, the impact rule and
+  // an explosion, in any order; it counts once.
+  if (goldBox && !countedGoldBoxes_.emplace(entity, engine::RefPtr<Entity>(entity)).second) return;
   GameState* state = GameState::GetInstance();
   ++state->Collected[id];
 

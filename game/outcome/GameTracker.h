@@ -2,8 +2,10 @@
 // Counts what the player takes during a level: collected ids, the targets
 // still owed, the roles' skill charge and what dying entities carried.
 // Stateless; everything goes into the level state.
+#include <map>
 #include <string>
 
+#include "engine/Ref.h"
 #include "engine/Types.h"
 
 #include "common/Singleton.h"
@@ -15,12 +17,16 @@ class Entity;
 
 class GameTracker {
  public:
+  GameTracker();
+  ~GameTracker();
   static GameTracker* GetInstance() { return Singleton<GameTracker>::GetInstance(); }
 
-  // Routes the factories' dying and impact callbacks to this tracker and
-  // lets reused pieces forget that they were counted. Safe to call again.
+  // Routes the factories' dying and impact callbacks to this tracker. Safe
+  // to call again.
   static void Install();
   static void Uninstall();
+  // A new level: the gold boxes counted so far are forgotten.
+  void BeginLevel();
 
   // An entity taken by the player: collected by a role, flown to the enemy,
   // exploded, impacted to death or an enemy killed.
@@ -45,4 +51,8 @@ class GameTracker {
   // its movement "ShowTombstone". Null when the armature is missing.
   static engine::Node* ShowTombstone(engine::Node* parent, const engine::Vec2& position, float delay);
   static constexpr const char* kTombstoneArmature = "tombstone";
+
+ private:
+  // Held, so no other entity can take a counted box's address this level.
+  std::map<Entity*, engine::RefPtr<Entity>> countedGoldBoxes_;
 };

@@ -68,6 +68,10 @@ class OutcomeTest : public ::testing::Test {
     fs::create_directories(dir_);
     auto* director = engine::Director::getInstance();
     director->reset();
+    // Whatever an earlier test left in the process-wide caches goes first,
+    // so the count below is this test's own.
+    EntityCache::GetInstance()->Clear();
+    EffectHelper::ClearPools();
     engine::AutoreleasePool::getInstance()->clear();
     liveAtStart_ = engine::liveObjectCount();
     auto* files = engine::FileUtils::getInstance();
@@ -78,6 +82,8 @@ class OutcomeTest : public ::testing::Test {
     MapData::GetInstance()->Reset(9, 9, std::vector<int>(81, MapCell::kPlaceable));
     GameState::GetInstance()->Reset();
     GameJudge::GetInstance()->Reset();
+    savedGeneral_ = *Singleton<CfgGeneral>::GetInstance();
+    savedEnemies_ = *TableEnemy::GetInstance();
     CiGeneral general;
     general.EliminationIds = {"EliminationRed", "EliminationGreen", "EliminationBlue", "EliminationYellow",
                               "EliminationPurple"};
@@ -101,19 +107,21 @@ class OutcomeTest : public ::testing::Test {
     root_ = engine::create<engine::Node>();
     scene_->addChild(root_);
     GameTracker::Install();
+    GameTracker::GetInstance()->BeginLevel();
   }
 
   void TearDown() override {
     GameTracker::Uninstall();
+    GameTracker::GetInstance()->BeginLevel();
     EntitySound::SetPlayer(nullptr);
     engine::NotificationCenter::getInstance()->removeAllObservers(observer_);
     observer_->release();
     GameplayStubs::Get().Reset();
-    TableEnemy::GetInstance()->clear();
+    *TableEnemy::GetInstance() = savedEnemies_;
+    *Singleton<CfgGeneral>::GetInstance() = savedGeneral_;
     EffectHelper::ClearPools();
     LevelSceneNodes::Clear();
     EntityCache::GetInstance()->Clear();
-    EntityCache::GetInstance()->SetFactory(nullptr);
     MapData::GetInstance()->Reset(0, 0);
     GameState::GetInstance()->Reset();
     Singleton<StatisticalUmeng>::GetInstance()->Reset();
@@ -152,6 +160,9 @@ class OutcomeTest : public ::testing::Test {
 
  private:
   fs::path dir_;
+  // Tables a level run may have loaded before; put back afterwards.
+  CfgGeneral savedGeneral_;
+  TableEnemy savedEnemies_;
   engine::Node* observer_ = nullptr;
   size_t liveAtStart_ = 0;
 };

@@ -149,13 +149,14 @@ TEST_F(OutcomeTest, AGoldBoxCountsOncePerBoxWhateverReportsItFirst) {
   }
 }
 
-TEST_F(OutcomeTest, AReusedGoldBoxCountsAgain) {
+TEST_F(OutcomeTest, AGoldBoxReusedInTheNextLevelCountsAgain) {
   GameState* level = GameState::GetInstance();
   level->Targets = {{"GoldBox", 2}};
   Entity* box = Place("GoldBox", 1, 1, 2);
   box->GetComponent<ComCarry>()->gold = 10;
   GameTracker::GetInstance()->Collect(box);
   EntityCache::GetInstance()->Restore(box);
+  GameTracker::GetInstance()->BeginLevel();
   box->GetComponent<ComCarry>()->gold = 10;
   GameTracker::GetInstance()->Collect(box);
   EXPECT_EQ(level->Targets["GoldBox"], 0);
