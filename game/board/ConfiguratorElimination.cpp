@@ -18,7 +18,6 @@
 #include "data/StringHelper.h"
 #include "data/TableAnimation.h"
 #include "data/TableBorderSpecification.h"
-#include "data/TableEffect.h"
 #include "engine/CSLoader.h"
 #include "engine/Director.h"
 #include "engine/Sprite.h"
@@ -70,20 +69,14 @@ struct IndicatorPool {
     if (entity == nullptr) return nullptr;
     auto armature = std::make_shared<ComArmature>();
     entity->AddComponent(armature);
-    // The prompt's look: its Animation row, or else the armature of the
-    // Effect row of the same name (the sample tables keep it there).
+    // The prompt's look is the Animation row "BombPrompt".
     std::string armatureName;
     ComArmature::Mapping mapping;
     if (const CiAnimation* row = TableAnimation::GetInstance()->Find("BombPrompt")) {
       armatureName = row->ArmatureDataName;
       mapping = row->AnimationNameMapping;
-    } else if (const CiEffect* effect = TableEffect::GetInstance()->Find("BombPrompt")) {
-      for (auto& [event, list] : effect->EffectAnimation) {
-        if (list.empty()) continue;
-        armatureName = list.front().first;
-        mapping["Prompt"] = list.front().second;
-        break;
-      }
+    } else {
+      InformationBox::Show("config/animation.csv: no row \"BombPrompt\" for the explosion indicators");
     }
     armature->SetMapping(mapping);
     if (!armatureName.empty()) armature->SetArmatureMain(engine::Armature::create(armatureName));

@@ -172,7 +172,7 @@ class CtrlFall::Impl : public engine::Node {
       fresh->setPosition(TargetOf(engine::Vec2(static_cast<float>(x), static_cast<float>(y))));
       fresh->setVisible(false);
       auto* fall = fresh->FindComponent<ComFall>();
-      piece.fallEnabled = fall == nullptr || fall->fallEnabled;
+      piece.fallEnabled = fall != nullptr && fall->fallEnabled;
       piece.slidesFreely = fresh->GetConfigId() == "Falling";
       entities.push_back(fresh);
       return true;

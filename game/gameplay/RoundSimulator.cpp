@@ -125,10 +125,13 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
                                       float frameSeconds, double maxSeconds, bool draw) {
   SimRunResult r;
   engine::Director* director = engine::Director::getInstance();
+  // Every run starts from a fresh clock, so a run plays the same whatever
+  // ran before it in the process.
+  director->reset();
   GameRandom::Seed(seed);
   UserData* user = Singleton<UserData>::GetInstance();
   // The runner plays level after level: the energy never runs out.
-  user->SetEnergy(std::max(user->GetEnergyMax(), 1000));
+  if (user->GetEnergy() < 100) user->SetEnergy(std::max(user->GetEnergyMax(), 1000));
   double start = director->getTotalTime();
   if (!ConfiguratorLevelData::StartLevel(levelId)) {
     r.outcome = "error";

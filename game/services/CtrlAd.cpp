@@ -3,15 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "board/GameState.h"
 #include "player/UserData.h"
 #include "services/Ad.h"
-
-// The level state lives in the board module; when it is part of the build it
-// is the default source of the level being played.
-#if __has_include("board/GameState.h")
-#include "board/GameState.h"
-#define QM_CTRLAD_HAS_GAME_STATE 1
-#endif
 
 namespace {
 // The first levels teach the game; they never count towards ads.
@@ -40,19 +34,11 @@ struct CtrlAd::Impl {
   }
   std::string PlayingLevel() const {
     if (source.PlayingLevel) return source.PlayingLevel();
-#ifdef QM_CTRLAD_HAS_GAME_STATE
     return GameState::GetInstance()->Id;
-#else
-    return std::string();
-#endif
   }
   int PlayingResult() const {
     if (source.PlayingResult) return source.PlayingResult();
-#ifdef QM_CTRLAD_HAS_GAME_STATE
     return GameState::GetInstance()->JudgeResult;
-#else
-    return 2;
-#endif
   }
 };
 

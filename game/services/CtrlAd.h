@@ -25,8 +25,7 @@ class CtrlAd {
   CtrlAd& operator=(const CtrlAd&) = delete;
 
   // Empty members fall back: the profile's current level; the level state
-  // (GameState) for the level being played, or "" and "goes on" in a build
-  // without it.
+  // (GameState) for the level being played.
   void SetLevelSource(LevelSource source);
 
   void SetEnabled(bool enabled);

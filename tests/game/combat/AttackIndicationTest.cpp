@@ -3,6 +3,8 @@
 
 #include "StageFixture.h"
 #include "combat/AttackIndication.h"
+#include "combat/AttackResistancePrompt.h"
+#include "entity/ComConnect.h"
 #include "entity/ComEliminationProperty.h"
 
 namespace {
@@ -120,5 +122,29 @@ TEST(AttackExpectedBar, PercentAfterThePredictedDamage) {
   const Case cases[] = {{120, 120, 36, 70}, {100, 120, 36, 53}, {50, 100, 80, -30}, {10, 0, 5, 0}, {0, 0, 0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(AttackIndication::ExpectedPercent(c.hp, c.max, c.total), c.percent) << c.hp << "/" << c.max;
+  }
+}
+
+TEST_F(AttackPrediction, TheShieldShowsWhenTheEnemyResistsTheConnectionsColour) {
+  Enemy(0, 1000, {"Red"});
+  AttackResistancePrompt prompt;
+  prompt.SetParent(scene);
+  Entity* red = Piece("Red");
+  Entity* green = Piece("Green");
+  Entity joker;  // no colour of its own: the first colour among what it connects with
+  auto connect = std::make_shared<ComConnect>();
+  connect->SetConnectableIds({{"Joker", ""}, {"EliminationRed", ""}});
+  joker.AddComponent(connect);
+  struct Case {
+    Entity* piece;
+    const char* color;
+    bool shown;
+  };
+  const Case cases[] = {{red, "Red", true}, {green, "Green", false}, {&joker, "Red", true}, {nullptr, "", false}};
+  for (const Case& c : cases) {
+    prompt.SetColorFromEntity(c.piece);
+    EXPECT_EQ(prompt.GetColor(), c.color);
+    EXPECT_EQ(prompt.GetShield()->isVisible(), c.shown) << c.color;
+    EXPECT_EQ(prompt.GetShield()->getParent(), scene);
   }
 }

@@ -233,4 +233,26 @@ TEST_F(RoundChain, StepsNeverGoBelowZeroAndASkippedTurnCostsNothing) {
   EXPECT_EQ(GameState::GetInstance()->StepsLeft, 0);
 }
 
+// What one level's pieces were doing must not go on in the next level.
+TEST_F(RoundChain, PooledPiecesStopWhenTheRoundControllerGoes) {
+  Entity* pooled = EntityCache::GetInstance()->GetEntity("EliminationRed");
+  ASSERT_NE(pooled, nullptr);
+  scene->addChild(pooled);
+  pooled->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, 90.f)));
+  int ticks = 0;
+  pooled->schedule([&ticks](float) { ++ticks; }, "Tick");
+  // Parked outside the scene without cleanup, as culled or held pieces are.
+  pooled->removeFromParent(false);
+  EXPECT_TRUE(pooled->IsInUse());
+  round->removeFromParent();
+  round = nullptr;
+  engine::AutoreleasePool::getInstance()->clear();
+  EXPECT_EQ(pooled->getNumberOfRunningActions(), 0u);
+  EXPECT_FALSE(pooled->isScheduled("Tick"));
+  EXPECT_FALSE(pooled->IsInUse());
+  scene->addChild(pooled);
+  Run(0.5f);
+  EXPECT_EQ(ticks, 0);
+}
+
 }  // namespace

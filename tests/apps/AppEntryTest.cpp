@@ -1,0 +1,92 @@
+// What the game's entry sets up before the first frame.
+#include "app/AppEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/Audio.h"
+#include "common/Singleton.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+
+namespace {
+
+class AppEntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Director::getInstance()->reset();
+    engine::FileUtils::getInstance()->reset();
+    engine::FileUtils::getInstance()->setContentRoot(QM_CONTENT_DIR);
+    engine::FileUtils::getInstance()->addSearchPath("first");
+    // The game may save its profile on the way into the first level.
+    dir_ = std::filesystem::temp_directory_path() / ("qm_entry_" + std::to_string(::getpid()));
+    engine::FileUtils::getInstance()->setWritablePath(dir_.string());
+  }
+  void TearDown() override {
+    QuillmereAppExit();
+    engine::Director::getInstance()->reset();
+    engine::FileUtils::getInstance()->reset();
+    engine::AudioEngine::setDevice(nullptr);
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(AppEntryTest, FixesResolutionFrameRateAndSearchPathsThenRunsTheFirstScene) {
+  auto* d = engine::Director::getInstance();
+  d->setFrameSize(engine::Size(1080, 1920));
+  d->setDesignResolutionSize(100, 100, engine::ResolutionPolicy::SHOW_ALL);
+  ASSERT_TRUE(QuillmereAppEntry(AppOptions{}));
+  EXPECT_EQ(d->getDesignResolutionSize(), engine::Size(720, 1280));
+  EXPECT_EQ(d->getResolutionPolicy(), engine::ResolutionPolicy::FIXED_HEIGHT);
+  EXPECT_NEAR(d->getAnimationInterval(), 1.0 / 60.0, 1e-6);
+  EXPECT_EQ(d->getProjection(), engine::Director::Projection::_2D);
+  auto paths = engine::FileUtils::getInstance()->getSearchPaths();
+  ASSERT_GE(paths.size(), 2u);
+  // Appended after what the host had set.
+  auto first = std::find_if(paths.begin(), paths.end(), [](const std::string& p) { return p.find("first") != std::string::npos; });
+  auto studio = std::find_if(paths.begin(), paths.end(), [](const std::string& p) { return p.find("studio") != std::string::npos; });
+  ASSERT_NE(studio, paths.end());
+  EXPECT_LT(first, studio);
+
+  d->mainLoop(1.f / 60.f);
+  ASSERT_NE(d->getRunningScene(), nullptr);
+  EXPECT_FALSE(d->getDrawList().empty());
+}
+
+TEST_F(AppEntryTest, SoundsPauseInTheBackgroundAndResumeInTheForegroundOnlyWithMusicOn) {
+  auto& audio = *Singleton<Audio>::GetInstance();
+  bool was = audio.GetBgEnabled();
+  for (bool music : {true, false}) {
+    SCOPED_TRACE(music ? "music on" : "music off");
+    audio.SetBgEnabled(music);
+    ASSERT_TRUE(QuillmereAppEntry(AppOptions{}));
+    auto* d = engine::Director::getInstance();
+    d->mainLoop(1.f / 60.f);
+    auto* rec = engine::AudioEngine::getRecordingDevice();
+    ASSERT_NE(rec, nullptr);
+    auto has = [&](const char* op) {
+      auto calls = rec->calls();
+      return std::any_of(calls.begin(), calls.end(), [&](const auto& c) { return c.op == op; });
+    };
+    // A sound that plays on whatever the first scene is.
+    ASSERT_NE(engine::AudioEngine::play2d("sounds/music/world_map.wav", true), engine::AudioEngine::INVALID_AUDIO_ID);
+    rec->clear();
+    d->applicationDidEnterBackground();
+    EXPECT_FALSE(d->isAnimating());
+    EXPECT_TRUE(has("pause"));
+    rec->clear();
+    d->applicationWillEnterForeground();
+    EXPECT_TRUE(d->isAnimating());
+    EXPECT_EQ(has("resume"), music);
+    QuillmereAppExit();
+  }
+  audio.SetBgEnabled(was);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// Runs the desktop program itself: a few frames in a virtual X display
+// (when xvfb-run is installed) written to a PNG, and a headless run with
+// its frame-time summary.
+#ifdef QM_HAVE_SDL
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <algorithm>
+#include <map>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Output and exit status of a shell command.
+std::string run(const std::string& command, int* status) {
+  std::string out;
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
+  if (!p) {
+    *status = -1;
+    return out;
+  }
+  std::array<char, 4096> buf{};
+  while (fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
+  int rc = pclose(p);
+  *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  return out;
+}
+
+class DesktopSmokeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qm_desktop_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // System X, GL and D-Bus libraries keep a few allocations until exit;
+  // they are not ours, so the leak checker is off for the child program.
+  static std::string env() { return "ASAN_OPTIONS=detect_leaks=0 "; }
+  std::string program() const {
+    return std::string(QM_DESKTOP_BIN) + " --mute --data-dir " + (dir_ / "data").string();
+  }
+  fs::path dir_;
+};
+
+TEST_F(DesktopSmokeTest, WindowRunWritesAScreenshotOfTheWindowsSizeThatShowsSomething) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth)";
+  struct Case {
+    int w, h;
+  } cases[] = {{360, 640}, {640, 400}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    fs::path shot = dir_ / ("shot_" + std::to_string(c.w) + ".png");
+    int status = 0;
+    std::string out = run(env() + "xvfb-run -a -s '-screen 0 1280x1024x24' " + program() + " --level 1 --frames 120 --fast --size " +
+                              std::to_string(c.w) + "x" + std::to_string(c.h) + " --screenshot " + shot.string(),
+                          &status);
+    ASSERT_EQ(status, 0) << out;
+    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, c.w);
+    EXPECT_EQ(s->h, c.h);
+    std::map<uint32_t, int> colours;
+    int samples = 0;
+    for (int y = 0; y < s->h; y += 5)
+      for (int x = 0; x < s->w; x += 5, ++samples)
+        ++colours[static_cast<const uint32_t*>(s->pixels)[y * (s->pitch / 4) + x]];
+    SDL_FreeSurface(s);
+    // Pictures and text, not a flat (or nearly flat) frame.
+    int most = 0;
+    for (auto& [colour, n] : colours) most = std::max(most, n);
+    EXPECT_GT(colours.size(), 12u);
+    EXPECT_LT(most, samples * 3 / 4);
+  }
+}
+
+TEST_F(DesktopSmokeTest, HeadlessRunEndsWithTheFrameTimeSummary) {
+  int status = 0;
+  std::string out = run(env() + program() + " --headless --level 1 --frames 30", &status);
+  ASSERT_EQ(status, 0) << out;
+  while (!out.empty() && out.back() == '\n') out.pop_back();
+  std::string last = out.substr(out.find_last_of('\n') + 1);
+  EXPECT_TRUE(std::regex_match(last, std::regex(R"(frame: mean \d+\.\d{3}, p99 \d+\.\d{3} of 16\.67 ms)"))) << last;
+}
+
+TEST_F(DesktopSmokeTest, BadFlagsAreRefusedWithAMessage) {
+  const char* bad[] = {"--frames -3", "--frames ten", "--size 10", "--screenshot x.png", "--unknown",
+                       "--content /nonexistent/quillmere"};
+  for (const char* flags : bad) {
+    int status = 0;
+    std::string out = run(env() + program() + " --headless " + flags, &status);
+    EXPECT_EQ(status, 2) << flags << ": " << out;
+    EXPECT_NE(out.find("quillmere:"), std::string::npos) << flags;
+  }
+}
+
+}  // namespace
+#endif
