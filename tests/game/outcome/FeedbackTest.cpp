@@ -5,6 +5,7 @@
 #include "engine/Timeline.h"
 #include "outcome/CtrlCombo.h"
 #include "outcome/CtrlEvaluate.h"
+#include "outcome/GameDataPass.h"
 
 namespace {
 
@@ -92,6 +93,22 @@ TEST_F(OutcomeTest, TheComboPopsUpChangesClipAndFadesAway) {
   combo.Show(6);
   EXPECT_EQ(combo.GetNode()->getParent(), root_);
   EXPECT_EQ(combo.GetPlayingClip(), "Comber12_Idle");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OutcomeTest, HudPointsComeFromTheLocationLayout) {
+  GameDataPass* points = GameDataPass::GetInstance();
+  points->evaluationPoint = engine::Vec2(1.f, 2.f);
+  points->comboPoint = engine::Vec2(3.f, 4.f);
+  EXPECT_FALSE(points->LoadFromLayout("studio/no/such/layout.csb"));
+  EXPECT_EQ(points->evaluationPoint, engine::Vec2(1.f, 2.f)) << "a missing layout keeps the points";
+  ASSERT_TRUE(points->LoadFromLayout());
+  EXPECT_EQ(points->evaluationPoint, engine::Vec2(360.f, 700.f)) << "nested positions add up";
+  EXPECT_EQ(points->comboPoint, engine::Vec2(600.f, 640.f));
+  *points = GameDataPass();
 }
 
 }  // namespace
