@@ -8,6 +8,7 @@
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
+#include "data/TableLevel.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "entity/ComArmature.h"
@@ -76,6 +77,9 @@ bool CtrlGameEnd::NextLevelId(const std::string& levelId, std::string& next) {
 bool CtrlGameEnd::IncreaseCurrentLevel(const std::string& levelId) {
   std::string next;
   if (!NextLevelId(levelId, next)) return false;
+  // After the last level there is nothing to make current.
+  const TableLevel* levels = TableLevel::GetInstance();
+  if (!levels->empty() && levels->Find(next) == nullptr) return false;
   UserData* profile = Singleton<UserData>::GetInstance();
   if (profile->GetPassedLevels().count(next) != 0) return false;
   if (profile->GetCurrentLevel() == next) return false;

@@ -48,7 +48,8 @@ class CtrlGameEnd : public engine::Node {
   // Rules, apart for tests.
   // The level after `levelId` becomes the current level unless it was
   // passed before. Ids that are not plain decimal numbers ("Demo") change
-  // nothing. True when the current level changed.
+  // nothing, and so does a next level the loaded Level table does not
+  // have (the last level). True when the current level changed.
   static bool IncreaseCurrentLevel(const std::string& levelId);
   // The settlement runs (and the current level moves on) unless the
   // setting skips it for levels won before.

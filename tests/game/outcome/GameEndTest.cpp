@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "OutcomeFixture.h"
+#include "data/TableLevel.h"
 #include "engine/FileUtils.h"
 #include "gameplay/EliminatingHint.h"
 #include "outcome/CtrlGameEnd.h"
@@ -43,6 +44,15 @@ TEST_F(OutcomeTest, IncreaseCurrentLevelTable) {
     CtrlGameEnd::IncreaseCurrentLevel(c.played);
     EXPECT_EQ(Profile()->GetCurrentLevel(), c.expected) << c.name;
   }
+}
+
+TEST_F(OutcomeTest, AfterTheLastLevelTheCurrentLevelStays) {
+  for (const char* id : {"1", "2", "3"}) (*TableLevel::GetInstance())[id].Id = id;
+  Profile()->SetCurrentLevel("2");
+  EXPECT_TRUE(CtrlGameEnd::IncreaseCurrentLevel("2"));
+  EXPECT_EQ(Profile()->GetCurrentLevel(), "3");
+  EXPECT_FALSE(CtrlGameEnd::IncreaseCurrentLevel("3"));
+  EXPECT_EQ(Profile()->GetCurrentLevel(), "3");
 }
 
 TEST(GameEndRule, NotSettleOnPassedLevelTable) {

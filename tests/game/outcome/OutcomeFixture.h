@@ -16,6 +16,7 @@
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "data/TableEnemy.h"
+#include "data/TableLevel.h"
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/NotificationCenter.h"
@@ -84,6 +85,8 @@ class OutcomeTest : public ::testing::Test {
     GameJudge::GetInstance()->Reset();
     savedGeneral_ = *Singleton<CfgGeneral>::GetInstance();
     savedEnemies_ = *TableEnemy::GetInstance();
+    savedLevels_ = *TableLevel::GetInstance();
+    TableLevel::GetInstance()->clear();
     CiGeneral general;
     general.EliminationIds = {"EliminationRed", "EliminationGreen", "EliminationBlue", "EliminationYellow",
                               "EliminationPurple"};
@@ -118,6 +121,7 @@ class OutcomeTest : public ::testing::Test {
     observer_->release();
     GameplayStubs::Get().Reset();
     *TableEnemy::GetInstance() = savedEnemies_;
+    *TableLevel::GetInstance() = savedLevels_;
     *Singleton<CfgGeneral>::GetInstance() = savedGeneral_;
     EffectHelper::ClearPools();
     LevelSceneNodes::Clear();
@@ -163,6 +167,7 @@ class OutcomeTest : public ::testing::Test {
   // Tables a level run may have loaded before; put back afterwards.
   CfgGeneral savedGeneral_;
   TableEnemy savedEnemies_;
+  TableLevel savedLevels_;
   engine::Node* observer_ = nullptr;
   size_t liveAtStart_ = 0;
 };
