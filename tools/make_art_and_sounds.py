@@ -762,6 +762,15 @@ PICTURES["pictures/ui/panel_small.png"] = lambda: panel(520, 360, (250, 240, 220
 PICTURES["pictures/ui/panel_dark.png"] = lambda: panel(600, 720, (60, 70, 100, 235), (34, 40, 64, 235), (20, 24, 40))
 
 
+@picture("pictures/effects/connection_line.png")
+def connection_line():
+    # Stretched along each link of a connection; one cell wide at scale 1.
+    c = Canvas(80, 16)
+    c.rrect(0, 1, 80, 15, 7, (255, 236, 170, 210))
+    c.rrect(3, 5, 77, 11, 3, (255, 255, 240))
+    return c
+
+
 @picture("pictures/ui/progress_bar_back.png")
 def bar_back():
     c = Canvas(400, 36)

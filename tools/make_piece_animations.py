@@ -6,8 +6,8 @@
 - content/studio/animations/armatures/effects.armature.xml     one-shot effects the pieces launch
 - content/studio/animations/game/entities/<name>/<name>.layout.xml  layout bodies of the obstacle pieces
 
-Durations are frames at 60 fps, chosen by hand; the pictures are left to the art
-pass (a missing picture shows the engine's placeholder)."""
+Durations are frames at 60 fps, chosen by hand. Each armature draws one picture
+from content/pictures (made by tools/make_art_and_sounds.py)."""
 import os
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -35,11 +35,39 @@ PIECES = ([f"Elimination{c}" for c in COLOURS] + ["BombCross", "BombSquare"] +
 MECHANISMS = ["Breaker", "EruptorVolcano", "Expansionist"]
 LAYOUT_PIECES = ["diamond", "gold_box", "locker", "cushion", "rock"]
 
+SKILL_COLOUR = {"TigerClaw": "red", "FoxFlare": "yellow", "FrogPond": "green", "OwlGale": "blue", "BatNight": "purple"}
+# The connection line plays "<Colour>_<n>" (n rising with the chain's length) and "Empty".
+LINE_CLIPS = [("Empty", 1, False)] + [(f"{c}_{n}", 30, True) for c in COLOURS for n in (1, 2, 3)]
+EFFECT_PICTURE = {"EffectConnectionLine": "effects/connection_line","AttackResistanceShield": "effects/shield", "EffectBombBlast": "effects/blast",
+                  "EffectBombPrompt": "effects/spark", "EffectCollect": "effects/spark", "EffectHit": "effects/hit",
+                  "EffectPiece": "effects/spark", "EffectSkill": "effects/blast"}
+
+
+def picture_of(name):
+    """The picture an armature draws, relative to content/pictures (without .png)."""
+    if name.startswith("Elimination"):
+        return "pieces/" + name[len("Elimination"):].lower()
+    if name.startswith("Transform"):
+        return "pieces/transform_" + name[len("Transform"):].lower()
+    if name.startswith("Skill"):
+        return "pieces/skill_" + SKILL_COLOUR[name[len("Skill"):]]
+    if name == "BombCross":
+        return "pieces/bomb_cross"
+    if name == "BombSquare":
+        return "pieces/bomb_square"
+    if name in EFFECT_PICTURE:
+        return EFFECT_PICTURE[name]
+    return "entities/" + "".join("_" + c.lower() if c.isupper() and i else c.lower() for i, c in enumerate(name))
+
 
 def armature_file(path, armatures, size):
+    """size: the side of a square armature, or (width, height)."""
+    w, h = size if isinstance(size, tuple) else (size, size)
     lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<armatures>"]
     for name, movements in armatures:
-        lines.append(f'  <armature name="{name}" width="{size}" height="{size}">')
+        # Paths are relative to the armature file (content/studio/animations/armatures).
+        image = f"../../../pictures/{picture_of(name)}.png"
+        lines.append(f'  <armature name="{name}" width="{w}" height="{h}" image="{image}">')
         for m, frames, loops in movements:
             loop = ' loop="true"' if loops else ""
             lines.append(f'    <movement name="{m}" duration="{frames}" blend="2"{loop}/>')
@@ -95,5 +123,7 @@ if __name__ == "__main__":
     armature_file(os.path.join(STUDIO, "armatures", "mechanisms.armature.xml"),
                   [(m, MECHANISM) for m in MECHANISMS], 80)
     armature_file(os.path.join(STUDIO, "armatures", "effects.armature.xml"), sorted(EFFECTS.items()), 120)
+    armature_file(os.path.join(STUDIO, "armatures", "connection_line.armature.xml"),
+                  [("EffectConnectionLine", LINE_CLIPS)], (80, 16))
     for name in LAYOUT_PIECES:
         layout_file(os.path.join(STUDIO, "game", "entities", name, f"{name}.layout.xml"), name)

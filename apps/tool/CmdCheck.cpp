@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "ToolCommand.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -32,8 +34,13 @@ int runCheck(const std::vector<std::string>& args) {
   auto* files = engine::FileUtils::getInstance();
   files->setContentRoot(report.contentDir);
   files->addSearchPath("studio");
+  // Checking must never touch a player's settings or saves: whatever the
+  // loaders write goes to a scratch folder.
+  std::string scratch = (std::filesystem::temp_directory_path() / ("quillmere-check-" + std::to_string(::getpid()))).string();
+  files->setWritablePath(scratch);
 
   for (auto& checker : CheckRegistry::sorted()) checker.run(report);
+  std::filesystem::remove_all(scratch, ec);
 
   for (auto& e : report.errors) std::printf("%s\n", e.c_str());
   for (auto& p : report.pending) std::printf("pending: %s\n", p.c_str());

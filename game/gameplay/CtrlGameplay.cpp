@@ -71,18 +71,24 @@ int WaveCount() {
 
 class CtrlGameplay::Impl : public engine::Node {
  public:
-  ~Impl() override {
-    // Pooled entities must not carry this level's actions, schedules or
-    // contents into the next one.
+  // Pooled entities must not carry the last level's parents, contents,
+  // actions or schedules into this one. Done when a level's round
+  // controller is made, before its stage and board are built: the last
+  // level's scene may still be alive then (a replay), and only what it
+  // used is in use.
+  static void ReleasePooledEntities() {
     for (Entity* e : EntityCache::GetInstance()->GetAllEntities()) {
+      if (!e->IsInUse()) continue;
       if (auto* c = e->FindComponent<ComContainable>()) c->Clear();
       if (auto* c = e->FindComponent<ComLockable>()) c->Clear();
+      e->removeFromParent(false);
       e->cleanup();
     }
   }
 
   bool Setup(CtrlGameplay* ctrl) {
     owner = ctrl;
+    ReleasePooledEntities();
     solver = std::make_unique<CtrlDeadlockSolve>();
     stageRender = std::make_unique<CtrlStageRender>();
     eliminator = CtrlEliminatingUserConnection::create();

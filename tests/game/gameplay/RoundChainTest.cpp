@@ -234,25 +234,35 @@ TEST_F(RoundChain, StepsNeverGoBelowZeroAndASkippedTurnCostsNothing) {
 }
 
 // What one level's pieces were doing must not go on in the next level.
-TEST_F(RoundChain, PooledPiecesStopWhenTheRoundControllerGoes) {
+TEST_F(RoundChain, PooledPiecesStopWhenTheNextLevelStarts) {
   Entity* pooled = EntityCache::GetInstance()->GetEntity("EliminationRed");
   ASSERT_NE(pooled, nullptr);
   scene->addChild(pooled);
   pooled->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, 90.f)));
   int ticks = 0;
   pooled->schedule([&ticks](float) { ++ticks; }, "Tick");
+  Entity* parked = EntityCache::GetInstance()->GetEntity("EliminationBlue");
+  ASSERT_NE(parked, nullptr);
+  scene->addChild(parked);
+  parked->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.f, 90.f)));
   // Parked outside the scene without cleanup, as culled or held pieces are.
-  pooled->removeFromParent(false);
-  EXPECT_TRUE(pooled->IsInUse());
-  round->removeFromParent();
-  round = nullptr;
-  engine::AutoreleasePool::getInstance()->clear();
-  EXPECT_EQ(pooled->getNumberOfRunningActions(), 0u);
+  parked->removeFromParent(false);
+  EXPECT_TRUE(parked->IsInUse());
+
+  // The next level's round controller, while this level's scene still runs.
+  CtrlGameplay* next = CtrlGameplay::create();
+  ASSERT_NE(next, nullptr);
+  for (Entity* e : {pooled, parked}) {
+    EXPECT_EQ(e->getParent(), nullptr);
+    EXPECT_EQ(e->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(e->IsInUse());
+  }
   EXPECT_FALSE(pooled->isScheduled("Tick"));
-  EXPECT_FALSE(pooled->IsInUse());
   scene->addChild(pooled);
   Run(0.5f);
   EXPECT_EQ(ticks, 0);
+  // The pool hands them out again.
+  EXPECT_EQ(EntityCache::GetInstance()->GetEntity("EliminationBlue"), parked);
 }
 
 }  // namespace
