@@ -1,6 +1,9 @@
 // quillmere-sim: plays a level headless with a bot, as fast as the
 // processor allows, and reports each run and a summary.
 //   quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json]
+//   quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random]
+// A campaign plays "1", "2", ... on one profile, as a player advances, and
+// stops at the first level it cannot win in K tries.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +16,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "board/GameState.h"
+#include "common/Singleton.h"
+#include "data/TableLevel.h"
 #include "engine/AudioEngine.h"
 #include "engine/Log.h"
 #include "gameplay/RoundSimulator.h"
+#include "outcome/CtrlGameEnd.h"
+#include "outcome/GameOutcome.h"
+#include "player/UserData.h"
 
 namespace {
 struct Options {
@@ -25,6 +34,8 @@ struct Options {
   long seed = 1;
   std::string bot = "greedy";
   bool json = false;
+  bool campaign = false;
+  long attempts = 3;
   // Virtual seconds per frame: the game is event-driven, so long frames
   // play the same rules in fewer frames.
   float frame = 0.25f;
@@ -32,7 +43,8 @@ struct Options {
 
 int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
-            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json]\n";
+            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json]\n"
+            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random]\n";
   return 2;
 }
 
@@ -66,6 +78,50 @@ std::string Fixed(double v, int digits) {
   std::snprintf(buf, sizeof buf, "%.*f", digits, v);
   return buf;
 }
+// What the last level's end handed out (the settlement's share included).
+std::string Rewards() {
+  const GameState* level = GameState::GetInstance();
+  return "GrowthMaterial1 " + std::to_string(level->GrowthMaterial1Obtained) + ", GrowthMaterial2 " +
+         std::to_string(level->GrowthMaterial2Obtained) + ", Gold " + std::to_string(level->GoldObtained) +
+         ", Diamond " + std::to_string(level->DiamondsObtained) + ", LotteryChance " +
+         std::to_string(level->LotteryChancesObtained);
+}
+
+int RunCampaign(const Options& o) {
+  UserData* profile = Singleton<UserData>::GetInstance();
+  std::string level = "1";
+  std::string reached;
+  long run = 0;
+  bool failed = false;
+  while (TableLevel::GetInstance()->Find(level) != nullptr) {
+    reached = level;
+    bool won = false;
+    for (long a = 0; a < o.attempts && !won; ++a) {
+      SimRunResult r = RoundSimulator::RunLevel(level, o.bot, o.seed + run++, o.frame);
+      std::cout << "level " << level << " attempt " << a + 1 << ": " << r.outcome << ", steps " << r.stepsUsed
+                << ", rounds " << r.rounds;
+      if (r.outcome == "win") std::cout << ", rewards " << Rewards();
+      if (!r.detail.empty()) std::cout << " (" << r.detail << ")";
+      std::cout << "\n";
+      if (r.outcome == "softlock" || r.outcome == "error") failed = true;
+      won = r.outcome == "win";
+    }
+    if (!won) break;
+    // The way a player goes on: the level the win made current, or the
+    // next number when that level had been passed already.
+    std::string next = profile->GetCurrentLevel();
+    if (next == level || profile->GetPassedLevels().count(next) != 0) {
+      if (!CtrlGameEnd::NextLevelId(level, next)) break;
+    }
+    level = next;
+    if (TableLevel::GetInstance()->Find(level) == nullptr) {
+      std::cout << "campaign: every level won\n";
+      break;
+    }
+  }
+  std::cout << "level reached: " << (reached.empty() ? "none" : reached) << ", runs " << run << "\n";
+  return failed ? 1 : 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +144,10 @@ int main(int argc, char** argv) {
       if (!value(v) || !ParseLong(v, o.seed)) return Usage("--seed needs a number");
     } else if (a == "--bot") {
       if (!value(o.bot) || (o.bot != "greedy" && o.bot != "random")) return Usage("--bot is greedy or random");
+    } else if (a == "--campaign") {
+      o.campaign = true;
+    } else if (a == "--attempts") {
+      if (!value(v) || !ParseLong(v, o.attempts) || o.attempts < 1) return Usage("--attempts needs a positive number");
     } else if (a == "--json") {
       o.json = true;
     } else if (a == "--help" || a == "-h") {
@@ -97,7 +157,7 @@ int main(int argc, char** argv) {
       return Usage("unknown argument " + a);
     }
   }
-  if (o.level.empty()) return Usage("--level is required");
+  if (o.level.empty() && !o.campaign) return Usage("--level is required");
 
   // Warnings and errors are gathered and listed once each at the end, so
   // content gaps show without drowning the report.
@@ -127,6 +187,18 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir, ec);
     return 1;
   }
+  // Levels are judged and a win is settled before a run ends.
+  GameOutcome::InstallLauncher();
+  RoundSimulator::SetLevelClosedCheck(GameOutcome::IsLevelClosed);
+  if (o.campaign) {
+    int code = RunCampaign(o);
+    std::unique_lock<std::mutex> held(logMutex);
+    for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
+    std::cout.flush();
+    std::cerr.flush();
+    std::filesystem::remove_all(dir, ec);
+    std::_Exit(code);
+  }
 
   long wins = 0, losses = 0, softLocks = 0, errors = 0, totalSteps = 0, totalRounds = 0;
   auto wallStart = std::chrono::steady_clock::now();
@@ -141,6 +213,7 @@ int main(int argc, char** argv) {
     if (o.json) {
       std::cout << "{\"run\":" << run + 1 << ",\"outcome\":" << JsonText(r.outcome) << ",\"steps\":" << r.stepsUsed
                 << ",\"rounds\":" << r.rounds << ",\"virtual_seconds\":" << Fixed(r.virtualSeconds, 2);
+      if (r.outcome == "win") std::cout << ",\"rewards\":" << JsonText(Rewards());
       if (!r.detail.empty()) std::cout << ",\"detail\":" << JsonText(r.detail);
       if (!r.board.empty()) {
         std::cout << ",\"board\":[";
@@ -151,6 +224,7 @@ int main(int argc, char** argv) {
     } else {
       std::cout << "run " << run + 1 << ": " << r.outcome << ", steps " << r.stepsUsed << ", rounds " << r.rounds
                 << ", virtual seconds " << Fixed(r.virtualSeconds, 2);
+      if (r.outcome == "win") std::cout << ", rewards " << Rewards();
       if (!r.detail.empty()) std::cout << " (" << r.detail << ")";
       std::cout << "\n";
       for (const std::string& row : r.board) std::cout << "  |" << row << "|\n";
@@ -167,11 +241,14 @@ int main(int argc, char** argv) {
   rateText << Fixed(rate, 1);
   if (o.json) {
     std::cout << "{\"summary\":true,\"runs\":" << o.runs << ",\"wins\":" << wins << ",\"losses\":" << losses
-              << ",\"soft_locks\":" << softLocks << ",\"errors\":" << errors << ",\"mean_steps\":" << Fixed(meanSteps, 2)
+              << ",\"soft_locks\":" << softLocks << ",\"errors\":" << errors
+              << ",\"win_rate\":" << Fixed(static_cast<double>(wins) / static_cast<double>(o.runs), 3)
+              << ",\"mean_steps\":" << Fixed(meanSteps, 2)
               << ",\"rounds\":" << totalRounds << "}\n";
     std::cerr << "{\"rounds_per_wall_second\":" << rateText.str() << "}\n";
   } else {
-    std::cout << "summary: runs " << o.runs << ", wins " << wins << ", losses " << losses << ", soft locks "
+    std::cout << "summary: runs " << o.runs << ", wins " << wins << ", losses " << losses << ", win rate "
+              << Fixed(100.0 * static_cast<double>(wins) / static_cast<double>(o.runs), 1) << "%, soft locks "
               << softLocks << ", errors " << errors << ", mean steps " << Fixed(meanSteps, 2) << ", rounds "
               << totalRounds << "\n";
     std::cerr << "rounds per wall-clock second: " << rateText.str() << "\n";

@@ -45,6 +45,11 @@ double Score(const std::vector<Entity*>& pieces) {
   return ret.totalAttack + progress + static_cast<double>(pieces.size());
 }
 
+std::function<bool()>& ClosedCheck() {
+  static std::function<bool()> check;
+  return check;
+}
+
 void Touch(const std::vector<Entity*>& pieces) {
   engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
   events->injectTouchBegan(1, WorldOf(pieces.front()));
@@ -92,6 +97,8 @@ std::vector<std::string> RoundSimulator::BoardPicture() {
   return rows;
 }
 
+void RoundSimulator::SetLevelClosedCheck(std::function<bool()> check) { ClosedCheck() = std::move(check); }
+
 SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::string& bot, long seed,
                                       float frameSeconds, double maxSeconds, bool draw) {
   SimRunResult r;
@@ -114,6 +121,7 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
   bool wasWaiting = false;
   bool inLevel = false;
   int failedTouches = 0;
+  int stepsAtEnd = -1;  // the settlement spends what is left after the end
   while (true) {
     director->mainLoop(frameSeconds);
     const double now = director->getTotalTime();
@@ -140,6 +148,16 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
     }
     CtrlGameplay::State state = round->GetState();
     if (state == CtrlGameplay::State::Ended) {
+      if (stepsAtEnd < 0) stepsAtEnd = GameState::GetInstance()->StepsLeft;
+      if (ClosedCheck() && !ClosedCheck()()) {
+        if (now - waitingSince > kSoftLockSeconds) {
+          r.outcome = "softlock";
+          r.detail = "the level's end did not finish";
+          r.board = BoardPicture();
+          break;
+        }
+        continue;
+      }
       r.outcome = GameState::GetInstance()->JudgeResult == GameState::kWon ? "win" : "loss";
       break;
     }
@@ -190,7 +208,7 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
       ++r.rounds;
     }
   }
-  r.stepsUsed = steps - GameState::GetInstance()->StepsLeft;
+  r.stepsUsed = steps - (stepsAtEnd >= 0 ? stepsAtEnd : GameState::GetInstance()->StepsLeft);
   r.virtualSeconds = director->getTotalTime() - start;
   // Leave the level so the next run starts from an empty board.
   director->replaceScene(engine::create<engine::Scene>());

@@ -5,6 +5,7 @@
 // A round that does not come back to waiting for input within the soft-lock
 // limit is reported with a picture of the board. Used by quillmere-sim and
 // the scenario tests.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,4 +44,8 @@ class RoundSimulator {
   // The board as text: one letter per piece colour (R G B Y P), other
   // pieces '*', '.' free, '#' block, 'E' emission, ' ' no cell.
   static std::vector<std::string> BoardPicture();
+
+  // Whether a level that has ended is done with its end (a win's
+  // settlement); until set, a run is over as soon as its level ends.
+  static void SetLevelClosedCheck(std::function<bool()> check);
 };
