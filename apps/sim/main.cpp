@@ -187,8 +187,7 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir, ec);
     return 1;
   }
-  // Levels are judged and a win is settled before a run ends.
-  GameOutcome::InstallLauncher();
+  // A run ends once its level is judged and a win is settled.
   RoundSimulator::SetLevelClosedCheck(GameOutcome::IsLevelClosed);
   if (o.campaign) {
     int code = RunCampaign(o);

@@ -9,7 +9,7 @@
 #include "data/TableAudio.h"
 #include "engine/FileUtils.h"
 #include "entity/EntitySound.h"
-#include "gameplay/SceneGameplay.h"
+#include "outcome/GameOutcome.h"
 #include "player/PlayerSupport.h"
 #include "player/UserData.h"
 
@@ -38,6 +38,7 @@ bool GameStartup::LoadForLevels(std::string& error) {
   }
 
   LevelCheck::Prepare();
-  SceneGameplay::InstallLauncher();
+  // Levels start as level scenes with their judge, game end and tracker.
+  GameOutcome::InstallLauncher();
   return true;
 }

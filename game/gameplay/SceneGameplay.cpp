@@ -112,9 +112,3 @@ bool SceneGameplay::init() {
 engine::Node* SceneGameplay::GetNodeSky() const { return impl_ != nullptr ? impl_->sky : nullptr; }
 CtrlGameplay* SceneGameplay::GetCtrlGameplay() const { return impl_ != nullptr ? impl_->round : nullptr; }
 LyrElimination* SceneGameplay::GetLyrElimination() const { return impl_ != nullptr ? impl_->board : nullptr; }
-
-void SceneGameplay::InstallLauncher() {
-  LevelSceneLauncher::SetLauncher([](const std::string&) {
-    if (SceneGameplay* scene = SceneGameplay::create()) engine::Director::getInstance()->replaceScene(scene);
-  });
-}

@@ -16,9 +16,6 @@ class SceneGameplay : public engine::Scene {
   engine::Node* GetNodeSky() const;
   CtrlGameplay* GetCtrlGameplay() const;
   LyrElimination* GetLyrElimination() const;
-  // Makes level start (ConfiguratorLevelData::StartLevel) change to a new
-  // level scene.
-  static void InstallLauncher();
 
   class Impl;
 
