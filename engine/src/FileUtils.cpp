@@ -41,6 +41,7 @@ FileUtils* FileUtils::getInstance() {
 void FileUtils::setContentRoot(const std::string& dir) {
   std::unique_lock lock(mutex_);
   contentRoot_ = withSlash(dir);
+  generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::string FileUtils::getContentRoot() const {
@@ -57,12 +58,14 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     searchPaths_.insert(searchPaths_.begin(), p);
   else
     searchPaths_.push_back(p);
+  generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
   std::unique_lock lock(mutex_);
   searchPaths_.clear();
   for (auto& p : paths) searchPaths_.push_back(withSlash(p));
+  generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
@@ -141,6 +144,7 @@ void FileUtils::reset() {
   contentRoot_.clear();
   searchPaths_.clear();
   writablePath_.clear();
+  generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void setAtomicWriteFailAfter(long long bytes) { g_failAfter.store(bytes); }

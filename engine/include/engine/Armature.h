@@ -114,7 +114,7 @@ class Armature : public Node {
   ArmatureAnimation* getAnimation() const { return animation_; }
   const ArmatureData& getArmatureData() const { return *data_; }
   // The picture drawn now ("" when none is named).
-  std::string getCurrentPicture() const;
+  const std::string& getCurrentPicture() const;
 
   void onEnter() override;
   void update(float dt) override;

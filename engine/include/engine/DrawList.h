@@ -5,6 +5,7 @@
 // window. Commands are drawn in list order (later ones on top); clip regions
 // nest with ClipPush / ClipPop pairs.
 #include <cstddef>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -103,26 +104,37 @@ struct ClipPopCommand {};
 
 using DrawCommand = std::variant<QuadCommand, TextCommand, GeometryCommand, ClipPushCommand, ClipPopCommand>;
 
+// The commands of one frame. Clearing keeps the command objects, so a frame
+// that draws what the last one drew fills the same slots again and its
+// strings reuse their buffers: a steady scene draws without allocating.
 class DrawList {
  public:
-  void clear() { commands_.clear(); }
+  void clear() { size_ = 0; }
   void reserve(size_t n) { commands_.reserve(n); }
-  void add(DrawCommand command) { commands_.push_back(std::move(command)); }
-  void addQuad(QuadCommand q) { commands_.emplace_back(std::move(q)); }
-  void addText(TextCommand t) { commands_.emplace_back(std::move(t)); }
-  void addGeometry(GeometryCommand g) { commands_.emplace_back(std::move(g)); }
-  void pushClip(ClipPushCommand c) { commands_.emplace_back(std::move(c)); }
-  void popClip() { commands_.emplace_back(ClipPopCommand{}); }
+  void add(DrawCommand command) { next() = std::move(command); }
+  void addQuad(QuadCommand q) { next() = std::move(q); }
+  void addText(TextCommand t) { next() = std::move(t); }
+  void addGeometry(GeometryCommand g) { next() = std::move(g); }
+  void pushClip(ClipPushCommand c) { next() = std::move(c); }
+  void popClip() { next() = ClipPopCommand{}; }
+  // A quad to fill in place: the slot's old quad when there is one (its
+  // texture string keeps its capacity), else a new one. Every field is
+  // meant to be set by the caller, at once: the next add may move it.
+  QuadCommand& newQuad() {
+    DrawCommand& slot = next();
+    if (auto* q = std::get_if<QuadCommand>(&slot)) return *q;
+    return slot.emplace<QuadCommand>();
+  }
 
-  const std::vector<DrawCommand>& commands() const { return commands_; }
-  size_t size() const { return commands_.size(); }
-  bool empty() const { return commands_.empty(); }
+  std::span<const DrawCommand> commands() const { return {commands_.data(), size_}; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
 
   // Number of commands of one kind, e.g. count<QuadCommand>().
   template <class T>
   size_t count() const {
     size_t n = 0;
-    for (auto& c : commands_)
+    for (auto& c : commands())
       if (std::holds_alternative<T>(c)) ++n;
     return n;
   }
@@ -130,13 +142,19 @@ class DrawList {
   template <class T>
   std::vector<const T*> all() const {
     std::vector<const T*> out;
-    for (auto& c : commands_)
+    for (auto& c : commands())
       if (auto* p = std::get_if<T>(&c)) out.push_back(p);
     return out;
   }
 
  private:
+  DrawCommand& next() {
+    if (size_ == commands_.size()) commands_.emplace_back();
+    return commands_[size_++];
+  }
+
   std::vector<DrawCommand> commands_;
+  size_t size_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // File access for the game: search paths under a content root, whole-file
 // reads (thread-safe), the writable directory and the atomic write helper.
+#include <atomic>
 #include <cstdint>
 #include <shared_mutex>
 #include <string>
@@ -41,9 +42,14 @@ class FileUtils {
   // Back to an empty root, no search paths, no writable path (tests).
   void reset();
 
+  // Changes whenever the root or the search paths change, so caches of
+  // resolved names know when to forget them.
+  uint64_t getSearchGeneration() const { return generation_.load(std::memory_order_acquire); }
+
  private:
   FileUtils() = default;
   mutable std::shared_mutex mutex_;
+  std::atomic<uint64_t> generation_{0};
   std::string contentRoot_;
   std::vector<std::string> searchPaths_;
   std::string writablePath_;

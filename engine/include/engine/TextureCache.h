@@ -1,6 +1,7 @@
 #pragma once
 // Loaded pictures by full path. Headless runs read only the size from the
 // file header; a backend may attach its own data to a texture.
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -31,6 +32,13 @@ class Texture2D : public Ref {
   int width_ = 0, height_ = 0;
   bool smooth_ = true;
 };
+
+// A texture's full path, or "" without one, by reference: drawing reads it
+// every frame and must not copy it.
+inline const std::string& pathOf(const Texture2D* texture) {
+  static const std::string none;
+  return texture != nullptr ? texture->getPath() : none;
+}
 
 class TextureCache {
  public:
@@ -67,7 +75,8 @@ class TextureCache {
   mutable std::mutex mutex_;
   std::map<std::string, Texture2D*> textures_;  // retained
   // (content root, name asked for) -> full path, "" when it could not be loaded.
-  std::map<std::string, std::string> names_;
+  std::map<std::string, std::string> names_;  // name as asked -> full path ("" = missing)
+  uint64_t namesGeneration_ = 0;
   std::mutex jobMutex_;
   std::condition_variable jobCv_, idleCv_;
   std::deque<Job> jobs_;

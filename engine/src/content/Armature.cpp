@@ -247,7 +247,7 @@ void Armature::update(float dt) {
   animation_->update(dt);
 }
 
-std::string Armature::getCurrentPicture() const {
+const std::string& Armature::getCurrentPicture() const {
   const MovementData* m = animation_->currentMovement();
   if (m && !m->frames.empty()) {
     int d = std::max(m->duration, 1);
@@ -259,10 +259,10 @@ std::string Armature::getCurrentPicture() const {
 }
 
 void Armature::draw(DrawList& list, const AffineTransform& world, const DrawState& state) {
-  std::string pic = getCurrentPicture();
+  const std::string& pic = getCurrentPicture();
   if (pic.empty()) return;
   auto* tex = TextureCache::getInstance()->addImage(pic);
-  drawQuad(list, world, Rect(Vec2(), getContentSize()), tex ? tex->getPath() : std::string(), Rect(),
+  drawQuad(list, world, Rect(Vec2(), getContentSize()), pathOf(tex), Rect(),
            state.modulatedColor());
 }
 

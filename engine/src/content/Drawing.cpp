@@ -224,7 +224,7 @@ void ProgressTimer::draw(DrawList& list, const AffineTransform& world, const Dra
   if (!sprite_ || percent_ <= 0.f) return;
   Size s = getContentSize();
   Rect texRect = sprite_->getTextureRect();
-  std::string tex = sprite_->getTexture() ? sprite_->getTexture()->getPath() : std::string();
+  const std::string& tex = pathOf(sprite_->getTexture());
   Color4B color = state.modulatedColor();
   float t = percent_ / 100.f;
   if (type_ == Type::BAR) {

@@ -192,7 +192,7 @@ void ParticleSystem::draw(DrawList& list, const AffineTransform& world, const Dr
     // Looked up once: a missing picture is logged once, then drawn as placeholders.
     textureChecked_ = true;
     auto* t = texture_.empty() ? nullptr : TextureCache::getInstance()->addImage(texture_);
-    textureFull_ = t ? t->getPath() : std::string();
+    textureFull_ = pathOf(t);
   }
   const std::string& tex = textureFull_;
   Color4B m = state.modulatedColor();

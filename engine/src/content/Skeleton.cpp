@@ -290,7 +290,7 @@ void SkeletonAnimation::draw(DrawList& list, const AffineTransform& world, const
   if (!pic.empty()) {
     tex = TextureCache::getInstance()->addImage(pic);
   }
-  drawQuad(list, world, Rect(Vec2(), getContentSize()), tex ? tex->getPath() : std::string(), Rect(),
+  drawQuad(list, world, Rect(Vec2(), getContentSize()), pathOf(tex), Rect(),
            state.modulatedColor());
 }
 

@@ -7,7 +7,7 @@ namespace engine {
 
 void drawQuad(DrawList& list, const AffineTransform& world, const Rect& local, const std::string& texture,
               const Rect& source, const Color4B& color, bool flipX, bool flipY, bool smooth, BlendMode blend) {
-  QuadCommand q;
+  QuadCommand& q = list.newQuad();
   q.texture = texture;
   q.sourceRect = source;
   q.corners[0] = PointApplyAffineTransform(Vec2(local.getMinX(), local.getMinY()), world);
@@ -17,9 +17,9 @@ void drawQuad(DrawList& list, const AffineTransform& world, const Rect& local, c
   q.color = color;
   q.flipX = flipX;
   q.flipY = flipY;
+  q.rotated = false;
   q.smooth = smooth;
   q.blend = blend;
-  list.addQuad(std::move(q));
 }
 
 SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect) {
@@ -29,7 +29,7 @@ SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect) {
 bool SpriteFrame::init(const std::string& file, const Rect& rect) {
   file_ = file;
   texture_ = TextureCache::getInstance()->addImage(file);
-  fullPath_ = texture_ ? texture_->getPath() : std::string();
+  fullPath_ = pathOf(texture_.get());
   rect_ = rect;
   if (texture_ && rect_.size == Size::ZERO) rect_ = Rect(Vec2(), texture_->getContentSize());
   return true;
@@ -213,7 +213,7 @@ void Sprite::setTextureRect(const Rect& rect) {
 void Sprite::draw(DrawList& list, const AffineTransform& world, const DrawState& state) {
   if (!texture_ && !placeholder_) return;
   Size size = getContentSize();
-  drawQuad(list, world, Rect(Vec2(), size), texture_ ? texture_->getPath() : std::string(), rect_,
+  drawQuad(list, world, Rect(Vec2(), size), pathOf(texture_.get()), rect_,
            state.modulatedColor(), flipX_, flipY_, smooth_ && (!texture_ || texture_->isSmooth()),
            additive_ ? BlendMode::Additive : BlendMode::Normal);
 }

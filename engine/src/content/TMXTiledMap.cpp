@@ -98,7 +98,7 @@ void TMXLayer::draw(DrawList& list, const AffineTransform& world, const DrawStat
       // A diagonal flip swaps the axes; shown here as the matching mirror pair.
       if (raw & kTMXFlipDiagonal) std::swap(flipH, flipV);
       drawQuad(list, world, Rect(origin, Size(static_cast<float>(tw), static_cast<float>(th))),
-               tex ? tex->getPath() : std::string(), source, color, flipH, flipV, !tex || tex->isSmooth());
+               pathOf(tex), source, color, flipH, flipV, !tex || tex->isSmooth());
     }
   }
 }

@@ -35,10 +35,15 @@ Texture2D* TextureCache::insert(const std::string& full, int w, int h) {
 Texture2D* TextureCache::addImage(const std::string& path, bool reportMissing) {
   if (path.empty()) return nullptr;
   auto* fu = FileUtils::getInstance();
-  std::string key = fu->getContentRoot() + '\n' + path;
+  // Names resolve through the search paths: forget them when those change.
+  const uint64_t generation = fu->getSearchGeneration();
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto it = names_.find(key);
+    if (generation != namesGeneration_) {
+      names_.clear();
+      namesGeneration_ = generation;
+    }
+    auto it = names_.find(path);
     if (it != names_.end()) {
       if (it->second.empty()) return nullptr;  // reported the first time
       auto t = textures_.find(it->second);
@@ -57,7 +62,7 @@ Texture2D* TextureCache::addImage(const std::string& path, bool reportMissing) {
       logError("texture", "not a PNG or JPEG image: " + path);
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  names_[key] = tex ? tex->getPath() : std::string();
+  if (generation == namesGeneration_) names_[path] = pathOf(tex);
   return tex;
 }
 

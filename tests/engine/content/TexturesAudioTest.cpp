@@ -4,6 +4,7 @@
 
 #include "ContentTestUtil.h"
 #include "engine/AudioEngine.h"
+#include "engine/FileUtils.h"
 #include "engine/ImageSize.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
@@ -66,6 +67,19 @@ TEST_F(TextureCacheTest, SyncLoadsAreCachedAndUnusedOnesRemoved) {
   EXPECT_EQ(cache->addImage("images/absent.png"), nullptr);
   EXPECT_EQ(cache->addImage("images/not_an_image.png"), nullptr);
   EXPECT_EQ(capture.messages("texture").size(), 2u);
+}
+
+TEST_F(TextureCacheTest, ANameResolvesAgainWhenTheSearchPathsChange) {
+  auto* cache = TextureCache::getInstance();
+  auto* files = FileUtils::getInstance();
+  // "sample.png" exists only under images/: missing until that folder is searched.
+  EXPECT_EQ(cache->addImage("sample.png", false), nullptr);
+  files->addSearchPath("images");
+  Texture2D* found = cache->addImage("sample.png", false);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->getPixelsWide(), 8);
+  files->setContentRoot(qmtest::fixtures() + "tmx/");
+  EXPECT_EQ(cache->addImage("sample.png", false), nullptr);
 }
 
 TEST_F(TextureCacheTest, AsyncCallbacksArriveOnTheMainThreadInALaterFrame) {

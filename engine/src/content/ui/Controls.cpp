@@ -20,7 +20,7 @@ void drawPicture(DrawList& list, const AffineTransform& world, const Rect& local
                  const Color4B& color) {
   if (file.empty()) return;
   auto* tex = TextureCache::getInstance()->addImage(file);
-  drawQuad(list, world, local, tex ? tex->getPath() : std::string(), Rect(), color);
+  drawQuad(list, world, local, pathOf(tex), Rect(), color);
 }
 
 namespace {
@@ -236,7 +236,7 @@ void LoadingBar::draw(DrawList& list, const AffineTransform& world, const DrawSt
     float sw = ts.width * percent_ / 100.f;
     source = direction_ == Direction::LEFT ? Rect(0, 0, sw, ts.height) : Rect(ts.width - sw, 0, sw, ts.height);
   }
-  drawQuad(list, world, local, tex ? tex->getPath() : std::string(), source, state.modulatedColor());
+  drawQuad(list, world, local, pathOf(tex), source, state.modulatedColor());
 }
 
 // -------------------------------------------------------------- textfield
