@@ -30,12 +30,11 @@ bool GameStartup::LoadForLevels(std::string& error) {
   UserData* user = Singleton<UserData>::GetInstance();
   user->ApplyStartValues(PlayerSupport::General());
   user->Load();
-  // A fresh profile fights with every role it owns.
-  if (user->GetSelectedRoleNames().empty()) {
-    UserData::IdSet names;
-    for (auto& [id, role] : user->GetOwnedRoles()) names.insert(id);
-    user->SetSelectedRoleNames(names);
-  }
+  // Levels start straight from the host for now, with no level-start window
+  // to pick the team: every owned role fights.
+  UserData::IdSet names;
+  for (auto& [id, role] : user->GetOwnedRoles()) names.insert(id);
+  user->SetSelectedRoleNames(names);
 
   LevelCheck::Prepare();
   // Levels start as level scenes with their judge, game end and tracker.
