@@ -358,7 +358,7 @@ void ConfiguratorElimination::CreateBorders(engine::TMXTiledMap* map) {
   MapData* data = MapData::GetInstance();
   ForEachTile(map, "<Border>", [&](int x, int y, Properties& props) {
     const std::string type = Get(props, "BorderType");
-    const CiBorderSpecification* spec = nullptr;
+    const CiBorderSpecification* borderSpec = nullptr;
     bool reported = false;
     for (Direction dir : {Direction::Left, Direction::Right, Direction::Bottom, Direction::Top}) {
       const char* name = dir == Direction::Left    ? "Left"
@@ -366,8 +366,8 @@ void ConfiguratorElimination::CreateBorders(engine::TMXTiledMap* map) {
                          : dir == Direction::Top   ? "Top"
                                                    : "Bottom";
       if (type.find(name) == std::string::npos) continue;
-      if (spec == nullptr) spec = TableBorderSpecification::GetInstance()->Find(Get(props, "SpecId"));
-      if (spec == nullptr) {
+      if (borderSpec == nullptr) borderSpec = TableBorderSpecification::GetInstance()->Find(Get(props, "SpecId"));
+      if (borderSpec == nullptr) {
         if (!reported) InformationBox::Show("BorderSpecification表找不到ID：" + Get(props, "SpecId"));
         reported = true;
         return;
@@ -377,10 +377,10 @@ void ConfiguratorElimination::CreateBorders(engine::TMXTiledMap* map) {
       engine::Vec2 offset;
       std::string id;
       switch (dir) {
-        case Direction::Left: column -= 1; offset.x = -static_cast<float>(static_cast<int>(tile.width * 0.5f)); id = spec->LeftId; break;
-        case Direction::Right: column += 1; offset.x = static_cast<float>(static_cast<int>(tile.width * 0.5f)); id = spec->RightId; break;
-        case Direction::Top: row -= 1; offset.y = static_cast<float>(static_cast<int>(tile.height * 0.5f)); id = spec->TopId; break;
-        default: row += 1; offset.y = -static_cast<float>(static_cast<int>(tile.height * 0.5f)); id = spec->BottomId; break;
+        case Direction::Left: column -= 1; offset.x = -static_cast<float>(static_cast<int>(tile.width * 0.5f)); id = borderSpec->LeftId; break;
+        case Direction::Right: column += 1; offset.x = static_cast<float>(static_cast<int>(tile.width * 0.5f)); id = borderSpec->RightId; break;
+        case Direction::Top: row -= 1; offset.y = static_cast<float>(static_cast<int>(tile.height * 0.5f)); id = borderSpec->TopId; break;
+        default: row += 1; offset.y = -static_cast<float>(static_cast<int>(tile.height * 0.5f)); id = borderSpec->BottomId; break;
       }
       if (row < 0 || column < 0 || static_cast<size_t>(row) >= data->borders.size() ||
           static_cast<size_t>(column) >= data->borders[row].size())

@@ -95,41 +95,41 @@ std::pair<std::string, std::string> SplitMessage(const std::string& message) {
 // Re-reads the files on their own to see their columns and cells as written.
 void CheckFiles(Checker& c) {
   ConfigLoader reader;
-  for (const auto& spec : TableCheckColumns::Files()) {
-    if (!engine::FileUtils::getInstance()->isFileExist(spec.file)) {
-      c.Error(spec.file, "missing file");
+  for (const auto& table : TableCheckColumns::Files()) {
+    if (!engine::FileUtils::getInstance()->isFileExist(table.file)) {
+      c.Error(table.file, "missing file");
       continue;
     }
     CsvKeyedTable rows;
     {
       engine::LogCapture quiet;  // the real load below reports the same problems
-      if (!reader.GetCsvLoader().Load(spec.file, rows)) continue;
+      if (!reader.GetCsvLoader().Load(table.file, rows)) continue;
     }
     ++c.report.tables;
     c.report.rows += static_cast<int>(rows.size());
     if (rows.empty()) {
-      c.Error(spec.file, "no rows");
+      c.Error(table.file, "no rows");
       continue;
     }
     const CsvRow& any = rows.begin()->second;
     std::vector<const TableCheckColumn*> present;
-    for (const auto& column : spec.columns) {
+    for (const auto& column : table.columns) {
       if (any.count(column.name))
         present.push_back(&column);
       else
-        c.Error(spec.file, "missing column " + column.name);
+        c.Error(table.file, "missing column " + column.name);
     }
     std::vector<std::string> keys;
     for (auto& [key, row] : rows) keys.push_back(key);
     std::sort(keys.begin(), keys.end(), TableIdOrder::Less);
     for (auto& key : keys) {
       const CsvRow& row = rows.at(key);
-      if (key.empty()) c.Error(spec.file, "a row has an empty Id");
+      if (key.empty()) c.Error(table.file, "a row has an empty Id");
       for (auto* column : present) {
         auto it = row.find(column->name);
         if (it == row.end()) continue;
         std::string problem = TableCheckColumns::CellProblem(column->kind, it->second);
-        if (!problem.empty()) c.Error(spec.file, "Id " + key + ": " + column->name + ": " + problem);
+        if (!problem.empty()) c.Error(table.file, "Id " + key + ": " + column->name + ": " + problem);
       }
     }
   }

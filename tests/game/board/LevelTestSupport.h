@@ -91,13 +91,13 @@ class LevelTest : public ::testing::Test {
       return id.rfind("Unknown", 0) == 0 ? nullptr : MakeEntity(id);
     });
     TableBorderSpecification::GetInstance()->clear();
-    CiBorderSpecification spec;
-    spec.Id = "1";
-    spec.LeftId = "BorderVertical";
-    spec.RightId = "BorderVertical";
-    spec.TopId = "BorderHorizontal";
-    spec.BottomId = "BorderHorizontal";
-    (*TableBorderSpecification::GetInstance())["1"] = spec;
+    CiBorderSpecification border;
+    border.Id = "1";
+    border.LeftId = "BorderVertical";
+    border.RightId = "BorderVertical";
+    border.TopId = "BorderHorizontal";
+    border.BottomId = "BorderHorizontal";
+    (*TableBorderSpecification::GetInstance())["1"] = border;
   }
 
   void TearDown() override {
