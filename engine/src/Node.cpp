@@ -1,6 +1,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 
@@ -43,9 +44,20 @@ Color4B DrawState::modulatedColor() const {
                  mul255(displayedColor.b, displayedOpacity), displayedOpacity);
 }
 
+namespace {
+// Nodes may be built off the main thread (loading worker), hence atomic.
+std::atomic<uint64_t> g_graphVersion{0};
+}  // namespace
+
+uint64_t Node::graphVersion() { return g_graphVersion.load(std::memory_order_relaxed); }
+void Node::graphChanged() { g_graphVersion.fetch_add(1, std::memory_order_relaxed); }
+
 Node::Node() = default;
 
 Node::~Node() {
+  // A new node may later take this address: never let a cache keyed on it
+  // survive.
+  graphChanged();
   for (Node* child : children_) {
     child->parent_ = nullptr;
     child->release();
@@ -74,6 +86,7 @@ void Node::insertChild(Node* child, int z) {
   auto it = std::partition_point(children_.begin(), children_.end(),
                                  [&](const Node* c) { return childBefore(c, z, child->orderOfArrival_); });
   children_.insert(it, child);
+  graphChanged();
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
@@ -164,6 +177,7 @@ void Node::detachChild(size_t index, bool cleanup) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) {
     children_.erase(it);
+    graphChanged();
     child->parent_ = nullptr;
     child->release();  // the parent's reference
   }

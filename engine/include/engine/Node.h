@@ -255,6 +255,10 @@ class Node : public Ref {
   void insertChild(Node* child, int z);
   void detachChild(size_t index, bool cleanup);
   int64_t nextArrival();
+  // Bumped whenever any node's children change (add, remove, reorder,
+  // destruction), so listener order caches know the scene graph moved.
+  static uint64_t graphVersion();
+  static void graphChanged();
 
   std::string name_;
   int tag_ = kInvalidTag;
