@@ -12,25 +12,25 @@
 namespace engine {
 namespace {
 
-using ListenersByNode = std::unordered_map<const Node*, std::vector<EventListener*>>;
-
-// Appends the listeners of the subtree front-most first: the reverse of draw
-// order (children with z >= 0 after the node, children below 0 before it).
-void frontToBack(const Node* n, const ListenersByNode& byNode, std::vector<EventListener*>& out) {
-  const auto& children = n->getChildren();
-  size_t firstFront = 0;
-  while (firstFront < children.size() && children[firstFront]->getLocalZOrder() < 0) ++firstFront;
-  for (size_t i = children.size(); i > firstFront; --i) frontToBack(children[i - 1], byNode, out);
-  if (auto it = byNode.find(n); it != byNode.end()) out.insert(out.end(), it->second.begin(), it->second.end());
-  for (size_t i = firstFront; i > 0; --i) frontToBack(children[i - 1], byNode, out);
-}
-
 bool active(const EventListener* l) { return l->isRegistered() && l->isEnabled() && !l->isPaused(); }
 
 // Custom event names seen at once stay few; this only bounds odd callers.
 constexpr size_t kMaxOrderCaches = 64;
 
 }  // namespace
+
+// Appends the subtree's listeners front-most first: the reverse of draw order
+// (children with z >= 0 after the node itself, children below 0 before it).
+void EventDispatcher::appendFrontToBack(const Node* n, const ListenersByNode& byNode,
+                                        std::vector<EventListener*>& out) {
+  const auto& children = n->getChildren();
+  size_t firstFront = 0;
+  while (firstFront < children.size() && children[firstFront]->getLocalZOrder() < 0) ++firstFront;
+  for (size_t i = children.size(); i > firstFront; --i) appendFrontToBack(children[i - 1], byNode, out);
+  if (n->hasListeners_)
+    if (auto it = byNode.find(n); it != byNode.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+  for (size_t i = firstFront; i > 0; --i) appendFrontToBack(children[i - 1], byNode, out);
+}
 
 EventDispatcher::EventDispatcher() = default;
 
@@ -232,8 +232,8 @@ std::vector<EventListener*> EventDispatcher::buildOrder(EventListener::Type type
   std::stable_sort(below.begin(), below.end(), byPriority);
   std::stable_sort(above.begin(), above.end(), byPriority);
   // Nodes outside the running scene hear nothing.
-  if (!byNode.empty())
-    if (Scene* scene = Director::getInstance()->getRunningScene()) frontToBack(scene, byNode, below);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (!byNode.empty() && scene) appendFrontToBack(scene, byNode, below);
   below.insert(below.end(), above.begin(), above.end());
   return below;
 }

@@ -55,9 +55,6 @@ void Node::graphChanged() { g_graphVersion.fetch_add(1, std::memory_order_relaxe
 Node::Node() = default;
 
 Node::~Node() {
-  // A new node may later take this address: never let a cache keyed on it
-  // survive.
-  graphChanged();
   for (Node* child : children_) {
     child->parent_ = nullptr;
     child->release();
@@ -86,7 +83,15 @@ void Node::insertChild(Node* child, int z) {
   auto it = std::partition_point(children_.begin(), children_.end(),
                                  [&](const Node* c) { return childBefore(c, z, child->orderOfArrival_); });
   children_.insert(it, child);
-  graphChanged();
+  childrenChanged();
+}
+
+void Node::childrenChanged() const {
+  // Only the running scene's tree decides who hears events first; building
+  // or pruning a detached subtree leaves that order alone.
+  const Node* root = this;
+  while (root->parent_) root = root->parent_;
+  if (root->running_ || root == Director::getInstance()->getRunningScene()) graphChanged();
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
@@ -177,7 +182,7 @@ void Node::detachChild(size_t index, bool cleanup) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) {
     children_.erase(it);
-    graphChanged();
+    childrenChanged();
     child->parent_ = nullptr;
     child->release();  // the parent's reference
   }
@@ -370,6 +375,7 @@ void Node::draw(DrawList& list, const AffineTransform& worldTransform, const Dra
 // ---------------------------------------------------------------- life cycle
 
 void Node::onEnter() {
+  if (!running_) graphChanged();
   running_ = true;
   resume();
   HeldChildren held(children_);
@@ -390,6 +396,7 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
+  if (running_) graphChanged();
   running_ = false;
   pause();
   HeldChildren held(children_);

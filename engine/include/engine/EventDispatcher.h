@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Event.h"
@@ -85,6 +86,8 @@ class EventDispatcher {
   void add(EventListener* listener);
   Order ordered(EventListener::Type type, const std::string& customName);
   std::vector<EventListener*> buildOrder(EventListener::Type type, const std::string& customName) const;
+  using ListenersByNode = std::unordered_map<const Node*, std::vector<EventListener*>>;
+  static void appendFrontToBack(const Node* n, const ListenersByNode& byNode, std::vector<EventListener*>& out);
   void dispatchTouch(int id, const Vec2& p, EventTouch::EventCode code);
   void purge();
   Touch* findTouch(int id) const;

@@ -255,8 +255,10 @@ class Node : public Ref {
   void insertChild(Node* child, int z);
   void detachChild(size_t index, bool cleanup);
   int64_t nextArrival();
-  // Bumped whenever any node's children change (add, remove, reorder,
-  // destruction), so listener order caches know the scene graph moved.
+  void childrenChanged() const;
+  // Bumped whenever the running scene's tree changes (a child added, removed
+  // or reordered) or a node enters or leaves the running state, so the event
+  // dispatcher knows its cached listener order is stale.
   static uint64_t graphVersion();
   static void graphChanged();
 
