@@ -150,7 +150,7 @@ void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
   if (node->hasListeners_)
     for (auto* v : {&listeners_, &pending_})
       for (EventListener* l : *v)
-        if (l->node_ == node && l->paused_ != true) {
+        if (l->node_ == node && !l->paused_) {
           l->paused_ = true;
           EventListener::stateChanged();
         }
@@ -163,7 +163,7 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
   if (node->hasListeners_)
     for (auto* v : {&listeners_, &pending_})
       for (EventListener* l : *v)
-        if (l->node_ == node && l->paused_ != false) {
+        if (l->node_ == node && l->paused_) {
           l->paused_ = false;
           EventListener::stateChanged();
         }

@@ -1,6 +1,7 @@
-#include "EngineFixture.h"
 #include <functional>
 #include <string>
+
+#include "EngineFixture.h"
 
 using namespace engine;
 
@@ -241,9 +242,14 @@ TEST_F(EventTest, ADispatchKeepsItsOrderWhileANestedOneSeesTheChanges) {
     return false;
   };
   dispatcher()->injectTouchBegan(0, Vec2());
-  // Nested: the new order. Outer: its own order, minus the removed listener,
-  // without the newcomer.
-  EXPECT_EQ(log, "c.began a.began c.began n.began a.began ");
+  // Nested: the new order (the newcomer still waits for the dispatch to end).
+  // Outer: its own order, minus the removed listener.
+  EXPECT_EQ(log, "c.began a.began c.began a.began ");
+  dispatcher()->injectTouchEnded(0, Vec2());
+  dispatcher()->injectTouchEnded(1, Vec2());
+  log.clear();
+  tap();
+  EXPECT_EQ(log, "a.began c.began n.began ");
 }
 
 TEST_F(EventTest, EachNewSceneGetsItsOwnOrder) {

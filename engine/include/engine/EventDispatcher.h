@@ -7,6 +7,8 @@
 // added. Listeners of nodes that are not in the running scene are paused.
 // Listeners may be added, removed, enabled or disabled during a dispatch:
 // removed ones are skipped at once, added ones hear the next event.
+// The order is worked out once and kept until a listener changes or the
+// running scene's tree does (a node added, removed, reordered, entered or left).
 #include <cstdint>
 #include <functional>
 #include <map>
