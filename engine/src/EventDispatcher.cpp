@@ -12,18 +12,25 @@
 namespace engine {
 namespace {
 
-// Draw order index of every node of the running scene (later = in front).
-void drawOrder(const Node* n, std::unordered_map<const Node*, int>& out, int& counter) {
-  const auto& children = n->getChildren();
-  size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawOrder(children[i], out, counter);
-  out[n] = counter++;
-  for (; i < children.size(); ++i) drawOrder(children[i], out, counter);
-}
-
 bool active(const EventListener* l) { return l->isRegistered() && l->isEnabled() && !l->isPaused(); }
 
+// Custom event names seen at once stay few; this only bounds odd callers.
+constexpr size_t kMaxOrderCaches = 64;
+
 }  // namespace
+
+// Appends the subtree's listeners front-most first: the reverse of draw order
+// (children with z >= 0 after the node itself, children below 0 before it).
+void EventDispatcher::appendFrontToBack(const Node* n, const ListenersByNode& byNode,
+                                        std::vector<EventListener*>& out) {
+  const auto& children = n->getChildren();
+  size_t firstFront = 0;
+  while (firstFront < children.size() && children[firstFront]->getLocalZOrder() < 0) ++firstFront;
+  for (size_t i = children.size(); i > firstFront; --i) appendFrontToBack(children[i - 1], byNode, out);
+  if (n->hasListeners_)
+    if (auto it = byNode.find(n); it != byNode.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+  for (size_t i = firstFront; i > 0; --i) appendFrontToBack(children[i - 1], byNode, out);
+}
 
 EventDispatcher::EventDispatcher() = default;
 
@@ -38,6 +45,7 @@ void EventDispatcher::add(EventListener* listener) {
   listener->retain();
   listener->registered_ = true;
   listener->arrival_ = ++arrival_;
+  EventListener::stateChanged();
   if (dispatching_ > 0)
     pending_.push_back(listener);
   else
@@ -79,6 +87,7 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 void EventDispatcher::removeEventListener(EventListener* listener) {
   if (listener == nullptr || !listener->registered_) return;
   listener->registered_ = false;
+  EventListener::stateChanged();
   listener->node_ = nullptr;
   if (listener->type_ == EventListener::Type::TOUCH_ONE_BY_ONE)
     static_cast<EventListenerTouchOneByOne*>(listener)->claimed_.clear();
@@ -141,7 +150,10 @@ void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
   if (node->hasListeners_)
     for (auto* v : {&listeners_, &pending_})
       for (EventListener* l : *v)
-        if (l->node_ == node) l->paused_ = true;
+        if (l->node_ == node && !l->paused_) {
+          l->paused_ = true;
+          EventListener::stateChanged();
+        }
   if (recursive)
     for (Node* c : node->getChildren()) pauseEventListenersForTarget(c, true);
 }
@@ -151,7 +163,10 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
   if (node->hasListeners_)
     for (auto* v : {&listeners_, &pending_})
       for (EventListener* l : *v)
-        if (l->node_ == node) l->paused_ = false;
+        if (l->node_ == node && l->paused_) {
+          l->paused_ = false;
+          EventListener::stateChanged();
+        }
   if (recursive)
     for (Node* c : node->getChildren()) resumeEventListenersForTarget(c, true);
 }
@@ -164,6 +179,8 @@ void EventDispatcher::purge() {
     l->release();
     return true;
   });
+  // Listeners added during a dispatch join now, so the order changes.
+  if (!pending_.empty()) EventListener::stateChanged();
   for (EventListener* l : pending_) {
     if (l->registered_)
       listeners_.push_back(l);
@@ -173,13 +190,37 @@ void EventDispatcher::purge() {
   pending_.clear();
 }
 
-std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type, const std::string& customName) {
-  std::vector<EventListener*> below, graph, above;
+EventDispatcher::Order EventDispatcher::ordered(EventListener::Type type, const std::string& customName) {
+  const uint64_t listenerVersion = EventListener::stateVersion();
+  const uint64_t graphVersion = Node::graphVersion();
+  const Node* scene = Director::getInstance()->getRunningScene();
+  static const std::string kNoName;
+  const std::string& name = type == EventListener::Type::CUSTOM ? customName : kNoName;
+  auto it = std::find_if(orderCaches_.begin(), orderCaches_.end(),
+                         [&](const OrderCache& c) { return c.type == type && c.customName == name; });
+  if (it != orderCaches_.end()) {
+    if (it->listenerVersion == listenerVersion && it->graphVersion == graphVersion && it->scene == scene)
+      return it->order;
+  } else {
+    if (orderCaches_.size() >= kMaxOrderCaches) orderCaches_.clear();
+    orderCaches_.push_back(OrderCache{type, name, 0, 0, nullptr, nullptr});
+    it = orderCaches_.end() - 1;
+  }
+  it->listenerVersion = listenerVersion;
+  it->graphVersion = graphVersion;
+  it->scene = scene;
+  it->order = std::make_shared<const std::vector<EventListener*>>(buildOrder(type, name));
+  return it->order;
+}
+
+std::vector<EventListener*> EventDispatcher::buildOrder(EventListener::Type type, const std::string& customName) const {
+  std::vector<EventListener*> below, above;
+  ListenersByNode byNode;
   for (EventListener* l : listeners_) {
     if (l->type_ != type || !active(l)) continue;
     if (type == EventListener::Type::CUSTOM && l->id_ != customName) continue;
     if (l->node_)
-      graph.push_back(l);
+      byNode[l->node_].push_back(l);  // listeners_ is in arrival order
     else if (l->fixedPriority_ < 0)
       below.push_back(l);
     else
@@ -190,18 +231,9 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type, c
   };
   std::stable_sort(below.begin(), below.end(), byPriority);
   std::stable_sort(above.begin(), above.end(), byPriority);
-  if (!graph.empty()) {
-    std::unordered_map<const Node*, int> order;
-    int counter = 0;
-    if (Scene* scene = Director::getInstance()->getRunningScene()) drawOrder(scene, order, counter);
-    // Nodes outside the running scene hear nothing.
-    std::erase_if(graph, [&](const EventListener* l) { return !order.count(l->node_); });
-    std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
-      int oa = order[a->node_], ob = order[b->node_];
-      return oa != ob ? oa > ob : a->arrival_ < b->arrival_;
-    });
-  }
-  below.insert(below.end(), graph.begin(), graph.end());
+  // Nodes outside the running scene hear nothing.
+  Scene* scene = Director::getInstance()->getRunningScene();
+  if (!byNode.empty() && scene) appendFrontToBack(scene, byNode, below);
   below.insert(below.end(), above.begin(), above.end());
   return below;
 }
@@ -232,7 +264,8 @@ void EventDispatcher::dispatchTouch(int id, const Vec2& p, EventTouch::EventCode
   event.setTouches({touch});
 
   ++dispatching_;
-  for (EventListener* base : ordered(EventListener::Type::TOUCH_ONE_BY_ONE, "")) {
+  const Order order = ordered(EventListener::Type::TOUCH_ONE_BY_ONE, "");
+  for (EventListener* base : *order) {
     if (!active(base)) continue;
     auto* l = static_cast<EventListenerTouchOneByOne*>(base);
     RefPtr<Node> holdNode(l->node_);
@@ -293,7 +326,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
     }
   }
   ++dispatching_;
-  for (EventListener* l : ordered(type, name)) {
+  const Order order = ordered(type, name);
+  for (EventListener* l : *order) {
     if (!active(l)) continue;
     RefPtr<Node> holdNode(l->node_);
     event->setCurrentTarget(l->node_);

@@ -1,12 +1,20 @@
 #include "engine/EventListener.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/Touch.h"
 
 namespace engine {
+namespace {
+std::atomic<uint64_t> g_listenerVersion{0};
+}  // namespace
+
+uint64_t EventListener::stateVersion() { return g_listenerVersion.load(std::memory_order_relaxed); }
+void EventListener::stateChanged() { g_listenerVersion.fetch_add(1, std::memory_order_relaxed); }
 
 void EventListener::setEnabled(bool enabled) {
+  if (enabled != enabled_) stateChanged();
   enabled_ = enabled;
   if (!enabled && type_ == Type::TOUCH_ONE_BY_ONE) static_cast<EventListenerTouchOneByOne*>(this)->claimed_.clear();
 }

@@ -1,6 +1,7 @@
 #include "engine/Node.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 
@@ -43,6 +44,14 @@ Color4B DrawState::modulatedColor() const {
                  mul255(displayedColor.b, displayedOpacity), displayedOpacity);
 }
 
+namespace {
+// Nodes may be built off the main thread (loading worker), hence atomic.
+std::atomic<uint64_t> g_graphVersion{0};
+}  // namespace
+
+uint64_t Node::graphVersion() { return g_graphVersion.load(std::memory_order_relaxed); }
+void Node::graphChanged() { g_graphVersion.fetch_add(1, std::memory_order_relaxed); }
+
 Node::Node() = default;
 
 Node::~Node() {
@@ -74,6 +83,15 @@ void Node::insertChild(Node* child, int z) {
   auto it = std::partition_point(children_.begin(), children_.end(),
                                  [&](const Node* c) { return childBefore(c, z, child->orderOfArrival_); });
   children_.insert(it, child);
+  childrenChanged();
+}
+
+void Node::childrenChanged() const {
+  // Only the running scene's tree decides who hears events first; building
+  // or pruning a detached subtree leaves that order alone.
+  const Node* root = this;
+  while (root->parent_) root = root->parent_;
+  if (root->running_ || root == Director::getInstance()->getRunningScene()) graphChanged();
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
@@ -164,6 +182,7 @@ void Node::detachChild(size_t index, bool cleanup) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) {
     children_.erase(it);
+    childrenChanged();
     child->parent_ = nullptr;
     child->release();  // the parent's reference
   }
@@ -356,6 +375,7 @@ void Node::draw(DrawList& list, const AffineTransform& worldTransform, const Dra
 // ---------------------------------------------------------------- life cycle
 
 void Node::onEnter() {
+  if (!running_) graphChanged();
   running_ = true;
   resume();
   HeldChildren held(children_);
@@ -376,6 +396,7 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
+  if (running_) graphChanged();
   running_ = false;
   pause();
   HeldChildren held(children_);

@@ -9,7 +9,7 @@ Entity::~Entity() = default;
 void Entity::AddComponent(const std::shared_ptr<Component>& component) {
   if (!component) return;
   Component& c = *component;
-  components_[std::type_index(typeid(c))] = component;
+  components_[KeyOf(typeid(c))] = component;
   component->OnAttached(this);
 }
 

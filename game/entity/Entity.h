@@ -2,6 +2,7 @@
 // A game object: a scene node with a config id and at most one component
 // of each run-time type. Pieces, roles, enemies, bullets and decorations are
 // all entities.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -28,14 +29,14 @@ class Entity : public engine::Node {
   void AddComponent(const std::shared_ptr<Component>& component);
   template <class T>
   std::shared_ptr<T> GetComponent() const {
-    auto it = components_.find(std::type_index(typeid(T)));
+    auto it = components_.find(KeyOf<T>());
     if (it == components_.end()) return nullptr;
     return std::static_pointer_cast<T>(it->second);
   }
   // The raw pointer, for hot paths that must not touch the shared count.
   template <class T>
   T* FindComponent() const {
-    auto it = components_.find(std::type_index(typeid(T)));
+    auto it = components_.find(KeyOf<T>());
     return it == components_.end() ? nullptr : static_cast<T*>(it->second.get());
   }
   size_t GetComponentCount() const { return components_.size(); }
@@ -54,7 +55,27 @@ class Entity : public engine::Node {
   void cleanup() override;
 
  private:
+  // A type's hash means hashing its mangled name, and lookups are on every
+  // hot path, so each key carries its hash, worked out once per type. The
+  // values are the standard ones, so the table (and the order in which
+  // ForEachComponent visits components) is the same as with a plain
+  // type_index key.
+  struct ComponentKey {
+    std::type_index type;
+    size_t hash;
+    bool operator==(const ComponentKey& other) const { return type == other.type; }
+  };
+  struct ComponentKeyHash {
+    size_t operator()(const ComponentKey& key) const noexcept { return key.hash; }
+  };
+  static ComponentKey KeyOf(const std::type_info& type) { return ComponentKey{std::type_index(type), type.hash_code()}; }
+  template <class T>
+  static const ComponentKey& KeyOf() {
+    static const ComponentKey key = KeyOf(typeid(T));
+    return key;
+  }
+
   std::string configId_;
-  std::unordered_map<std::type_index, std::shared_ptr<Component>> components_;
+  std::unordered_map<ComponentKey, std::shared_ptr<Component>, ComponentKeyHash> components_;
   bool inUse_ = false;
 };

@@ -1,3 +1,6 @@
+#include <functional>
+#include <string>
+
 #include "EngineFixture.h"
 
 using namespace engine;
@@ -159,6 +162,106 @@ TEST_F(EventTest, AListenerAddedDuringDispatchHearsTheNextEvent) {
   EXPECT_EQ(log, "a ");
   dispatcher()->injectTouchBegan(1, Vec2());
   EXPECT_EQ(log, "a new.began a ");
+}
+
+// The delivery order is kept between events; every change to the graph or to
+// the listeners must show in the very next event.
+TEST_F(EventTest, OrderFollowsGraphAndListenerChangesBetweenEvents) {
+  struct World {
+    Node* box;
+    Pad a, b, c;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(World&)> change;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"no change", [](World&) {}, "c.began b.began a.began "},
+      {"child reordered", [](World& w) { w.a.node->setLocalZOrder(5); }, "c.began a.began b.began "},
+      {"container reordered", [](World& w) { w.box->setLocalZOrder(3); }, "b.began a.began c.began "},
+      {"node added", [this](World& w) { pad("d", 0, false, false, w.box); },
+       "c.began b.began d.began a.began "},
+      {"node removed", [](World& w) { w.c.node->removeFromParent(); }, "b.began a.began "},
+      {"subtree moved",
+       [this](World& w) {
+         RefPtr<Node> keep(w.box);
+         w.box->removeFromParentAndCleanup(false);
+         scene->addChild(w.box, 2);
+       },
+       "b.began a.began c.began "},
+      {"subtree detached", [](World& w) { w.box->removeFromParentAndCleanup(false); }, "c.began "},
+      {"listener disabled", [](World& w) { w.a.listener->setEnabled(false); }, "c.began b.began "},
+      {"listener removed", [this](World& w) { dispatcher()->removeEventListener(w.b.listener); },
+       "c.began a.began "},
+      {"fixed listener added",
+       [this](World&) {
+         auto* l = EventListenerTouchOneByOne::create();
+         l->onTouchBegan = [this](Touch*, Event*) {
+           log += "fixed ";
+           return false;
+         };
+         dispatcher()->addEventListenerWithFixedPriority(l, -1);
+       },
+       "fixed c.began b.began a.began "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dispatcher()->removeAllEventListeners();
+    scene->removeAllChildren();
+    World w;
+    w.box = create<Node>();
+    scene->addChild(w.box, 0);
+    w.a = pad("a", 0, false, false, w.box);
+    w.b = pad("b", 1, false, false, w.box);
+    w.c = pad("c", 1, false, false);
+    tap();
+    log.clear();
+    c.change(w);
+    tap();
+    EXPECT_EQ(log, c.expected);
+  }
+}
+
+TEST_F(EventTest, ADispatchKeepsItsOrderWhileANestedOneSeesTheChanges) {
+  Pad a = pad("a", 0, false, false);
+  Pad b = pad("b", 1, false, false);
+  Pad c = pad("c", 2, false, false);
+  tap();
+  log.clear();
+  bool changed = false;
+  c.listener->onTouchBegan = [&](Touch*, Event*) {
+    log += "c.began ";
+    if (!changed) {
+      changed = true;
+      dispatcher()->removeEventListener(b.listener);
+      pad("n", 1, false, false);
+      a.node->setLocalZOrder(3);
+      dispatcher()->injectTouchBegan(1, Vec2());  // a second finger, right now
+    }
+    return false;
+  };
+  dispatcher()->injectTouchBegan(0, Vec2());
+  // Nested: the new order (the newcomer still waits for the dispatch to end).
+  // Outer: its own order, minus the removed listener.
+  EXPECT_EQ(log, "c.began a.began c.began a.began ");
+  dispatcher()->injectTouchEnded(0, Vec2());
+  dispatcher()->injectTouchEnded(1, Vec2());
+  log.clear();
+  tap();
+  EXPECT_EQ(log, "a.began c.began n.began ");
+}
+
+TEST_F(EventTest, EachNewSceneGetsItsOwnOrder) {
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    scene = runScene();
+    AutoreleasePool::getInstance()->clear();  // lets the old scene go, so its address can come back
+    log.clear();
+    pad("p" + std::to_string(i), 0, false, false);
+    tap();
+    EXPECT_EQ(log, "p" + std::to_string(i) + ".began ");
+  }
 }
 
 TEST_F(EventTest, TouchLocationsAreTrackedPerFinger) {

@@ -7,10 +7,14 @@
 // added. Listeners of nodes that are not in the running scene are paused.
 // Listeners may be added, removed, enabled or disabled during a dispatch:
 // removed ones are skipped at once, added ones hear the next event.
+// The order is worked out once and kept until a listener changes or the
+// running scene's tree does (a node added, removed, reordered, entered or left).
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Event.h"
@@ -68,8 +72,24 @@ class EventDispatcher {
   bool isDispatching() const { return dispatching_ > 0; }
 
  private:
+  using Order = std::shared_ptr<const std::vector<EventListener*>>;
+  // Delivery order, rebuilt only when listeners or the scene graph changed.
+  // Callers keep the returned snapshot for the whole dispatch, so a nested
+  // dispatch that rebuilds it leaves theirs intact.
+  struct OrderCache {
+    EventListener::Type type;
+    std::string customName;
+    uint64_t listenerVersion;
+    uint64_t graphVersion;
+    const Node* scene;
+    Order order;
+  };
+
   void add(EventListener* listener);
-  std::vector<EventListener*> ordered(EventListener::Type type, const std::string& customName);
+  Order ordered(EventListener::Type type, const std::string& customName);
+  std::vector<EventListener*> buildOrder(EventListener::Type type, const std::string& customName) const;
+  using ListenersByNode = std::unordered_map<const Node*, std::vector<EventListener*>>;
+  static void appendFrontToBack(const Node* n, const ListenersByNode& byNode, std::vector<EventListener*>& out);
   void dispatchTouch(int id, const Vec2& p, EventTouch::EventCode code);
   void purge();
   Touch* findTouch(int id) const;
@@ -77,6 +97,7 @@ class EventDispatcher {
   std::vector<EventListener*> listeners_;
   std::vector<EventListener*> pending_;
   std::map<int, Touch*> touches_;
+  std::vector<OrderCache> orderCaches_;
   int dispatching_ = 0;
   bool enabled_ = true;
   bool dirty_ = false;

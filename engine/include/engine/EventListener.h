@@ -1,5 +1,6 @@
 #pragma once
 // Listeners registered with the event dispatcher.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ class EventListener : public Ref {
   explicit EventListener(Type t) : type_(t) {}
 
   friend class EventDispatcher;
+  // Bumped whenever a listener is added, removed, enabled, disabled, paused
+  // or resumed: the dispatcher's cached delivery order depends on all that.
+  static uint64_t stateVersion();
+  static void stateChanged();
+
   Type type_;
   std::string id_;
   bool enabled_ = true;

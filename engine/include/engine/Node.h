@@ -255,6 +255,12 @@ class Node : public Ref {
   void insertChild(Node* child, int z);
   void detachChild(size_t index, bool cleanup);
   int64_t nextArrival();
+  void childrenChanged() const;
+  // Bumped whenever the running scene's tree changes (a child added, removed
+  // or reordered) or a node enters or leaves the running state, so the event
+  // dispatcher knows its cached listener order is stale.
+  static uint64_t graphVersion();
+  static void graphChanged();
 
   std::string name_;
   int tag_ = kInvalidTag;
