@@ -13,9 +13,10 @@ HeadlessBackend::HeadlessBackend(Size frameSize) : frameSize_(frameSize) {}
 
 void HeadlessBackend::present(const DrawList& list) {
   ++frameCount_;
-  last_ = list;
   if (recordAll_) frames_.push_back(list);
 }
+
+const DrawList& HeadlessBackend::lastFrame() const { return Director::getInstance()->getDrawList(); }
 
 void HeadlessBackend::pollEvents(EventDispatcher& dispatcher) {
   Director* director = Director::getInstance();

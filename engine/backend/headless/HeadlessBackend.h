@@ -21,8 +21,8 @@ class HeadlessBackend : public Backend {
 
   // Frames presented so far.
   size_t frameCount() const { return frameCount_; }
-  // The last presented frame.
-  const DrawList& lastFrame() const { return last_; }
+  // The frame presented last (the director's list: not copied per frame).
+  const DrawList& lastFrame() const;
   // Keep a copy of every frame (off by default: memory).
   void setRecordAll(bool record) { recordAll_ = record; }
   const std::vector<DrawList>& frames() const { return frames_; }
@@ -41,7 +41,6 @@ class HeadlessBackend : public Backend {
   };
   Size frameSize_;
   size_t frameCount_ = 0;
-  DrawList last_;
   bool recordAll_ = false;
   std::vector<DrawList> frames_;
   std::deque<Input> input_;
