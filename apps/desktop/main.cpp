@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/AppEntry.h"
+#include "common/UiTrace.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -45,6 +46,7 @@ struct Flags {
   bool headless = false;
   bool fast = false;
   bool mute = false;
+  bool traceUi = false;
   std::string dataDir, contentDir, fontDir;
   int width = 450, height = 800;
 };
@@ -60,6 +62,7 @@ void usage(FILE* out) {
                "  --size WxH          window size (default 450x800)\n"
                "  --fast              do not wait between frames (fixed 1/60 s steps still)\n"
                "  --mute              no sound output\n"
+               "  --trace-ui          print each scene and window as it opens (ui: open NAME)\n"
                "  --data-dir DIR      saves and settings (default $XDG_DATA_HOME/quillmere)\n"
                "  --content DIR       the content folder (default the repository's content/)\n"
                "  --font-dir DIR      look for fonts here first (also QM_FONT_LATIN, QM_FONT_CJK)\n");
@@ -105,6 +108,8 @@ bool parse(int argc, char** argv, Flags& f) {
       f.fast = true;
     } else if (a == "--mute") {
       f.mute = true;
+    } else if (a == "--trace-ui") {
+      f.traceUi = true;
     } else if (a == "--data-dir") {
       if (!value(f.dataDir)) return false;
     } else if (a == "--content") {
@@ -217,6 +222,8 @@ int main(int argc, char** argv) {
       else engine::logInfo("audio", error + "; playing silently");
     }
   }
+
+  if (flags.traceUi) UiTrace::SetSink([](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); });
 
   AppOptions app;
   app.levelId = flags.level;

@@ -18,6 +18,7 @@
 
 #include "board/GameState.h"
 #include "common/Singleton.h"
+#include "common/UiTrace.h"
 #include "data/TableLevel.h"
 #include "engine/AudioEngine.h"
 #include "engine/Log.h"
@@ -34,6 +35,7 @@ struct Options {
   long seed = 1;
   std::string bot = "greedy";
   bool json = false;
+  bool traceUi = false;
   bool campaign = false;
   long attempts = 3;
   // Virtual seconds per frame: the game is event-driven, so long frames
@@ -43,8 +45,8 @@ struct Options {
 
 int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
-            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json]\n"
-            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random]\n";
+            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui]\n"
+            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--trace-ui]\n";
   return 2;
 }
 
@@ -150,6 +152,8 @@ int main(int argc, char** argv) {
       if (!value(v) || !ParseLong(v, o.attempts) || o.attempts < 1) return Usage("--attempts needs a positive number");
     } else if (a == "--json") {
       o.json = true;
+    } else if (a == "--trace-ui") {
+      o.traceUi = true;
     } else if (a == "--help" || a == "-h") {
       Usage("help");
       return 0;
@@ -168,6 +172,8 @@ int main(int argc, char** argv) {
     std::lock_guard<std::mutex> lock(logMutex);
     ++problems[line.category + ": " + line.message];
   });
+
+  if (o.traceUi) UiTrace::SetSink([](const std::string& line) { std::cout << line << "\n"; });
 
   // A fresh profile for every invocation, removed afterwards.
   std::error_code ec;

@@ -13,6 +13,7 @@
 
 #include "engine/Node.h"
 #include "engine/Ref.h"
+#include "common/UiTrace.h"
 
 class UiBaseWindow {
  public:
@@ -46,6 +47,7 @@ class UiBaseWindow {
     }
     window->Show();
     m_Instances.insert(window);
+    window->AnnounceOpen();
     return window;
   }
 
@@ -59,6 +61,10 @@ class UiBaseWindow {
   // area and puts it above the scene's other children.
   static void SetMaxZOrderInCurrentScene(engine::Node* node);
   void SetOpacityModifyRGB(bool value);
+
+  // Tells the UI trace this window is open; CreateAndShow does it, windows
+  // shown another way call it themselves.
+  void AnnounceOpen() const { UiTrace::OpenOf(*this); }
 
   static bool IsOpen(const UiBaseWindow* window);
   static size_t OpenWindowCount();

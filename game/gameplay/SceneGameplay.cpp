@@ -7,6 +7,7 @@
 #include "board/LyrStage.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
+#include "common/UiTrace.h"
 #include "engine/Director.h"
 #include "gameplay/CtrlGameplay.h"
 #include "gameplay/EliminatingHint.h"
@@ -107,6 +108,11 @@ bool SceneGameplay::init() {
   if (impl_ == nullptr) return false;
   addChild(impl_);
   return impl_->Load();
+}
+
+void SceneGameplay::onEnter() {
+  engine::Scene::onEnter();
+  UiTrace::OpenOf(*this);
 }
 
 engine::Node* SceneGameplay::GetNodeSky() const { return impl_ != nullptr ? impl_->sky : nullptr; }

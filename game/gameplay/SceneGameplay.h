@@ -12,6 +12,7 @@ class SceneGameplay : public engine::Scene {
   ~SceneGameplay() override;
   static SceneGameplay* create();
   bool init() override;
+  void onEnter() override;
 
   engine::Node* GetNodeSky() const;
   CtrlGameplay* GetCtrlGameplay() const;
