@@ -489,6 +489,25 @@ def fixtures():
     # No "<Terrain>" layer at all.
     write(os.path.join(d, "no_terrain.tmx"), board_xml(b, "board.png").replace("&lt;Terrain&gt;", "Terrain"))
     write(os.path.join(d, "stage.tmx"), fixture_stage())
+    # One small board per board mechanism, for the scenario tests: an
+    # emission row over five rows, the mechanism in the middle acting in
+    # the player's first round (the level's opening round is its first
+    # check; breakers act in every round). The left two columns hold a red connection the
+    # tests can drag away from it.
+    mechanisms = {
+        "expand": ('Cell(Type="Expansionist", FormNames="Around", ActionRoundCurrent="2", ActionRoundMax="1")', "G"),
+        "erupt": ('Cell(Type="EruptorVolcano", Hp="3", EruptedEntityId="Rock", EruptedEntityQuantity="2", '
+                  'EruptingMode="InsideOut", ActionRoundCurrent="2", ActionRoundMax="2")', "G"),
+        "breaker": ('Cell(Type="Breaker", FormNames="Column")', "G"),
+        "transform": ('Cell(Type="TransformRed", FormNames="Around")', "G"),
+    }
+    for name, (info, fill) in mechanisms.items():
+        PIECES["M"] = info
+        rows = ["v" * 5, "RB" + fill * 3, "RB" + fill * 3, "RBYMY", "BY" + fill * 3, "YP" + fill * 3]
+        if name == "transform":
+            rows[3] = "RBRMY"
+        write(os.path.join(d, f"mechanism_{name}.tmx"), board_xml(Board(name, rows, EVEN), "board.png"))
+    del PIECES["M"]
 
 
 def main():
