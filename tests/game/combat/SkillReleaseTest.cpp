@@ -7,7 +7,11 @@
 
 #include "StageFixture.h"
 #include "board/MapData.h"
+#include "combat/ComSkillPrompt.h"
 #include "combat/ComSkillable.h"
+#include "combat/CtrlSkillPrompt.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Sprite.h"
 #include "combat/CtrPlayerRoleReleaseSkill.h"
 #include "combat/CtrlReleaseSkillEnemy.h"
 #include "common/PlayStats.h"
@@ -250,4 +254,40 @@ TEST_F(SkillRelease, FailedEnemyThrowsWhileAnotherFliesFinishOnceAfterItLands) {
   }
   EXPECT_EQ(throwsAfter, (std::vector<int>{0, 0, 1})) << "the third phase throws one, the other two fail";
   EXPECT_EQ(MapData::GetInstance()->GetCell(1, 1)->occupant->GetConfigId(), "Rock");
+}
+
+TEST_F(SkillRelease, ThePromptCountsTheConnectedPiecesAndWhatTheirBombsWillHit) {
+  std::vector<std::shared_ptr<ComSkillPrompt>> prompts;
+  for (auto [id, colour] : {std::pair{"PlayerRoleTiger", "Red"}, std::pair{"PlayerRoleFrog", "Green"}}) {
+    Entity* role = Role(id, colour, 10);
+    GiveSkill(role, "", 2, 10);
+    auto prompt = std::make_shared<ComSkillPrompt>();
+    role->AddComponent(prompt);
+    prompt->SetIconSprite(engine::Sprite::create());
+    prompts.push_back(prompt);
+  }
+  MapData::GetInstance()->Reset(6, 3);
+  std::vector<Entity*> row;
+  for (int x = 0; x < 4; ++x) row.push_back(Piece("EliminationRed", float(x), 0));
+  Piece("EliminationRed", 0, 1);
+  Piece("EliminationRed", 1, 1);
+  Piece("EliminationGreen", 2, 1);
+  CtrlSkillPrompt preview;
+  int asked = 0;
+  preview.SetScopeSource([&](const std::vector<engine::Vec2>& cells) {
+    ++asked;
+    // The last connected piece is a bomb reaching the row below and the
+    // connection's own first cell (counted once).
+    return cells.size() == 4 ? std::vector<engine::Vec2>{{0, 1}, {1, 1}, {0, 0}} : std::vector<engine::Vec2>{};
+  });
+  auto expected = [](ComSkillPrompt* p) { return p->GetExpectedCover()->getPercentage(); };
+  for (Entity* p : row) preview.Push(p);
+  EXPECT_EQ(asked, 4);
+  EXPECT_FLOAT_EQ(expected(prompts[0].get()), ComSkillPrompt::CoverPercent(2 + 6, 10));
+  EXPECT_FLOAT_EQ(prompts[0]->GetChargeCover()->getPercentage(), ComSkillPrompt::CoverPercent(2, 10));
+  EXPECT_EQ(prompts[0]->GetProgress(), 2);
+  preview.Pop();
+  EXPECT_FLOAT_EQ(expected(prompts[0].get()), ComSkillPrompt::CoverPercent(2 + 3, 10));
+  preview.Clear();
+  preview.HideAll();
 }
