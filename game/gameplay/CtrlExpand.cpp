@@ -9,7 +9,6 @@
 #include "board/TileExpandHelper.h"
 #include "common/GameRandom.h"
 #include "common/PlayStats.h"
-#include "engine/Action.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComArmature.h"
 #include "entity/ComCellAssociation.h"
@@ -101,20 +100,16 @@ struct CtrlExpand::Impl {
     const engine::Vec2 target = victim != nullptr ? victim->getPosition() : x->getPosition();
     const int z = victim != nullptr ? victim->getLocalZOrder() : x->getLocalZOrder();
     ++PlayStats::Get().expansions;
-    std::weak_ptr<Impl> weak = self;
-    engine::RefPtr<Entity> keepGrown(grown);
-    engine::RefPtr<Entity> keepVictim(victim);
-    grown->runAction(engine::Sequence::create(
-        engine::MoveTo::create(0.f, target), engine::CallFunc::create([weak, keepGrown, keepVictim, to, z] {
-          Entity* g = keepGrown.get();
-          if (Entity* v = keepVictim.get()) {
-            if (auto* life = v->FindComponent<ComLife>()) life->OnDying();
-          }
-          if (auto* armature = g->FindComponent<ComArmature>()) armature->Play("Attack", ComArmature::kLoopDefault, true);
-          if (auto* a = g->FindComponent<ComCellAssociation>()) a->AssociateCoord(to);
-          g->setLocalZOrder(z);
-          if (auto impl = weak.lock()) impl->Finish();
-        })));
+    // The step onto the cell takes no time: done here, so nothing can cut
+    // the phase short.
+    grown->setPosition(target);
+    if (victim != nullptr) {
+      if (auto* life = victim->FindComponent<ComLife>()) life->OnDying();
+    }
+    if (auto* armature = grown->FindComponent<ComArmature>()) armature->Play("Attack", ComArmature::kLoopDefault, true);
+    if (auto* a = grown->FindComponent<ComCellAssociation>()) a->AssociateCoord(to);
+    grown->setLocalZOrder(z);
+    Finish();
   }
 
   std::weak_ptr<Impl> self;
