@@ -18,6 +18,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BOARD_TILE = 80
 STAGE_TILE = 60
 STAGE_ROWS = 8
+ROLE_GAP = 420  # from the hindmost role's stand point to its wave's first enemy
 
 # Board characters. Terrain: "." placeable, "#" block, "v" emission, " " not
 # part of the board. Every other character is a placeable cell holding the
@@ -323,17 +324,19 @@ def stage_xml(name, waves, index, picture):
     grass = {(x, rows - 1): 4 for x in range(columns) if x % 4 == 1}
     entity = {(0, 0): 3}
     objects, oid = [], 1
-    # Stand points: one per colour, the red role in front; a second, farther
-    # point for some colours (only the leftmost is used).
-    for i, colour in enumerate(["Purple", "Yellow", "Blue", "Green", "Red"]):
-        objects.append(object_xml(oid, 100 + 60 * i, tiled_y(ground_line - 6 * (i % 2)),
-                                  {"Info": f'Location(Type="PlayerRoleLocation", Color="{colour}")'},
-                                  name=f"Role{colour}"))
-        oid += 1
-    for colour in ["Red", "Blue"]:
-        objects.append(object_xml(oid, 900, tiled_y(ground_line),
-                                  {"Info": f'Location(Type="PlayerRoleLocation", Color="{colour}")'}))
-        oid += 1
+    # Stand points: one per colour and wave (the roles walk to the w-th point
+    # of their colour for wave w), the red role in front. The team stands
+    # ROLE_GAP in front of its wave and right of every enemy of the wave
+    # before, so the camera's fight view (centred between the hindmost role
+    # and the wave's first enemy) holds the whole team and the whole wave in
+    # a 720-point-wide screen.
+    for w in range(len(waves)):
+        hind = 700 + 600 * w - ROLE_GAP
+        for i, colour in enumerate(["Purple", "Yellow", "Blue", "Green", "Red"]):
+            objects.append(object_xml(oid, hind + 60 * i, tiled_y(ground_line - 6 * (i % 2)),
+                                      {"Info": f'Location(Type="PlayerRoleLocation", Color="{colour}")'},
+                                      name=f"Role{colour}" if w == 0 else f"Role{colour}{w + 1}"))
+            oid += 1
     scale = 1.0 + 0.12 * index
     for w, wave in enumerate(waves):
         base = 700 + 600 * w
