@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "board/GameState.h"
 #include "board/LyrStage.h"
 #include "common/InstanceGlobalAccess.h"
+#include "engine/Armature.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "entity/ComBoundingRect.h"
@@ -27,7 +29,7 @@ struct Play {
   long seed;  // level 12 with seed 7: the greedy bot fights its way to the boss
 };
 
-class StageCamera : public ::testing::TestWithParam<Play> {
+class StageCamera : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = std::filesystem::temp_directory_path() / ("qm_camera_" + std::to_string(::getpid()));
@@ -67,7 +69,9 @@ std::string OutOfView(Entity* actor, const engine::Rect& view) {
   return out.str();
 }
 
-TEST_P(StageCamera, EveryLivingRoleAndEnemyOfTheWaveIsInViewWhenInputOpens) {
+class StageCameraFollows : public StageCamera, public ::testing::WithParamInterface<Play> {};
+
+TEST_P(StageCameraFollows, EveryLivingRoleAndEnemyOfTheWaveIsInViewWhenInputOpens) {
   ASSERT_TRUE(ready_);
   engine::LogCapture quiet;
   int checks = 0;
@@ -109,6 +113,41 @@ TEST_P(StageCamera, EveryLivingRoleAndEnemyOfTheWaveIsInViewWhenInputOpens) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " actors out of view, the first:\n" << all;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, StageCamera, ::testing::Values(Play{"2", 3}, Play{"12", 7}));
+// A beaten enemy's body leaves the stage once its death clip has played;
+// its tombstone stays in its place.
+TEST_F(StageCamera, ABeatenEnemyLeavesOnlyItsTombstone) {
+  ASSERT_TRUE(ready_);
+  engine::LogCapture quiet;
+  std::vector<std::string> faults;
+  int deadSeen = 0;
+  RoundSimulator::SetInputOpenCheck([&] {
+    LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance();
+    if (stage == nullptr || stage->middleNode == nullptr) return;
+    int dead = 0;
+    for (const LyrStage::Wave& wave : stage->enemyWaves)
+      for (Entity* enemy : wave) {
+        if (Alive(enemy)) continue;
+        ++dead;
+        if (enemy->getParent() != nullptr) faults.push_back(enemy->GetConfigId() + " is still on the stage");
+      }
+    int tombstones = 0;
+    for (engine::Node* child : stage->middleNode->getChildren()) {
+      auto* armature = dynamic_cast<engine::Armature*>(child);
+      if (armature != nullptr && armature->getArmatureData().name == "tombstone") ++tombstones;
+    }
+    if (tombstones != dead)
+      faults.push_back(std::to_string(dead) + " beaten, " + std::to_string(tombstones) + " tombstones");
+    deadSeen = std::max(deadSeen, dead);
+  });
+  SimRunResult r = RoundSimulator::RunLevel("2", "greedy", 3, 1.f / 30.f, 3600.0, false);
+  RoundSimulator::SetInputOpenCheck(nullptr);
+  EXPECT_TRUE(r.outcome == "win" || r.outcome == "loss") << r.outcome << ": " << r.detail;
+  EXPECT_GT(deadSeen, 0) << "the bot beat an enemy while the level went on";
+  std::string all;
+  for (size_t i = 0; i < faults.size() && i < 8; ++i) all += faults[i] + "\n";
+  EXPECT_TRUE(faults.empty()) << all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StageCameraFollows, ::testing::Values(Play{"2", 3}, Play{"12", 7}));
 
 }  // namespace
