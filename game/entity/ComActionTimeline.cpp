@@ -72,6 +72,8 @@ bool ComActionTimeline::PlayDying(std::function<void()> onEnd) {
 void ComActionTimeline::ClearDying() {
   dying_ = false;
   ClearEndCalls();
+  // Leaving the board with cleanup stopped the timeline on its node.
+  if (timeline_ && node_ && timeline_->getTarget() != node_.get()) node_->runAction(timeline_.get());
   Play("Idle", true);
 }
 

@@ -23,7 +23,8 @@ class ComActionTimeline : public Component {
   // "Die" is not mapped or the timeline has no such clip.
   bool PlayDying(std::function<void()> onEnd);
   bool IsPlayingDying() const { return dying_; }
-  // A pooled body used again: no pending death, back to "Idle".
+  // A pooled body used again: no pending death, its timeline running
+  // again, back to "Idle".
   void ClearDying();
   // Whether the timeline's current frame lies inside that clip (ends included).
   static bool IsPlaying(engine::ActionTimeline* timeline, const std::string& animationName);
