@@ -494,6 +494,34 @@ def fixtures():
     write(os.path.join(d, "stage.tmx"), fixture_stage())
 
 
+def target_fixtures():
+    """One tiny board per kind of target (tests/fixtures/targets): a ring of
+    pieces of one colour around the centre cell, which holds what is to be
+    collected. Every legal connection (three pieces at least) touches the
+    centre's side, so each move impacts it. Cushions and lockers lie in the
+    middle of a single row, so the connection runs over them."""
+    d = os.path.join(ROOT, "tests/fixtures/targets")
+    ring = playfield(3, 3)
+    one = lambda ch: [r.replace(".", ch) if i else r for i, r in enumerate(ring)]  # noqa: E731
+    cases = [
+        Board("red", one("R"), "100,0,0,0,0"),
+        Board("green", one("G"), "0,100,0,0,0"),
+        Board("blue", one("B"), "0,0,100,0,0"),
+        Board("yellow", one("Y"), "0,0,0,100,0"),
+        Board("purple", one("P"), "0,0,0,0,100"),
+        Board("diamond", paint(one("R"), {(1, 2): "D"}), "100,0,0,0,0"),
+        Board("gold_box", paint(one("R"), {(1, 2): "O"}), "100,0,0,0,0"),
+        Board("rock", paint(one("R"), {(1, 2): "K"}), "100,0,0,0,0"),
+        Board("expansionist", paint(one("R"), {(1, 2): "E"}), "100,0,0,0,0"),
+        Board("eruptor", paint(one("R"), {(1, 2): "V"}), "100,0,0,0,0"),
+        # One row of three: the only connection runs over the middle cell.
+        Board("cushion", playfield(3, 1), "100,0,0,0,0", surface=[(1, 1)]),
+        Board("locker", playfield(3, 1), "100,0,0,0,0", lockers=[(1, 1)]),
+    ]
+    for board in cases:
+        write(os.path.join(d, f"{board.name}.tmx"), board_xml(board, "../../../content/maps/boards/board.png"))
+
+
 def main():
     maps = os.path.join(ROOT, "content/maps")
     board_picture(os.path.join(maps, "boards/board.png"))
@@ -503,6 +531,7 @@ def main():
     for index, (name, waves) in enumerate(stages().items()):
         write(os.path.join(maps, f"stages/{name}.tmx"), stage_xml(name, waves, index, "stage.png"))
     fixtures()
+    target_fixtures()
 
 
 if __name__ == "__main__":
