@@ -18,6 +18,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BOARD_TILE = 80
 STAGE_TILE = 60
 STAGE_ROWS = 8
+ROLE_GAP = 420  # from the hindmost role's stand point to its wave's first enemy
 
 # Board characters. Terrain: "." placeable, "#" block, "v" emission, " " not
 # part of the board. Every other character is a placeable cell holding the
@@ -328,17 +329,19 @@ def stage_xml(name, waves, index, picture):
     grass = {(x, rows - 1): 4 for x in range(columns) if x % 4 == 1}
     entity = {(0, 0): 3}
     objects, oid = [], 1
-    # Stand points: one per colour, the red role in front; a second, farther
-    # point for some colours (only the leftmost is used).
-    for i, colour in enumerate(["Purple", "Yellow", "Blue", "Green", "Red"]):
-        objects.append(object_xml(oid, 100 + 60 * i, tiled_y(ground_line - 6 * (i % 2)),
-                                  {"Info": f'Location(Type="PlayerRoleLocation", Color="{colour}")'},
-                                  name=f"Role{colour}"))
-        oid += 1
-    for colour in ["Red", "Blue"]:
-        objects.append(object_xml(oid, 900, tiled_y(ground_line),
-                                  {"Info": f'Location(Type="PlayerRoleLocation", Color="{colour}")'}))
-        oid += 1
+    # Stand points: one per colour and wave (the roles walk to the w-th point
+    # of their colour for wave w), the red role in front. The team stands
+    # ROLE_GAP in front of its wave and right of every enemy of the wave
+    # before, so the camera's fight view (centred between the hindmost role
+    # and the wave's first enemy) holds the whole team and the whole wave in
+    # a 720-point-wide screen.
+    for w in range(len(waves)):
+        hind = 700 + 600 * w - ROLE_GAP
+        for i, colour in enumerate(["Purple", "Yellow", "Blue", "Green", "Red"]):
+            objects.append(object_xml(oid, hind + 60 * i, tiled_y(ground_line - 6 * (i % 2)),
+                                      {"Info": f'Location(Type="PlayerRoleLocation", Color="{colour}")'},
+                                      name=f"Role{colour}" if w == 0 else f"Role{colour}{w + 1}"))
+            oid += 1
     scale = 1.0 + 0.12 * index
     for w, wave in enumerate(waves):
         base = 700 + 600 * w
@@ -525,6 +528,34 @@ def fixtures():
     del PIECES["M"]
 
 
+def target_fixtures():
+    """One tiny board per kind of target (tests/fixtures/targets): a ring of
+    pieces of one colour around the centre cell, which holds what is to be
+    collected. Every legal connection (three pieces at least) touches the
+    centre's side, so each move impacts it. Cushions and lockers lie in the
+    middle of a single row, so the connection runs over them."""
+    d = os.path.join(ROOT, "tests/fixtures/targets")
+    ring = playfield(3, 3)
+    one = lambda ch: [r.replace(".", ch) if i else r for i, r in enumerate(ring)]  # noqa: E731
+    cases = [
+        Board("red", one("R"), "100,0,0,0,0"),
+        Board("green", one("G"), "0,100,0,0,0"),
+        Board("blue", one("B"), "0,0,100,0,0"),
+        Board("yellow", one("Y"), "0,0,0,100,0"),
+        Board("purple", one("P"), "0,0,0,0,100"),
+        Board("diamond", paint(one("R"), {(1, 2): "D"}), "100,0,0,0,0"),
+        Board("gold_box", paint(one("R"), {(1, 2): "O"}), "100,0,0,0,0"),
+        Board("rock", paint(one("R"), {(1, 2): "K"}), "100,0,0,0,0"),
+        Board("expansionist", paint(one("R"), {(1, 2): "E"}), "100,0,0,0,0"),
+        Board("eruptor", paint(one("R"), {(1, 2): "V"}), "100,0,0,0,0"),
+        # One row of three: the only connection runs over the middle cell.
+        Board("cushion", playfield(3, 1), "100,0,0,0,0", surface=[(1, 1)]),
+        Board("locker", playfield(3, 1), "100,0,0,0,0", lockers=[(1, 1)]),
+    ]
+    for board in cases:
+        write(os.path.join(d, f"{board.name}.tmx"), board_xml(board, "../../../content/maps/boards/board.png"))
+
+
 def main():
     maps = os.path.join(ROOT, "content/maps")
     board_picture(os.path.join(maps, "boards/board.png"))
@@ -534,6 +565,7 @@ def main():
     for index, (name, waves) in enumerate(stages().items()):
         write(os.path.join(maps, f"stages/{name}.tmx"), stage_xml(name, waves, index, "stage.png"))
     fixtures()
+    target_fixtures()
 
 
 if __name__ == "__main__":

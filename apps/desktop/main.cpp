@@ -24,6 +24,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "gameplay/RoundSimulator.h"
 #include "platform/DesktopHost.h"
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlBackend.h"
@@ -49,6 +50,7 @@ struct Flags {
   bool traceUi = false;
   std::string dataDir, contentDir, fontDir;
   int width = 450, height = 800;
+  long botMoves = 0;  // moves the bot makes as soon as the level takes them
 };
 
 void usage(FILE* out) {
@@ -61,6 +63,7 @@ void usage(FILE* out) {
                "                      (without --frames it runs in real time until interrupted)\n"
                "  --size WxH          window size (default 450x800)\n"
                "  --fast              do not wait between frames (fixed 1/60 s steps still)\n"
+               "  --bot-moves N       the bot plays the level's first N moves\n"
                "  --mute              no sound output\n"
                "  --trace-ui          print each scene and window as it opens (ui: open NAME)\n"
                "  --data-dir DIR      saves and settings (default $XDG_DATA_HOME/quillmere)\n"
@@ -91,6 +94,14 @@ bool parse(int argc, char** argv, Flags& f) {
       f.frames = std::strtol(v.c_str(), &end, 10);
       if (!end || *end || f.frames < 0) {
         std::fprintf(stderr, "quillmere: --frames wants a whole number, not \"%s\"\n", v.c_str());
+        return false;
+      }
+    } else if (a == "--bot-moves") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      f.botMoves = std::strtol(v.c_str(), &end, 10);
+      if (!end || *end || f.botMoves < 0) {
+        std::fprintf(stderr, "quillmere: --bot-moves wants a whole number, not \"%s\"\n", v.c_str());
         return false;
       }
     } else if (a == "--screenshot") {
@@ -246,6 +257,7 @@ int main(int argc, char** argv) {
     if (window && !flags.screenshot.empty() && frame == flags.frames - 1) window->requestScreenshot(flags.screenshot);
     auto start = Clock::now();
     director->mainLoop(static_cast<float>(kStep));
+    if (flags.botMoves > 0 && RoundSimulator::TryBotMove()) --flags.botMoves;
     auto end = Clock::now();
     frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     // Measured runs go as fast as they can; a headless run without a frame

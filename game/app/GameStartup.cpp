@@ -31,10 +31,9 @@ bool GameStartup::LoadForLevels(std::string& error) {
   user->ApplyStartValues(PlayerSupport::General());
   user->Load();
   // Levels start straight from the host for now, with no level-start window
-  // to pick the team: every owned role fights.
-  UserData::IdSet names;
-  for (auto& [id, role] : user->GetOwnedRoles()) names.insert(id);
-  user->SetSelectedRoleNames(names);
+  // to pick the team: every owned role fights, while the player's saved
+  // selection is left alone.
+  user->SetEveryOwnedRoleFights(true);
 
   LevelCheck::Prepare();
   // Levels start as level scenes with their judge, game end and tracker.

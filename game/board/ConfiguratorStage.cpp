@@ -172,7 +172,7 @@ struct ConfiguratorStage::Impl {
   void CreateRoles() {
     if (stage->middleNode == nullptr) return;
     UserData* user = Singleton<UserData>::GetInstance();
-    const UserData::IdSet& selected = user->GetSelectedRoleNames();
+    const UserData::IdSet selected = user->GetFightingRoleNames();
     std::set<std::string> names(selected.begin(), selected.end());
     std::map<std::string, Entity*> roles = RoleCache::GetInstance()->GetRoles(names);
     const UserData::RoleMap& owned = user->GetOwnedRoles();

@@ -21,6 +21,8 @@ bool LyrEliminationBase::init() {
   LevelSceneNodes::SetLayer(this);
   LevelSceneNodes::SetSurfaceNode(surface_);
   LevelSceneNodes::SetTopContainer(top_);
+  // Reused and refilled pieces launch their effects above the board too.
+  LevelSceneNodes::SetEffectNode(top_);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "entity/ComActionTimeline.h"
 #include "entity/ComArmature.h"
 #include "entity/ComAudioEvent.h"
 #include "entity/ComCellAssociation.h"
@@ -26,6 +27,9 @@ void ComLife::SetHp(int hp) {
     if (auto* armature = owner_->FindComponent<ComArmature>()) {
       armature->Play("Hp" + std::to_string(hp), ComArmature::kLoopOnce, false);
     }
+    // Layout bodies (gold boxes, rocks, lockers, cushions, diamonds) show
+    // their damage states the same way, then go back to idling.
+    if (auto* timeline = owner_->FindComponent<ComActionTimeline>()) timeline->PlayOnceThenIdle("Hp" + std::to_string(hp));
   }
   NotifyHp();
 }
@@ -75,6 +79,9 @@ void ComLife::OnDying() {
     waiting = skeleton->PlayDying(remove);
   } else if (auto* armature = owner->FindComponent<ComArmature>()) {
     waiting = armature->PlayDying(remove);
+  }
+  if (!waiting) {
+    if (auto* timeline = owner->FindComponent<ComActionTimeline>()) waiting = timeline->PlayDying(remove);
   }
   if (auto* c = owner->FindComponent<ComAudioEvent>()) c->Play("Die");
   if (!waiting) owner->removeFromParent();

@@ -67,7 +67,13 @@ bool ComSkeletonAnimation::PlayDying(std::function<void()> onEnd) {
   if (!impl_->node) return false;
   auto it = impl_->mapping.find("Die");
   if (it == impl_->mapping.end()) return false;
-  engine::TrackEntry* entry = impl_->node->addAnimation(0, it->second, false, 0.f);
+  // After the clip that plays now (the hit that killed), unless that clip
+  // loops: then whatever was queued behind it (an idle per earlier hit)
+  // would hold the death back for cycles, so the death starts at once.
+  engine::TrackEntry* current = impl_->node->getCurrent(0);
+  engine::TrackEntry* entry = current == nullptr || current->getLoop()
+                                  ? impl_->node->setAnimation(0, it->second, false)
+                                  : impl_->node->addAnimation(0, it->second, false, 0.f);
   if (entry == nullptr) return false;
   impl_->dying = true;
   std::weak_ptr<Impl> weak = impl_;

@@ -31,8 +31,9 @@ class ComSkeletonAnimation : public Component {
   bool SetSkin(const std::string& skin);
   // Drops every listener on the skeleton (and a pending death).
   void ClearListeners();
-  // Queues "Die" once on track 0 and calls onEnd when it completes. False
-  // when "Die" is not mapped or cannot be queued.
+  // Plays "Die" once on track 0, after the clip playing now unless that one
+  // loops, and calls onEnd when it completes. False when "Die" is not
+  // mapped or cannot be played.
   bool PlayDying(std::function<void()> onEnd);
   bool IsPlayingDying() const;
 

@@ -1,5 +1,8 @@
 #include "entity/Entity.h"
 
+#include "entity/ComEffectArmature.h"
+#include "entity/ComEffectParticle.h"
+
 Entity* Entity::create() { return engine::create<Entity>(); }
 
 bool Entity::init() { return engine::Node::init(); }
@@ -16,4 +19,8 @@ void Entity::AddComponent(const std::shared_ptr<Component>& component) {
 void Entity::cleanup() {
   engine::Node::cleanup();
   inUse_ = false;
+  // A piece back in its pool must not hold the level's containers (or
+  // itself) alive; the next use points its effects again.
+  if (auto* c = FindComponent<ComEffectArmature>()) c->SetTargetNode(nullptr);
+  if (auto* c = FindComponent<ComEffectParticle>()) c->SetTargetNode(nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "common/GameRandom.h"
 #include "data/CiLevel.h"
+#include "entity/ComActionTimeline.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComArmature.h"
 #include "entity/ComCarry.h"
@@ -175,6 +176,8 @@ void EntityCache::Restore(Entity* entity) {
     c->Play("Init", ComArmature::kLoopDefault, false);
     c->Play("Idle", ComArmature::kLoopDefault, false);
   }
+  // A layout body left on its death clip's last frame (faded out) idles again.
+  if (auto* c = entity->FindComponent<ComActionTimeline>()) c->ClearDying();
   if (auto* c = entity->FindComponent<ComSkeletonAnimation>()) {
     // A death listener left from the last use would remove the piece again.
     c->ClearListeners();

@@ -176,7 +176,13 @@ struct CtrlEliminatingUserConnection::Impl {
         if (cushion == nullptr) continue;
         auto* where = cushion->FindComponent<ComCellAssociation>();
         if (where == nullptr || !(where->coord == cell)) continue;
-        if (auto* life = cushion->FindComponent<ComLife>()) life->OnDying();
+        // A cushion is only ever destroyed here, so this is where it counts
+        // (toward a "Cushion" target).
+        engine::RefPtr<Entity> keepCushion(cushion);
+        if (auto* life = cushion->FindComponent<ComLife>()) {
+          if (!life->IsDying() && life->GetHp() > 0) Round().Collect(cushion);
+          life->OnDying();
+        }
         break;
       }
     }
@@ -187,6 +193,9 @@ struct CtrlEliminatingUserConnection::Impl {
       engine::RefPtr<Entity> keep(p);
       engine::Node* parent = p->getParent();
       auto* life = p->FindComponent<ComLife>();
+      // Broken by the connection: it counts like a locker an impact breaks
+      // (counted while it still stands, so what it carries rises from its cell).
+      if (life == nullptr || life->GetHp() <= 1) Round().Collect(p);
       if (life != nullptr) life->TakeDamage(1);
       if (life == nullptr || life->GetHp() < 1) {
         if (association != nullptr) association->DisassociateCoord();

@@ -51,6 +51,25 @@ std::function<bool()>& ClosedCheck() {
   return check;
 }
 
+size_t Pick(const std::vector<std::vector<Entity*>>& options, const std::string& bot) {
+  if (bot == "random") return static_cast<size_t>(GameRandom::NextBelow(static_cast<long>(options.size())));
+  size_t pick = 0;
+  double best = -1;
+  for (size_t i = 0; i < options.size(); ++i) {
+    double s = Score(options[i]);
+    if (s > best) {
+      best = s;
+      pick = i;
+    }
+  }
+  return pick;
+}
+
+std::function<void()>& InputOpenCheck() {
+  static std::function<void()> check;
+  return check;
+}
+
 void Touch(const std::vector<Entity*>& pieces) {
   engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
   events->injectTouchBegan(1, WorldOf(pieces.front()));
@@ -99,6 +118,17 @@ std::vector<std::string> RoundSimulator::BoardPicture() {
 }
 
 void RoundSimulator::SetLevelClosedCheck(std::function<bool()> check) { ClosedCheck() = std::move(check); }
+
+void RoundSimulator::SetInputOpenCheck(std::function<void()> check) { InputOpenCheck() = std::move(check); }
+
+bool RoundSimulator::TryBotMove(const std::string& bot) {
+  CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
+  if (round == nullptr || round->GetState() != CtrlGameplay::State::WaitingForInput) return false;
+  std::vector<std::vector<Entity*>> options = LegalConnections(EliminatingSearch::MinimumLength(), 32);
+  if (options.empty()) return false;
+  Touch(options[Pick(options, bot)]);
+  return round->GetState() != CtrlGameplay::State::WaitingForInput;
+}
 
 SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::string& bot, long seed,
                                       float frameSeconds, double maxSeconds, bool draw) {
@@ -176,6 +206,7 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
     if (!wasWaiting) {
       wasWaiting = true;
       failedTouches = 0;
+      if (InputOpenCheck()) InputOpenCheck()();
     }
     waitingSince = now;
     if (now - start > maxSeconds) {
@@ -190,20 +221,7 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
       r.board = BoardPicture();
       break;
     }
-    size_t pick = 0;
-    if (bot == "random") {
-      pick = static_cast<size_t>(GameRandom::NextBelow(static_cast<long>(options.size())));
-    } else {
-      double best = -1;
-      for (size_t i = 0; i < options.size(); ++i) {
-        double s = Score(options[i]);
-        if (s > best) {
-          best = s;
-          pick = i;
-        }
-      }
-    }
-    Touch(options[pick]);
+    Touch(options[Pick(options, bot)]);
     if (round->GetState() == CtrlGameplay::State::WaitingForInput) {
       ++failedTouches;
     } else {

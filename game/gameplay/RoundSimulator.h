@@ -63,4 +63,10 @@ class RoundSimulator {
   // Whether a level that has ended is done with its end (a win's
   // settlement); until set, a run is over as soon as its level ends.
   static void SetLevelClosedCheck(std::function<bool()> check);
+  // Called by RunLevel each time a round has come back to waiting for
+  // input (and once when the level first opens it); empty: nothing.
+  static void SetInputOpenCheck(std::function<void()> check);
+  // One move by the bot in the running level, when it waits for input and
+  // has a legal connection. True when the move was taken.
+  static bool TryBotMove(const std::string& bot = "greedy");
 };

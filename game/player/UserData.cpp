@@ -24,6 +24,7 @@ struct UserData::Impl {
   int selectedMap = 0;
   KvMap kvs;
   bool hostMirror = true;
+  bool everyOwnedRoleFights = false;
 
   Impl() {
     for (const char* id : {"PlayerRoleFox", "PlayerRoleBear", "PlayerRoleSquirrel", "PlayerRoleTiger", "PlayerRoleKoala"})
@@ -71,6 +72,14 @@ void UserData::SetOwnedRoles(const RoleMap& roles) { impl_->ownedRoles = roles; 
 const UserData::RoleMap& UserData::GetOwnedRoles() const { return impl_->ownedRoles; }
 void UserData::SetSelectedRoleNames(const IdSet& names) { impl_->selectedRoles = names; }
 const UserData::IdSet& UserData::GetSelectedRoleNames() const { return impl_->selectedRoles; }
+void UserData::SetEveryOwnedRoleFights(bool on) { impl_->everyOwnedRoleFights = on; }
+bool UserData::GetEveryOwnedRoleFights() const { return impl_->everyOwnedRoleFights; }
+UserData::IdSet UserData::GetFightingRoleNames() const {
+  if (!impl_->everyOwnedRoleFights) return impl_->selectedRoles;
+  IdSet names;
+  for (auto& [id, role] : impl_->ownedRoles) names.insert(id);
+  return names;
+}
 void UserData::SetGolds(int v) { impl_->gold = v; }
 int UserData::GetGolds() const { return impl_->gold; }
 void UserData::SetDiamonds(int v) { impl_->diamonds = v; }

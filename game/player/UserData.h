@@ -55,6 +55,13 @@ class UserData {
   const RoleMap& GetOwnedRoles() const;
   void SetSelectedRoleNames(const IdSet& names);
   const IdSet& GetSelectedRoleNames() const;
+  // For this launch only (a level started straight from the command line or
+  // by the runner): every owned role fights. The saved selection stays as
+  // the player left it and is what a save writes.
+  void SetEveryOwnedRoleFights(bool on);
+  bool GetEveryOwnedRoleFights() const;
+  // The roles a level puts on its stage: the selection, or every owned role.
+  IdSet GetFightingRoleNames() const;
   void SetGolds(int v);
   int GetGolds() const;
   void SetDiamonds(int v);

@@ -9,10 +9,14 @@
 #include <filesystem>
 
 #include "app/Audio.h"
+#include "board/LyrStage.h"
+#include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "entity/Entity.h"
+#include "player/UserData.h"
 
 namespace {
 
@@ -87,6 +91,39 @@ TEST_F(AppEntryTest, SoundsPauseInTheBackgroundAndResumeInTheForegroundOnlyWithM
     QuillmereAppExit();
   }
   audio.SetBgEnabled(was);
+}
+
+TEST_F(AppEntryTest, ADirectLevelStartFightsWithEveryOwnedRoleAndKeepsTheSavedSelection) {
+  UserData* user = Singleton<UserData>::GetInstance();
+  const UserData::IdSet saved{"PlayerRoleTiger"};
+  UserData::RoleMap team;
+  for (const char* id : {"PlayerRoleTiger", "PlayerRoleFrog", "PlayerRoleOwl", "PlayerRoleFox"})
+    team.emplace(id, RoleInfo(id, 1));
+  user->SetOwnedRoles(team);
+  user->SetSelectedRoleNames(saved);
+  ASSERT_TRUE(user->Save());
+
+  AppOptions options;
+  options.levelId = "2";
+  ASSERT_TRUE(QuillmereAppEntry(options));
+  auto* d = engine::Director::getInstance();
+  LyrStage* stage = nullptr;
+  for (int i = 0; i < 600 && stage == nullptr; ++i) {
+    d->mainLoop(1.f / 60.f);
+    stage = InstanceGlobalAccess<LyrStage>::GetInstance();
+  }
+  ASSERT_NE(stage, nullptr) << "the level scene opened";
+  const UserData::RoleMap& owned = user->GetOwnedRoles();
+  ASSERT_GT(owned.size(), saved.size()) << "the test wants more owned roles than selected ones";
+  EXPECT_EQ(stage->roles.size(), owned.size()) << "every owned role stands on the stage";
+  for (auto& [id, role] : owned) EXPECT_EQ(stage->roles.count(id), 1u) << id;
+
+  EXPECT_EQ(user->GetSelectedRoleNames(), saved);
+  // Whatever the game saves on the way, the file keeps the player's choice.
+  ASSERT_TRUE(user->Save());
+  user->SetSelectedRoleNames({});
+  user->Load();
+  EXPECT_EQ(user->GetSelectedRoleNames(), saved);
 }
 
 }  // namespace

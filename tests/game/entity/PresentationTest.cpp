@@ -163,6 +163,22 @@ TEST_F(Presentation, SkeletonDeathAndRestoreOfItsListeners) {
   EXPECT_EQ(e->getParent(), scene) << "a death listener from the last use removed it again";
 }
 
+TEST_F(Presentation, ADeathAfterALoopingClipDoesNotWaitForWhatWasQueuedBehindIt) {
+  Entity* e = Place(scene, "Enemy", 2, 2);
+  engine::RefPtr<Entity> keep(e);
+  auto skeleton = std::make_shared<ComSkeletonAnimation>();
+  skeleton->SetSkeletonAnimation(engine::SkeletonAnimation::createWithFile(kDir + "role.skeleton.xml", kDir + "role.atlas"));
+  skeleton->SetMapping({{"Idle", "idle"}, {"Die", "die"}});
+  e->AddComponent(skeleton);
+  ASSERT_TRUE(skeleton->Play("Idle", true));
+  // What hits without a hit clip leave behind: an idle queued per hit.
+  for (int i = 0; i < 4; ++i) skeleton->AddAnimation("Idle", true);
+  e->GetComponent<ComLife>()->OnDying();
+  EXPECT_EQ(e->getParent(), scene);
+  Frames(40);  // the death clip lasts 0.5 s
+  EXPECT_EQ(e->getParent(), nullptr);
+}
+
 TEST_F(Presentation, ArmatureEffectsLeaveWhenTheirClipCompletesEvenIfAuthoredLooping) {
   Entity* e = ArmaturePiece();
   auto effects = std::make_shared<ComEffectArmature>();
@@ -323,6 +339,63 @@ TEST_F(Presentation, LayoutBodyPlaysMappedClips) {
   EXPECT_TRUE(ComActionTimeline::IsPlaying(body->GetTimeline(), "Flash"));
   EXPECT_FALSE(ComActionTimeline::IsPlaying(body->GetTimeline(), "Other"));
   EXPECT_FALSE(ComActionTimeline::IsPlaying(nullptr, "Flash"));
+}
+
+// Gold boxes, rocks, lockers, cushions and diamonds have layout bodies.
+class LayoutBody : public Presentation {
+ protected:
+  Entity* BoxPiece() {
+    Entity* e = Place(scene, "GoldBox", 1, 1);
+    auto body = std::make_shared<ComActionTimeline>();
+    body->mapping = {{"Idle", "idle"}, {"Hp1", "hp1"}, {"Die", "die"}};
+    EXPECT_TRUE(body->Load(kDir + "box.csb"));
+    e->AddComponent(body);
+    EXPECT_TRUE(body->Play("Idle", true));
+    return e;
+  }
+  static bool Playing(Entity* e, const char* clip) {
+    return ComActionTimeline::IsPlaying(e->GetComponent<ComActionTimeline>()->GetTimeline(), clip);
+  }
+  static engine::Node* Body(Entity* e) { return e->GetComponent<ComActionTimeline>()->GetNode()->getChildByName("Body"); }
+};
+
+TEST_F(LayoutBody, ShowsItsHitPointStateThenIdlesAgain) {
+  Entity* e = BoxPiece();
+  e->GetComponent<ComLife>()->SetHp(1);
+  EXPECT_TRUE(Playing(e, "hp1"));
+  Frames(10);
+  EXPECT_TRUE(Playing(e, "idle"));
+  e->GetComponent<ComLife>()->SetHp(7);  // no such state: the body stays as it is
+  EXPECT_TRUE(Playing(e, "idle"));
+}
+
+TEST_F(LayoutBody, DiesThroughItsDieClipAndComesBackWholeFromThePool) {
+  Entity* e = BoxPiece();
+  engine::RefPtr<Entity> keep(e);
+  auto body = e->GetComponent<ComActionTimeline>();
+  e->GetComponent<ComLife>()->OnDying();
+  EXPECT_EQ(e->getParent(), scene) << "the death clip plays first";
+  EXPECT_TRUE(Playing(e, "die"));
+  EXPECT_FALSE(body->Play("Idle", true)) << "nothing interrupts the death";
+  Frames(30);
+  EXPECT_EQ(e->getParent(), nullptr);
+  EXPECT_EQ(Body(e)->getOpacity(), 0);
+
+  // Used again: idling, whole, and the old death does not remove it.
+  scene->addChild(e);
+  e->GetComponent<ComLife>()->Restore();
+  body->ClearDying();
+  EXPECT_TRUE(Playing(e, "idle"));
+  EXPECT_EQ(Body(e)->getOpacity(), 255);
+  Frames(120);
+  EXPECT_EQ(e->getParent(), scene);
+}
+
+TEST_F(LayoutBody, WithoutADieClipThePieceLeavesAtOnce) {
+  Entity* e = BoxPiece();
+  e->GetComponent<ComActionTimeline>()->mapping.erase("Die");
+  e->GetComponent<ComLife>()->OnDying();
+  EXPECT_EQ(e->getParent(), nullptr);
 }
 
 TEST_F(Presentation, DebugOverlayDrawsOnlyTheShapesThatExist) {

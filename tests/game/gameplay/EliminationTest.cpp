@@ -137,6 +137,8 @@ TEST_F(Elimination, LockersLoseAHitPointAndFreeThePieceOnlyWhenBroken) {
   EXPECT_EQ(MapData::GetInstance()->GetCell(2, 0)->occupant, heldWeak) << "the freed piece stands in the cell";
   EXPECT_EQ(heldWeak->getParent(), root_);
   EXPECT_EQ(round.collected.count(heldWeak), 0u) << "the freed piece is not eliminated";
+  EXPECT_EQ(round.collected.count(weak), 1u) << "the broken locker counts (toward a \"Locker\" target)";
+  EXPECT_EQ(round.collected.count(strong), 0u) << "a locker that holds does not";
   strong->GetComponent<ComLockable>()->Clear();
 }
 
