@@ -8,8 +8,10 @@
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
 #include "engine/Director.h"
+#include "gameplay/CtrlBombAttachmentMove.h"
 #include "gameplay/CtrlGameplay.h"
 #include "gameplay/EliminatingHint.h"
+#include "gameplay/ExplosionScopeShow.h"
 #include "gameplay/GameTouchStage.h"
 #include "gameplay/GameTouchUserConnection.h"
 #include "gameplay/GameplayStubs.h"
@@ -46,6 +48,8 @@ class SceneGameplay::Impl : public engine::Node {
   bool Load() {
     sky = engine::create<engine::Node>();
     GameplayStubs::Get().makeHint = [] { return std::make_unique<HintLink>(); };
+    GameplayStubs::Get().makeBombMover = [] { return std::make_unique<CtrlBombAttachmentMove>(); };
+    GameplayStubs::Get().makeScopeDisplay = [] { return std::make_unique<ExplosionScopeShow>(); };
     GameTouchUserConnection* touch = GameTouchUserConnection::create();
     GameTouchStage* touchStage = GameTouchStage::create();
     engine::Node* ui = Placeholder("UiGame");
