@@ -78,6 +78,14 @@ std::string Fixed(double v, int digits) {
   std::snprintf(buf, sizeof buf, "%.*f", digits, v);
   return buf;
 }
+// What the board's rules did, for the run lines and the summaries.
+std::string StatsText(const RoundStats& s) {
+  return ", explosions " + std::to_string(s.explosions) + ", cells exploded " + std::to_string(s.cellsExploded);
+}
+std::string StatsJson(const RoundStats& s) {
+  return ",\"explosions\":" + std::to_string(s.explosions) + ",\"cells_exploded\":" + std::to_string(s.cellsExploded);
+}
+
 // What the last level's end handed out (the settlement's share included).
 std::string Rewards() {
   const GameState* level = GameState::GetInstance();
@@ -93,13 +101,15 @@ int RunCampaign(const Options& o) {
   std::string reached;
   long run = 0;
   bool failed = false;
+  RoundStats total;
   while (TableLevel::GetInstance()->Find(level) != nullptr) {
     reached = level;
     bool won = false;
     for (long a = 0; a < o.attempts && !won; ++a) {
       SimRunResult r = RoundSimulator::RunLevel(level, o.bot, o.seed + run++, o.frame);
+      total.Add(r.stats);
       std::cout << "level " << level << " attempt " << a + 1 << ": " << r.outcome << ", steps " << r.stepsUsed
-                << ", rounds " << r.rounds;
+                << ", rounds " << r.rounds << StatsText(r.stats);
       if (r.outcome == "win") std::cout << ", rewards " << Rewards();
       if (!r.detail.empty()) std::cout << " (" << r.detail << ")";
       std::cout << "\n";
@@ -119,7 +129,8 @@ int RunCampaign(const Options& o) {
       break;
     }
   }
-  std::cout << "level reached: " << (reached.empty() ? "none" : reached) << ", runs " << run << "\n";
+  std::cout << "level reached: " << (reached.empty() ? "none" : reached) << ", runs " << run << StatsText(total)
+            << "\n";
   return failed ? 1 : 0;
 }
 }  // namespace
@@ -200,6 +211,7 @@ int main(int argc, char** argv) {
   }
 
   long wins = 0, losses = 0, softLocks = 0, errors = 0, totalSteps = 0, totalRounds = 0;
+  RoundStats total;
   auto wallStart = std::chrono::steady_clock::now();
   for (long run = 0; run < o.runs; ++run) {
     SimRunResult r = RoundSimulator::RunLevel(o.level, o.bot, o.seed + run, o.frame, 3600.0, false);
@@ -209,9 +221,11 @@ int main(int argc, char** argv) {
     else ++errors;
     totalSteps += r.stepsUsed;
     totalRounds += r.rounds;
+    total.Add(r.stats);
     if (o.json) {
       std::cout << "{\"run\":" << run + 1 << ",\"outcome\":" << JsonText(r.outcome) << ",\"steps\":" << r.stepsUsed
-                << ",\"rounds\":" << r.rounds << ",\"virtual_seconds\":" << Fixed(r.virtualSeconds, 2);
+                << ",\"rounds\":" << r.rounds << ",\"virtual_seconds\":" << Fixed(r.virtualSeconds, 2)
+                << StatsJson(r.stats);
       if (r.outcome == "win") std::cout << ",\"rewards\":" << JsonText(Rewards());
       if (!r.detail.empty()) std::cout << ",\"detail\":" << JsonText(r.detail);
       if (!r.board.empty()) {
@@ -222,7 +236,7 @@ int main(int argc, char** argv) {
       std::cout << "}\n";
     } else {
       std::cout << "run " << run + 1 << ": " << r.outcome << ", steps " << r.stepsUsed << ", rounds " << r.rounds
-                << ", virtual seconds " << Fixed(r.virtualSeconds, 2);
+                << ", virtual seconds " << Fixed(r.virtualSeconds, 2) << StatsText(r.stats);
       if (r.outcome == "win") std::cout << ", rewards " << Rewards();
       if (!r.detail.empty()) std::cout << " (" << r.detail << ")";
       std::cout << "\n";
@@ -243,13 +257,13 @@ int main(int argc, char** argv) {
               << ",\"soft_locks\":" << softLocks << ",\"errors\":" << errors
               << ",\"win_rate\":" << Fixed(static_cast<double>(wins) / static_cast<double>(o.runs), 3)
               << ",\"mean_steps\":" << Fixed(meanSteps, 2)
-              << ",\"rounds\":" << totalRounds << "}\n";
+              << ",\"rounds\":" << totalRounds << StatsJson(total) << "}\n";
     std::cerr << "{\"rounds_per_wall_second\":" << rateText.str() << "}\n";
   } else {
     std::cout << "summary: runs " << o.runs << ", wins " << wins << ", losses " << losses << ", win rate "
               << Fixed(100.0 * static_cast<double>(wins) / static_cast<double>(o.runs), 1) << "%, soft locks "
               << softLocks << ", errors " << errors << ", mean steps " << Fixed(meanSteps, 2) << ", rounds "
-              << totalRounds << "\n";
+              << totalRounds << StatsText(total) << "\n";
     std::cerr << "rounds per wall-clock second: " << rateText.str() << "\n";
   }
   std::cout.flush();

@@ -6,6 +6,11 @@ struct RoundStats {
   int explosions = 0;     // explosions that hit at least one cell
   int cellsExploded = 0;  // cells hit by them (each once per explosion)
 
+  void Add(const RoundStats& o) {
+    explosions += o.explosions;
+    cellsExploded += o.cellsExploded;
+  }
+
   static RoundStats& Get() {
     static RoundStats stats;
     return stats;
