@@ -507,6 +507,10 @@ def fixtures():
     # No "<Terrain>" layer at all.
     write(os.path.join(d, "no_terrain.tmx"), board_xml(b, "board.png").replace("&lt;Terrain&gt;", "Terrain"))
     write(os.path.join(d, "stage.tmx"), fixture_stage())
+    # A bomb at the end of two red pieces, on five rows that can explode; the
+    # other pieces are blue.
+    bombs = paint(playfield(5, 5, empty_above=BOMB_ROWS), {(0, 14): "R", (1, 14): "R", (2, 14): "X"})
+    write(os.path.join(d, "bombs.tmx"), board_xml(Board("bombs", bombs, "0,0,1,0,0"), "board.png"))
 
 
 def main():
