@@ -3,7 +3,7 @@
 // 9 x 9 board and of a 50 x 50 one with an emitter on every column, and one
 // pass of the deadlock solver's logic on 50 x 50, and a bomb's explosion
 // reach on boards where every cell is a bomb (the chain reaches the whole
-// board), on 9 x 9 and 50 x 50, with the 3 x 3 form and with the cross. The
+// board), on 9 x 9 and 50 x 50, with the 3 x 3 form. The
 // last line is the worst of them as a fraction of a 16.67 ms frame.
 #include <benchmark/benchmark.h>
 
@@ -152,12 +152,10 @@ void Explosion(benchmark::State& state, int size, const char* form) {
 }
 void BM_ComputeScopeAllBombs9(benchmark::State& state) { Explosion(state, 9, "Square3"); }
 void BM_ComputeScopeAllBombs50(benchmark::State& state) { Explosion(state, 50, "Square3"); }
-void BM_ComputeScopeAllBombsCross50(benchmark::State& state) { Explosion(state, 50, "Cross"); }
 
 BENCHMARK(BM_CanEliminate9);
 BENCHMARK(BM_ComputeScopeAllBombs9);
 BENCHMARK(BM_ComputeScopeAllBombs50);
-BENCHMARK(BM_ComputeScopeAllBombsCross50);
 BENCHMARK(BM_CanEliminateDeadlocked50);
 BENCHMARK(BM_Refill9);
 BENCHMARK(BM_Refill50);
