@@ -1,8 +1,10 @@
 // Board logic against the frame budget: the possible-connection search on
 // a 9 x 9 board and on a deadlocked 50 x 50 one, a full refill of an empty
 // 9 x 9 board and of a 50 x 50 one with an emitter on every column, and one
-// pass of the deadlock solver's logic on 50 x 50. The last line is the worst
-// of them as a fraction of a 16.67 ms frame.
+// pass of the deadlock solver's logic on 50 x 50, and a bomb's explosion
+// reach on boards where every cell is a bomb (the chain reaches the whole
+// board), on 9 x 9 and 50 x 50, with the 3 x 3 form. The
+// last line is the worst of them as a fraction of a 16.67 ms frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,14 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "board/ExplosionScopeCalculater.h"
 #include "board/MapData.h"
+#include "board/TileForm.h"
 #include "common/GameRandom.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "engine/Engine.h"
+#include "entity/ComAdditionalData.h"
 #include "entity/ComCellAssociation.h"
 #include "entity/ComConnect.h"
 #include "entity/ComFall.h"
+#include "entity/ComForms.h"
 #include "entity/Entity.h"
 #include "entity/EntityCache.h"
 #include "gameplay/CtrlFall.h"
@@ -124,7 +130,32 @@ void BM_DeadlockPass50(benchmark::State& state) {
   }
 }
 
+// Every cell a bomb of `form`: one explosion preview, as each step of a
+// drag asks for it (the board's snapshot included).
+void Explosion(benchmark::State& state, int size, const char* form) {
+  FillBoard(size, Random);
+  for (auto& e : g_pieces) {
+    auto data = std::make_shared<ComAdditionalData>();
+    data->texts["IsBomb"] = "True";
+    e->AddComponent(data);
+    auto forms = std::make_shared<ComForms>();
+    forms->formNames = {form};
+    e->AddComponent(forms);
+  }
+  ExplosionScopeCalculater calc;
+  const engine::Vec2 centre(static_cast<float>(size / 2), static_cast<float>(size / 2));
+  for (auto _ : state) {
+    calc.ComputeScope(centre);
+    benchmark::DoNotOptimize(calc.GetScope().data());
+  }
+  state.counters["cells"] = static_cast<double>(calc.GetScope().size());
+}
+void BM_ComputeScopeAllBombs9(benchmark::State& state) { Explosion(state, 9, "Square3"); }
+void BM_ComputeScopeAllBombs50(benchmark::State& state) { Explosion(state, 50, "Square3"); }
+
 BENCHMARK(BM_CanEliminate9);
+BENCHMARK(BM_ComputeScopeAllBombs9);
+BENCHMARK(BM_ComputeScopeAllBombs50);
 BENCHMARK(BM_CanEliminateDeadlocked50);
 BENCHMARK(BM_Refill9);
 BENCHMARK(BM_Refill50);
@@ -151,6 +182,10 @@ class Collector : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   Configure();
+  if (!TileForm::GetInstance()->Load(std::string(QM_CONTENT_DIR) + "/tile_forms/forms.tmx")) {
+    std::fprintf(stderr, "board: the forms map did not load\n");
+    return 1;
+  }
   benchmark::Initialize(&argc, argv);
   Collector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

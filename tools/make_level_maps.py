@@ -88,6 +88,21 @@ def path_cells(text, ch):
 
 
 EVEN = "20,20,20,20,20"
+# Explosions reach only rows 12 and below (the top rows of a board map have
+# no explosion indicators): a board with bombs stands under 11 rows that are
+# not part of it, so its emission row is row 11 and every placeable row can
+# explode. Its drawn cells are those of a plain nine-row board.
+BOMB_ROWS = 11
+
+
+def bomb_board(width, rows, cells):
+    """playfield(width, rows) with BOMB_ROWS empty rows above; `cells` are
+    given as on the plain board and shifted down."""
+    return paint(playfield(width, rows, empty_above=BOMB_ROWS), {(x, y + BOMB_ROWS): ch for (x, y), ch in cells.items()})
+
+
+def shift(cells, dy=BOMB_ROWS):
+    return [(c[0], c[1] + dy) + tuple(c[2:]) for c in cells]
 
 
 def boards():
@@ -104,7 +119,9 @@ def boards():
     l2 = paint(playfield(8, 9), {(0, 9): "#", (7, 9): "#", (2, 5): "t", (5, 7): "u"})
     levels["level_02"] = Board("level_02", l2, "25,25,25,25,0")
 
-    l3 = paint(playfield(9, 9), {**path_cells("4,4|5,4|5,5|4,5", "B"), (1, 7): "X", (7, 2): "X", (4, 8): "Q"})
+    # Bombs one at a time: the cross first (level 3), the 3 x 3 square
+    # (level 5), then a cross chained to a square (level 7).
+    l3 = bomb_board(9, 9, {**path_cells("4,4|5,4|5,5|4,5", "B"), (1, 7): "X", (7, 2): "X"})
     levels["level_03"] = Board("level_03", l3, EVEN)
 
     # The first breaker.
@@ -112,31 +129,32 @@ def boards():
                                  (4, 1): "W"})
     levels["level_04"] = Board("level_04", l4, EVEN, decorations=[(0, 5, "DecorationFirefly", None)])
 
-    l5 = paint(playfield(9, 9), {(2, 8): "O", (6, 8): "O", (4, 4): "#", (3, 5): "#", (5, 5): "#", (1, 2): "X"})
+    l5 = bomb_board(9, 9, {(2, 8): "O", (6, 8): "O", (4, 4): "#", (3, 5): "#", (5, 5): "#", (1, 2): "Q", (7, 6): "Q"})
     levels["level_05"] = Board("level_05", l5, EVEN)
 
     # A tall, narrow board: the five rows above the emission row are not part
     # of the board, so the bottom rows (12 to 14) get explosion previews.
-    l6 = paint(playfield(7, 9, empty_above=5), {(0, 14): "#", (6, 14): "#", (3, 10): "Q"})
+    l6 = paint(playfield(7, 9, empty_above=5), {(0, 14): "#", (6, 14): "#", (3, 13): "Q"})
     cushions6 = [(1, 8), (2, 8), (4, 8), (5, 8), (1, 12), (2, 12), (4, 12), (5, 12)]
     levels["level_06"] = Board("level_06", l6, EVEN, surface=cushions6,
                                decorations=[(0, 6, "DecorationReed", "Background")])
 
-    l7 = paint(playfield(9, 9), {(0, 1): "#", (8, 1): "#", (4, 5): "X"})
-    lockers7 = [(2, 3), (6, 3), (1, 6), (7, 6), (3, 8), (5, 8)]
+    # A chained bomb: the cross at (4, 5) reaches the square below it.
+    l7 = bomb_board(9, 9, {(0, 1): "#", (8, 1): "#", (4, 5): "X", (4, 6): "Q"})
+    lockers7 = shift([(2, 3), (6, 3), (1, 6), (7, 6), (3, 8), (5, 8)])
     levels["level_07"] = Board("level_07", l7, "18,18,18,28,18", lockers=lockers7)
 
     l8 = paint(playfield(9, 9), {(1, 8): "E", (4, 8): "E", (7, 8): "E", (2, 5): "E", (6, 5): "E",
                                  (4, 3): "#", (0, 9): "#", (8, 9): "#"})
     levels["level_08"] = Board("level_08", l8, EVEN)
 
-    l9 = paint(playfield(9, 9), {(2, 7): "V", (6, 7): "V", (1, 3): "D", (4, 2): "D", (7, 3): "D",
-                                 (4, 9): "#", (4, 5): "Q"})
-    levels["level_09"] = Board("level_09", l9, EVEN, decorations=[(8, 1, "DecorationFirefly", None)])
+    l9 = bomb_board(9, 9, {(2, 7): "V", (6, 7): "V", (1, 3): "D", (4, 2): "D", (7, 3): "D",
+                           (4, 9): "#", (4, 5): "Q"})
+    levels["level_09"] = Board("level_09", l9, EVEN, decorations=shift([(8, 1, "DecorationFirefly", None)]))
 
-    l10 = paint(playfield(9, 9), {(1, 4): "K", (3, 4): "K", (5, 4): "K", (7, 4): "K", (2, 7): "K", (6, 7): "K",
-                                  (0, 9): "#", (8, 9): "#", (4, 8): "X"})
-    levels["level_10"] = Board("level_10", l10, "18,18,18,18,28", lockers=[(4, 6)])
+    l10 = bomb_board(9, 9, {(1, 4): "K", (3, 4): "K", (5, 4): "K", (7, 4): "K", (2, 7): "K", (6, 7): "K",
+                            (0, 9): "#", (8, 9): "#", (4, 8): "X", (2, 2): "Q"})
+    levels["level_10"] = Board("level_10", l10, "18,18,18,18,28", lockers=shift([(4, 6)]))
 
     l11 = paint(playfield(9, 9), {(1, 8): "O", (4, 8): "O", (7, 8): "O", (2, 3): "D", (6, 3): "D", (4, 5): "a",
                                   (0, 9): "#", (8, 9): "#"})
@@ -526,6 +544,10 @@ def fixtures():
             rows[3] = "RBRMY"
         write(os.path.join(d, f"mechanism_{name}.tmx"), board_xml(Board(name, rows, EVEN), "board.png"))
     del PIECES["M"]
+    # A bomb at the end of two red pieces, on five rows that can explode; the
+    # other pieces are blue.
+    bombs = paint(playfield(5, 5, empty_above=BOMB_ROWS), {(0, 14): "R", (1, 14): "R", (2, 14): "X"})
+    write(os.path.join(d, "bombs.tmx"), board_xml(Board("bombs", bombs, "0,0,1,0,0"), "board.png"))
 
 
 def target_fixtures():

@@ -90,13 +90,15 @@ std::string Rewards() {
 }
 
 // The board rules' counts, for the text lines and the JSON objects.
-std::string StatsText(const SimRunStats& s) {
-  return ", role skill throws " + std::to_string(s.roleSkillThrows) + ", enemy skill throws " +
-         std::to_string(s.enemySkillThrows) + ", mechanism actions " + std::to_string(s.mechanismActions);
+std::string StatsText(const PlayStats& s) {
+  return ", explosions " + std::to_string(s.explosions) + ", cells exploded " + std::to_string(s.cellsExploded) +
+         ", role skill throws " + std::to_string(s.roleSkillThrows) + ", enemy skill throws " +
+         std::to_string(s.enemySkillThrows) + ", mechanism actions " + std::to_string(s.MechanismActions());
 }
-std::string StatsJson(const SimRunStats& s) {
-  return ",\"role_skill_throws\":" + std::to_string(s.roleSkillThrows) + ",\"enemy_skill_throws\":" +
-         std::to_string(s.enemySkillThrows) + ",\"mechanism_actions\":" + std::to_string(s.mechanismActions);
+std::string StatsJson(const PlayStats& s) {
+  return ",\"explosions\":" + std::to_string(s.explosions) + ",\"cells_exploded\":" + std::to_string(s.cellsExploded) +
+         ",\"role_skill_throws\":" + std::to_string(s.roleSkillThrows) + ",\"enemy_skill_throws\":" +
+         std::to_string(s.enemySkillThrows) + ",\"mechanism_actions\":" + std::to_string(s.MechanismActions());
 }
 
 int RunCampaign(const Options& o) {
@@ -105,7 +107,7 @@ int RunCampaign(const Options& o) {
   std::string reached;
   long run = 0;
   long wins = 0, softLocks = 0;
-  SimRunStats totals;
+  PlayStats totals;
   bool failed = false;
   while (TableLevel::GetInstance()->Find(level) != nullptr) {
     reached = level;
@@ -114,7 +116,7 @@ int RunCampaign(const Options& o) {
       SimRunResult r = RoundSimulator::RunLevel(level, o.bot, o.seed + run++, o.frame);
       std::cout << "level " << level << " attempt " << a + 1 << ": " << r.outcome << ", steps " << r.stepsUsed
                 << ", rounds " << r.rounds << StatsText(r.stats);
-      totals += r.stats;
+      totals.Add(r.stats);
       if (r.outcome == "win") ++wins;
       if (r.outcome == "softlock") ++softLocks;
       if (r.outcome == "win") std::cout << ", rewards " << Rewards();
@@ -223,7 +225,7 @@ int main(int argc, char** argv) {
   }
 
   long wins = 0, losses = 0, softLocks = 0, errors = 0, totalSteps = 0, totalRounds = 0;
-  SimRunStats totals;
+  PlayStats totals;
   auto wallStart = std::chrono::steady_clock::now();
   for (long run = 0; run < o.runs; ++run) {
     SimRunResult r = RoundSimulator::RunLevel(o.level, o.bot, o.seed + run, o.frame, 3600.0, false);
@@ -233,7 +235,7 @@ int main(int argc, char** argv) {
     else ++errors;
     totalSteps += r.stepsUsed;
     totalRounds += r.rounds;
-    totals += r.stats;
+    totals.Add(r.stats);
     if (o.json) {
       std::cout << "{\"run\":" << run + 1 << ",\"outcome\":" << JsonText(r.outcome) << ",\"steps\":" << r.stepsUsed
                 << ",\"rounds\":" << r.rounds << ",\"virtual_seconds\":" << Fixed(r.virtualSeconds, 2) << StatsJson(r.stats);

@@ -33,6 +33,7 @@
 #include "gameplay/CtrlDeadlockSolve.h"
 #include "gameplay/CtrlErupt.h"
 #include "gameplay/CtrlExpand.h"
+#include "gameplay/CtrlEliminationExploding.h"
 #include "gameplay/CtrlFall.h"
 #include "gameplay/CtrlEliminatingUserConnection.h"
 #include "gameplay/EliminatingHint.h"
@@ -102,9 +103,12 @@ class CtrlGameplay::Impl : public engine::Node {
     viewport = Viewport::create();
     walk = CtrlPlayerRoleMove::create();
     attack = CtrlPlayerRoleAttack::create();
-    if (eliminator == nullptr || fall == nullptr || viewport == nullptr || walk == nullptr || attack == nullptr) {
+    exploding = CtrlEliminationExploding::create();
+    if (eliminator == nullptr || fall == nullptr || viewport == nullptr || walk == nullptr || attack == nullptr ||
+        exploding == nullptr) {
       return false;
     }
+    addChild(exploding);
     addChild(eliminator);
     addChild(fall);
     addChild(viewport);
@@ -116,6 +120,8 @@ class CtrlGameplay::Impl : public engine::Node {
     if (general->SerialEliminationInterval > 0.f) eliminator->SetSerialEliminationInterval(general->SerialEliminationInterval);
     eliminator->finishedCallback = [this](void*, void*) { TakeAndRun(eliminatorFinished); };
     eliminator->collectedCallback = [this](void*, void*) { TakeAndRun(eliminatorCollected); };
+    if (general->ExplodingInterval > 0.f) exploding->SetInterval(general->ExplodingInterval);
+    exploding->finished.Set([this](void*, void*) { TakeAndRun(explodeDone); });
     if (general->FallUnitDuration > 0.f) fall->SetFallUnitDuration(general->FallUnitDuration);
     fall->SetRefillRequest([](void* sender, void* slot) { EntityCache::GetInstance()->OnFallRequestEntity(sender, slot); });
     fall->SetCallback([this](void*, void*) {
@@ -193,7 +199,10 @@ class CtrlGameplay::Impl : public engine::Node {
       if (auto* touch = InstanceGlobalAccess<GameTouchStage>::GetInstance()) touch->SetTouchEnabled(on);
     };
     auto nothing = [](RoundParts::Done done) { done(); };
-    p.explode = nothing;
+    p.explode = [this](RoundParts::Done done) {
+      explodeDone = std::move(done);
+      exploding->StartEliminate();
+    };
     p.attack = [this](RoundParts::Done done) {
       attackDone = std::move(done);
       attack->Start();
@@ -284,6 +293,12 @@ class CtrlGameplay::Impl : public engine::Node {
     parts.stopHint();
     parts.setTouchEnabled(false);
     explosionsFinished = false;
+    // The explosion is the reach of the connection's end as it stands now,
+    // before its pieces leave the board: what the preview showed.
+    auto* cell = pieces.back()->FindComponent<ComCellAssociation>();
+    if (cell != nullptr) scope.ComputeScope(cell->coord);
+    else scope.Clear();
+    exploding->SetExplosion(scope.GetResult());
     int count = static_cast<int>(pieces.size());
     parts.eliminate(pieces, Once([this, count] { OnEliminationFinished(count); }),
                     Once([this] { parts.attack(Once([this] { OnAttackEnemyFinished(); })); }));
@@ -399,6 +414,9 @@ class CtrlGameplay::Impl : public engine::Node {
   CtrlPlayerRoleAttack* attack = nullptr;
   RoundParts::Done walkDone;
   RoundParts::Done attackDone;
+  CtrlEliminationExploding* exploding = nullptr;
+  RoundParts::Done explodeDone;
+  ExplosionScopeCalculater scope;
   CtrlFall* fall = nullptr;
   Viewport* viewport = nullptr;
   std::unique_ptr<CtrlDeadlockSolve> solver;
@@ -438,6 +456,21 @@ int CtrlGameplay::GetRoundCount() const { return impl_->rounds; }
 RoundParts& CtrlGameplay::GetParts() { return impl_->parts; }
 CtrlFall* CtrlGameplay::GetFall() const { return impl_->fall; }
 CtrlDeadlockSolve* CtrlGameplay::GetDeadlockSolve() const { return impl_->solver.get(); }
+
+CtrlEliminationExploding* CtrlGameplay::GetExploding() const { return impl_->exploding; }
+ExplosionScopeCalculater& CtrlGameplay::GetScopeCalculater() { return impl_->scope; }
+
+std::vector<engine::Vec2> CtrlGameplay::ComputeScope(const engine::Vec2& cell) {
+  impl_->scope.ComputeScope(cell);
+  return impl_->scope.GetScope();
+}
+
+// Only the connection's end explodes: a dragged bomb travels there, and the
+// bombs it reaches chain from it.
+std::vector<engine::Vec2> CtrlGameplay::ComputeConnectionScope(const std::vector<engine::Vec2>& cells) {
+  if (cells.empty()) return {};
+  return ComputeScope(cells.back());
+}
 
 engine::Node* CtrlGameplay::GetSkyNode() {
   SceneGameplay* scene = InstanceGlobalAccess<SceneGameplay>::GetInstance();

@@ -7,10 +7,12 @@
 #include <memory>
 #include <vector>
 
+#include "board/ExplosionScopeCalculater.h"
 #include "engine/Node.h"
 #include "gameplay/GameplayStubs.h"
 #include "gameplay/RoundParts.h"
 
+class CtrlEliminationExploding;
 class CtrlFall;
 class CtrlDeadlockSolve;
 class EliminatingHint;
@@ -43,8 +45,13 @@ class CtrlGameplay : public engine::Node, public RoundLink {
   RoundParts& GetParts();
   CtrlFall* GetFall() const;
   CtrlDeadlockSolve* GetDeadlockSolve() const;
+  CtrlEliminationExploding* GetExploding() const;
+  // The explosion reach of the last cell asked for (the connection's end).
+  ExplosionScopeCalculater& GetScopeCalculater();
 
   // RoundLink: what the connection layer asks of the round.
+  std::vector<engine::Vec2> ComputeScope(const engine::Vec2& cell) override;
+  std::vector<engine::Vec2> ComputeConnectionScope(const std::vector<engine::Vec2>& cells) override;
   engine::Node* GetSkyNode() override;
   void ShowMask() override;
 

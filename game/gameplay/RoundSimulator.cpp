@@ -7,6 +7,7 @@
 #include "app/GameStartup.h"
 #include "board/ConfiguratorLevelData.h"
 #include "board/EnemyInfoHelper.h"
+#include "board/ExplosionScope.h"
 #include "board/GameState.h"
 #include "board/MapData.h"
 #include "board/TileExpandHelper.h"
@@ -32,18 +33,6 @@ namespace {
 engine::Vec2 WorldOf(Entity* piece) {
   engine::Node* parent = piece->getParent();
   return parent != nullptr ? parent->convertToWorldSpace(piece->getPosition()) : piece->getPosition();
-}
-
-double Score(const std::vector<Entity*>& pieces) {
-  AttackIndicationRet ret =
-      AttackIndication::Compute(pieces, {}, AttackIndication::StageRoles(), EnemyInfoHelper::GetEnemyToAttck(), 0);
-  double progress = 0;
-  const auto& targets = GameState::GetInstance()->Targets;
-  for (Entity* p : pieces) {
-    auto it = targets.find(p->GetConfigId());
-    if (it != targets.end() && it->second > 0) progress += 100.0;
-  }
-  return ret.totalAttack + progress + static_cast<double>(pieces.size());
 }
 
 std::function<bool()>& ClosedCheck() {
@@ -87,6 +76,52 @@ bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::strin
   files->setWritablePath(writableDir);
   engine::UserDefault::getInstance()->setFilePath(writableDir + "/UserDefault.xml");
   return GameStartup::LoadForLevels(error);
+}
+
+std::vector<engine::Vec2> RoundSimulator::ConnectionScope(const std::vector<Entity*>& pieces) {
+  if (pieces.empty()) return {};
+  ExplosionGrid grid = ExplosionGrid::FromBoard();
+  std::vector<engine::Vec2> cells;
+  for (Entity* p : pieces) {
+    auto* cell = p->FindComponent<ComCellAssociation>();
+    cells.push_back(cell != nullptr ? cell->coord : engine::Vec2(-1.f, -1.f));
+  }
+  // What stands in each connected cell once the bomb mover is done: a
+  // joining bomb is carried on, each further piece swaps with it.
+  std::vector<int> at;
+  for (const engine::Vec2& c : cells) at.push_back(grid.BombAt(static_cast<int>(c.x), static_cast<int>(c.y)));
+  int carried = -1;
+  for (size_t i = 0; i < at.size(); ++i) {
+    if (at[i] >= 0) {
+      carried = static_cast<int>(i);
+    } else if (carried >= 0) {
+      std::swap(at[i], at[static_cast<size_t>(carried)]);
+      carried = static_cast<int>(i);
+    }
+  }
+  for (size_t i = 0; i < cells.size(); ++i) grid.SetBomb(static_cast<int>(cells[i].x), static_cast<int>(cells[i].y), at[i]);
+  return ExplosionScope::Compute(grid, cells.back()).cells;
+}
+
+double RoundSimulator::Score(const std::vector<Entity*>& pieces) {
+  std::vector<Entity*> scope;
+  MapData* map = MapData::GetInstance();
+  std::unordered_set<Entity*> connected(pieces.begin(), pieces.end());
+  for (const engine::Vec2& c : ConnectionScope(pieces)) {
+    MapCell* cell = map->GetCell(c.x, c.y);
+    if (cell != nullptr && cell->occupant != nullptr && connected.count(cell->occupant) == 0) scope.push_back(cell->occupant);
+  }
+  AttackIndicationRet ret =
+      AttackIndication::Compute(pieces, scope, AttackIndication::StageRoles(), EnemyInfoHelper::GetEnemyToAttck(), 0);
+  double progress = 0;
+  const auto& targets = GameState::GetInstance()->Targets;
+  auto count = [&](Entity* p) {
+    auto it = targets.find(p->GetConfigId());
+    if (it != targets.end() && it->second > 0) progress += 100.0;
+  };
+  for (Entity* p : pieces) count(p);
+  for (Entity* p : scope) count(p);
+  return ret.totalAttack + progress + static_cast<double>(pieces.size() + scope.size());
 }
 
 std::vector<std::vector<Entity*>> RoundSimulator::LegalConnections(int limit, size_t maxCount) {
@@ -230,10 +265,7 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
   }
   r.stepsUsed = steps - (stepsAtEnd >= 0 ? stepsAtEnd : GameState::GetInstance()->StepsLeft);
   r.virtualSeconds = director->getTotalTime() - start;
-  const PlayStats& played = PlayStats::Get();
-  r.stats.roleSkillThrows = played.roleSkillThrows;
-  r.stats.enemySkillThrows = played.enemySkillThrows;
-  r.stats.mechanismActions = played.MechanismActions();
+  r.stats = PlayStats::Get();
   // Leave the level so the next run starts from an empty board.
   director->replaceScene(engine::create<engine::Scene>());
   director->mainLoop(frameSeconds);

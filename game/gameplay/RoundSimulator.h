@@ -9,21 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Types.h"
+#include "common/PlayStats.h"
+
 class Entity;
-
-// What the board's own rules did in a run.
-struct SimRunStats {
-  int roleSkillThrows = 0;
-  int enemySkillThrows = 0;
-  int mechanismActions = 0;  // transformed pieces, spreads, eruptions, breaks
-
-  SimRunStats& operator+=(const SimRunStats& o) {
-    roleSkillThrows += o.roleSkillThrows;
-    enemySkillThrows += o.enemySkillThrows;
-    mechanismActions += o.mechanismActions;
-    return *this;
-  }
-};
 
 struct SimRunResult {
   std::string outcome;  // "win", "loss", "softlock", "error"
@@ -32,7 +21,7 @@ struct SimRunResult {
   double virtualSeconds = 0.0;
   std::string detail;                // why a run failed
   std::vector<std::string> board;    // the board when it soft-locked
-  SimRunStats stats;
+  PlayStats stats;                   // what the board's rules did in the run
 };
 
 class RoundSimulator {
@@ -56,6 +45,13 @@ class RoundSimulator {
   // The connections a finger could draw now, each at least `limit` long
   // (at most `maxCount`, longest first per start cell, reading order).
   static std::vector<std::vector<Entity*>> LegalConnections(int limit, size_t maxCount);
+  // The greedy bot's value of a connection: the damage the prediction
+  // gives, the targets and pieces it takes, its explosion's included (the
+  // carried bomb explodes at its end, through the shared scope function).
+  static double Score(const std::vector<Entity*>& pieces);
+  // The cells the connection's end would blow up once its bombs have been
+  // carried along.
+  static std::vector<engine::Vec2> ConnectionScope(const std::vector<Entity*>& pieces);
   // The board as text: one letter per piece colour (R G B Y P), other
   // pieces '*', '.' free, '#' block, 'E' emission, ' ' no cell.
   static std::vector<std::string> BoardPicture();

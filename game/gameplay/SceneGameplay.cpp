@@ -11,9 +11,11 @@
 #include "common/Singleton.h"
 #include "common/UiTrace.h"
 #include "engine/Director.h"
+#include "gameplay/CtrlBombAttachmentMove.h"
 #include "gameplay/CtrlGameplay.h"
 #include "gameplay/CtrlTransform.h"
 #include "gameplay/EliminatingHint.h"
+#include "gameplay/ExplosionScopeShow.h"
 #include "gameplay/GameTouchStage.h"
 #include "gameplay/GameTouchUserConnection.h"
 #include "gameplay/GameplayStubs.h"
@@ -69,6 +71,8 @@ class SceneGameplay::Impl : public engine::Node {
     GameplayStubs::Get().makeHint = [] { return std::make_unique<HintLink>(); };
     GameplayStubs::Get().makeTransformer = [] { return std::make_unique<CtrlTransform>(); };
     GameplayStubs::Get().makeSkillPrompt = [] { return std::make_unique<SkillPromptLink>(); };
+    GameplayStubs::Get().makeBombMover = [] { return std::make_unique<CtrlBombAttachmentMove>(); };
+    GameplayStubs::Get().makeScopeDisplay = [] { return std::make_unique<ExplosionScopeShow>(); };
     GameTouchUserConnection* touch = GameTouchUserConnection::create();
     GameTouchStage* touchStage = GameTouchStage::create();
     engine::Node* ui = Placeholder("UiGame");

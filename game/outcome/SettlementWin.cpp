@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "board/ExplosionScope.h"
 #include "board/GameState.h"
 #include "board/LyrEliminationBase.h"
 #include "board/MapData.h"
@@ -34,6 +35,7 @@
 #include "entity/GameEntityFind.h"
 #include "entity/LevelSceneNodes.h"
 #include "entity/NodeTraversal.h"
+#include "gameplay/CtrlEliminationExploding.h"
 #include "gameplay/CtrlFall.h"
 #include "gameplay/GameplayStubs.h"
 #include "gameplay/MovementCollect.h"
@@ -193,8 +195,9 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
     }
     Entity* bomb = bombs.back();
     const engine::Vec2 cell = CellOf(bomb);
-    std::vector<engine::Vec2> scope = env.scope ? env.scope(cell) : GameplayStubs::Get().Round().ComputeScope(cell);
-    std::vector<std::vector<engine::Vec2>> rings = SplitRings(cell, scope);
+    // The bomb's explosion levels, as a bomb at the connection's end plays them.
+    std::vector<std::vector<engine::Vec2>> rings =
+        env.scope ? SplitRings(cell, env.scope(cell)) : ExplosionScope::ComputeOnBoard(cell).levels;
     float t = 0.f;
     for (auto& ring : rings) {
       Later(t, [this, ring] { ExplodeRing(ring); });
@@ -217,21 +220,12 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
       if (cell != nullptr && cell->occupant != nullptr) victims.emplace_back(cell->occupant);
     }
     for (auto& v : victims) SettleOnce(v.get());
+    if (ring.empty()) return;
     EntitySound::Play("BombExplosion");
-    PlayExplosion(ring);
+    CtrlEliminationExploding::PlayAnimExplode(ring);
   }
 
-  static void PlayExplosion(const std::vector<engine::Vec2>& ring) {
-    engine::Node* top = LevelSceneNodes::GetTopContainer();
-    const CiEffect* effect = TableEffect::GetInstance()->Find("BombExplosion");
-    if (top == nullptr || effect == nullptr) return;
-    auto it = effect->EffectAnimation.find("Explode");
-    if (it == effect->EffectAnimation.end()) return;
-    for (const engine::Vec2& c : ring) {
-      EffectHelper::LaunchArmatures(it->second, top->convertToNodeSpace(MapInfoHelper::GetPositionInWorld(c)), top,
-                                    nullptr);
-    }
-  }
+
 
   void SettleSkillPieces() {
     std::vector<engine::RefPtr<Entity>> pieces;

@@ -8,8 +8,16 @@
 #include <vector>
 
 #include "../entity/EntityFixture.h"
+#include "board/ExplosionScope.h"
 #include "board/GameState.h"
+#include "board/MapData.h"
+#include "board/TileForm.h"
+#include "entity/ComAdditionalData.h"
+#include "entity/ComCellAssociation.h"
+#include "entity/ComForms.h"
 #include "engine/Action.h"
+#include "engine/TextureCache.h"
+#include "gameplay/CtrlEliminationExploding.h"
 #include "gameplay/CtrlGameplay.h"
 
 namespace {
@@ -263,6 +271,40 @@ TEST_F(RoundChain, PooledPiecesStopWhenTheNextLevelStarts) {
   EXPECT_EQ(ticks, 0);
   // The pool hands them out again.
   EXPECT_EQ(EntityCache::GetInstance()->GetEntity("EliminationBlue"), parked);
+}
+
+TEST_F(RoundChain, TheConnectionsReachIsTheExplosionOfItsEndAndIsWhatExplodes) {
+  ASSERT_TRUE(TileForm::GetInstance()->Load(QM_FIXTURES_DIR "/entity/forms.tmx"));
+  engine::AutoreleasePool::getInstance()->clear();  // the map itself is not kept
+  MapData::GetInstance()->Reset(5, 16, std::vector<int>(80, MapCell::kPlaceable));
+  std::vector<engine::RefPtr<Entity>> pieces;
+  for (int x = 0; x < 3; ++x) {
+    Entity* e = Entity::create();
+    e->AddComponent(std::make_shared<ComCellAssociation>());
+    e->AddComponent(std::make_shared<ComAdditionalData>());
+    e->GetComponent<ComCellAssociation>()->AssociateCoord(engine::Vec2(float(x), 14.f));
+    pieces.emplace_back(e);
+  }
+  Entity* bomb = pieces[2].get();
+  bomb->GetComponent<ComAdditionalData>()->texts["IsBomb"] = "True";
+  auto forms = std::make_shared<ComForms>();
+  forms->formNames = {"Plus"};
+  bomb->AddComponent(forms);
+  const std::vector<engine::Vec2> expected = ExplosionScope::ComputeOnBoard({2, 14}).cells;
+  ASSERT_EQ(expected.size(), 5u);
+  // The prediction's question: the reach of the connection, cells in order.
+  EXPECT_EQ(round->ComputeConnectionScope({{0, 14}, {1, 14}, {2, 14}}), expected);
+  EXPECT_TRUE(round->ComputeConnectionScope({{2, 14}, {1, 14}}).empty()) << "only the end explodes";
+  EXPECT_TRUE(round->ComputeConnectionScope({}).empty());
+  // A played connection hands the explosion of its end to the explosion.
+  round->Start();
+  Run(3.f);
+  ASSERT_EQ(round->GetState(), CtrlGameplay::State::WaitingForInput);
+  round->Eliminate({pieces[0].get(), pieces[1].get(), bomb});
+  EXPECT_EQ(round->GetExploding()->GetScope(), expected);
+  TileForm::GetInstance()->Clear();
+  MapData::GetInstance()->Reset(0, 0);
+  engine::TextureCache::getInstance()->removeUnusedTextures();
 }
 
 }  // namespace
