@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,6 +47,7 @@ struct Flags {
   bool headless = false;
   bool fast = false;
   bool mute = false;
+  std::optional<long> seed;  // unset: the game seeds from the clock
   std::string dataDir, contentDir, fontDir;
   int width = 450, height = 800;
 };
@@ -60,6 +63,8 @@ void usage(FILE* out) {
                "  --size WxH          window size (default 450x800)\n"
                "  --fast              do not wait between frames (fixed 1/60 s steps still)\n"
                "  --mute              no sound output\n"
+               "  --seed N            seed the game's random numbers (default: the clock, so\n"
+               "                      each launch deals a new board; the same N replays it)\n"
                "  --data-dir DIR      saves and settings (default $XDG_DATA_HOME/quillmere)\n"
                "  --content DIR       the content folder (default the repository's content/)\n"
                "  --font-dir DIR      look for fonts here first (also QM_FONT_LATIN, QM_FONT_CJK)\n");
@@ -105,6 +110,16 @@ bool parse(int argc, char** argv, Flags& f) {
       f.fast = true;
     } else if (a == "--mute") {
       f.mute = true;
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      errno = 0;
+      long seed = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || !end || *end || errno == ERANGE) {
+        std::fprintf(stderr, "quillmere: --seed wants a whole number, not \"%s\"\n", v.c_str());
+        return false;
+      }
+      f.seed = seed;
     } else if (a == "--data-dir") {
       if (!value(f.dataDir)) return false;
     } else if (a == "--content") {
@@ -212,14 +227,25 @@ int main(int argc, char** argv) {
       return 1;
     }
     director->setBackend(window.get());
-    if (!flags.mute) {
-      if (auto device = engine::SdlAudioDevice::create(&error)) engine::AudioEngine::setDevice(std::move(device));
-      else engine::logInfo("audio", error + "; playing silently");
+  }
+  // Sound through the mixer when a device opens. Otherwise, muted or
+  // headless, a silent device: its sounds end as they start, so they never
+  // pile up to the limit of simultaneous sounds.
+  bool silent = flags.mute || flags.headless;
+  if (!silent) {
+    std::string error;
+    if (auto device = engine::SdlAudioDevice::create(&error)) {
+      engine::AudioEngine::setDevice(std::move(device));
+    } else {
+      std::fprintf(stderr, "quillmere: %s; the game plays silently\n", error.c_str());
+      silent = true;
     }
   }
+  if (silent) engine::AudioEngine::setDevice(std::make_unique<engine::SilentAudioDevice>());
 
   AppOptions app;
   app.levelId = flags.level;
+  app.seed = flags.seed;
   if (!QuillmereAppEntry(app)) {
     std::fprintf(stderr, "quillmere: the game did not start\n");
     return 1;

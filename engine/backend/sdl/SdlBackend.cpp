@@ -17,6 +17,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "sdl/QuietStderr.h"
 
 namespace engine {
 
@@ -737,7 +738,21 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
     if (error) *error = what + ": " + SDL_GetError();
     return std::unique_ptr<SdlBackend>();
   };
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+  {
+    QuietStderr quiet;  // the video drivers SDL tries first complain when absent
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+  }
+  // Without a display SDL falls back to its offscreen driver, and the game
+  // would run unseen for ever. Only a run that asked for it gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    if (error) *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+    return nullptr;
+  }
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
   Impl& d = *backend->impl_;
   d.options = options;
