@@ -89,6 +89,40 @@ TEST_F(DesktopSmokeTest, WindowRunWritesAScreenshotOfTheWindowsSizeThatShowsSome
   }
 }
 
+// A window narrower than 9:16 still shows the whole board: its right
+// columns are drawn, with black bars above and below the picture.
+TEST_F(DesktopSmokeTest, ANarrowWindowShowsTheBoardsRightColumnsBetweenBars) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth)";
+  fs::path shot = dir_ / "narrow.png";
+  int status = 0;
+  std::string out = run(env() + "xvfb-run -a -s '-screen 0 1280x1024x24' " + program() +
+                            " --level 1 --frames 60 --fast --size 400x1000 --screenshot " + shot.string(),
+                        &status);
+  ASSERT_EQ(status, 0) << out;
+  SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(s, nullptr);
+  auto lit = [&](int x, int y) {
+    const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    return p[0] + p[1] + p[2] > 60;
+  };
+  // The board fills the lower part of the picture (design y 0..800 is
+  // window y 411..855 here); its last column is design x 640..720.
+  int rightColumn = 0, leftColumn = 0;
+  for (int y = 480; y < 840; y += 4) {
+    rightColumn += lit(390, y);
+    leftColumn += lit(10, y);
+  }
+  EXPECT_GT(rightColumn, 80);
+  EXPECT_GT(leftColumn, 80);
+  int bars = 0;
+  for (int x = 0; x < 400; x += 4) bars += lit(x, 20) + lit(x, 980);
+  EXPECT_EQ(bars, 0);
+  SDL_FreeSurface(s);
+}
+
 TEST_F(DesktopSmokeTest, HeadlessRunEndsWithTheFrameTimeSummary) {
   int status = 0;
   std::string out = run(env() + program() + " --headless --level 1 --frames 30", &status);
