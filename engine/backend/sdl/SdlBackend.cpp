@@ -764,7 +764,15 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
       !(asked && SDL_strcasecmp(asked, driver) == 0)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
-    if (error) *error = "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset)";
+    if (error) {
+      const char* x11 = SDL_getenv("DISPLAY");
+      const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+      if ((x11 && *x11) || (wayland && *wayland))
+        *error = std::string("no display to open a window on: cannot reach ") +
+                 (x11 && *x11 ? std::string("DISPLAY=") + x11 : std::string("WAYLAND_DISPLAY=") + wayland);
+      else
+        *error = "no display to open a window on: DISPLAY and WAYLAND_DISPLAY are unset";
+    }
     return nullptr;
   }
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
