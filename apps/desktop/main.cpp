@@ -24,7 +24,6 @@
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/Log.h"
 #include "platform/DesktopHost.h"
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlBackend.h"
