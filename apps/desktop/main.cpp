@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +50,7 @@ struct Flags {
   bool fast = false;
   bool mute = false;
   bool traceUi = false;
+  std::optional<long> seed;  // unset: the game seeds from the clock
   std::string dataDir, contentDir, fontDir;
   int width = 450, height = 800;
   long botMoves = 0;  // moves the bot makes as soon as the level takes them
@@ -66,6 +69,8 @@ void usage(FILE* out) {
                "  --bot-moves N       the bot plays the level's first N moves\n"
                "  --mute              no sound output\n"
                "  --trace-ui          print each scene and window as it opens (ui: open NAME)\n"
+               "  --seed N            seed the game's random numbers (default: the clock, so\n"
+               "                      each launch deals a new board; the same N replays it)\n"
                "  --data-dir DIR      saves and settings (default $XDG_DATA_HOME/quillmere)\n"
                "  --content DIR       the content folder (default the repository's content/)\n"
                "  --font-dir DIR      look for fonts here first (also QM_FONT_LATIN, QM_FONT_CJK)\n");
@@ -121,6 +126,16 @@ bool parse(int argc, char** argv, Flags& f) {
       f.mute = true;
     } else if (a == "--trace-ui") {
       f.traceUi = true;
+    } else if (a == "--seed") {
+      if (!value(v)) return false;
+      char* end = nullptr;
+      errno = 0;
+      long seed = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || !end || *end || errno == ERANGE) {
+        std::fprintf(stderr, "quillmere: --seed wants a whole number, not \"%s\"\n", v.c_str());
+        return false;
+      }
+      f.seed = seed;
     } else if (a == "--data-dir") {
       if (!value(f.dataDir)) return false;
     } else if (a == "--content") {
@@ -228,16 +243,27 @@ int main(int argc, char** argv) {
       return 1;
     }
     director->setBackend(window.get());
-    if (!flags.mute) {
-      if (auto device = engine::SdlAudioDevice::create(&error)) engine::AudioEngine::setDevice(std::move(device));
-      else engine::logInfo("audio", error + "; playing silently");
+  }
+  // Sound through the mixer when a device opens. Otherwise, muted or
+  // headless, a silent device: its sounds end as they start, so they never
+  // pile up to the limit of simultaneous sounds.
+  bool silent = flags.mute || flags.headless;
+  if (!silent) {
+    std::string error;
+    if (auto device = engine::SdlAudioDevice::create(&error)) {
+      engine::AudioEngine::setDevice(std::move(device));
+    } else {
+      std::fprintf(stderr, "quillmere: %s; the game plays silently\n", error.c_str());
+      silent = true;
     }
   }
+  if (silent) engine::AudioEngine::setDevice(std::make_unique<engine::SilentAudioDevice>());
 
   if (flags.traceUi) UiTrace::SetSink([](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); });
 
   AppOptions app;
   app.levelId = flags.level;
+  app.seed = flags.seed;
   if (!QuillmereAppEntry(app)) {
     std::fprintf(stderr, "quillmere: the game did not start\n");
     return 1;

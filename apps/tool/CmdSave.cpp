@@ -18,4 +18,4 @@ int runSave(const std::vector<std::string>& args) {
 
 }  // namespace
 
-QM_TOOL_COMMAND("save", "save show DIR: prints the player's profile, key-value stores and timers in DIR", runSave);
+QM_TOOL_COMMAND("save", "show DIR: prints the player's profile, key-value stores and timers in DIR", runSave);

@@ -1,6 +1,8 @@
 #include "engine/Director.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/ActionManager.h"
@@ -68,22 +70,29 @@ void Director::updateResolution() {
   Size frame = getFrameSize();
   viewportOffset_ = Vec2();
   switch (policy_) {
-    case ResolutionPolicy::FIXED_HEIGHT:
-      scaleX_ = scaleY_ = frame.height / designSize_.height;
-      visibleSize_ = Size(frame.width / scaleX_, designSize_.height);
-      break;
     case ResolutionPolicy::FIXED_WIDTH:
       scaleX_ = scaleY_ = frame.width / designSize_.width;
       visibleSize_ = Size(designSize_.width, frame.height / scaleY_);
       break;
+    case ResolutionPolicy::FIXED_HEIGHT:
     case ResolutionPolicy::SHOW_ALL:
+      // The height fills unless the frame is too narrow for the design
+      // width; then the width does.
       scaleX_ = scaleY_ = std::min(frame.width / designSize_.width, frame.height / designSize_.height);
       visibleSize_ = designSize_;
-      viewportOffset_ = Vec2((frame.width - designSize_.width * scaleX_) / 2.f,
-                             (frame.height - designSize_.height * scaleY_) / 2.f);
+      // Bars of whole pixels keep the picture's pixel grid where the scale
+      // puts it, so nothing shifts by a fraction when the window grows.
+      viewportOffset_ = Vec2(std::round((frame.width - designSize_.width * scaleX_) / 2.f),
+                             std::round((frame.height - designSize_.height * scaleY_) / 2.f));
       break;
   }
   visibleOrigin_ = Vec2();
+}
+
+Rect Director::getViewportRect() const {
+  // The offset's y is the bar below the picture (design y grows upwards).
+  const Size size(visibleSize_.width * scaleX_, visibleSize_.height * scaleY_);
+  return Rect(viewportOffset_.x, getFrameSize().height - viewportOffset_.y - size.height, size.width, size.height);
 }
 
 Size Director::getVisibleSize() const { return visibleSize_; }

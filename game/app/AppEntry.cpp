@@ -6,6 +6,8 @@
 #include "app/GameStartup.h"
 #include "board/ConfiguratorLevelData.h"
 #include "board/LevelSceneLauncher.h"
+#include "common/GameClock.h"
+#include "common/GameRandom.h"
 #include "common/Singleton.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -44,6 +46,12 @@ engine::RefPtr<engine::EventListenerCustom> g_foreground;
 }  // namespace
 
 bool QuillmereAppEntry(const AppOptions& options) {
+  // Once per launch: without it every launch of a level deals the same
+  // opening board. A given seed replays a launch.
+  const long seed = options.seed ? *options.seed : static_cast<long>(GameClock::Now());
+  GameRandom::Seed(seed);
+  engine::logInfo("app", "random seed " + std::to_string(seed));
+
   engine::Director* director = engine::Director::getInstance();
   director->setAnimationInterval(1.0f / 60.0f);
   director->setDesignResolutionSize(720.f, 1280.f, engine::ResolutionPolicy::FIXED_HEIGHT);

@@ -1,15 +1,19 @@
 #pragma once
 // The game library's one entry point: the host calls it once the engine has
 // launched (paths, backend and host methods already set up).
+#include <optional>
 #include <string>
 
 struct AppOptions {
   // The level the first scene shows; "" = the normal start.
   std::string levelId = "1";
+  // The game's random generator is seeded with this; unset, it is seeded
+  // from the clock, so each launch deals a different board.
+  std::optional<long> seed;
 };
 
-// Fixes the frame interval and the design resolution (720 x 1280, fixed
-// height), appends "studio" to the search paths, selects 2D projection,
+// Seeds the random generator once, fixes the frame interval and the design
+// resolution (720 x 1280, fixed height), appends "studio" to the search paths, selects 2D projection,
 // hooks the background / foreground reactions and runs the first scene.
 // False when the first scene could not be made.
 bool QuillmereAppEntry(const AppOptions& options);

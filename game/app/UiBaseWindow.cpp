@@ -79,10 +79,15 @@ void UiBaseWindow::SetMaxZOrderInCurrentScene(engine::Node* node) {
     return;
   }
   // Measured before the node joins, so showing a window again does not
-  // push it up each time.
-  int top = -999999;
+  // push it up each time. Alone in the scene it goes to z 1, above
+  // anything added later at the default z 0.
+  int top = 0;
+  bool others = false;
   for (auto* child : scene->getChildren())
-    if (child != node) top = std::max(top, child->getLocalZOrder());
+    if (child != node) {
+      top = others ? std::max(top, child->getLocalZOrder()) : child->getLocalZOrder();
+      others = true;
+    }
   if (!node->getParent()) scene->addChild(node);
   auto size = engine::Director::getInstance()->getVisibleSize();
   node->setPosition(size.width / 2, size.height / 2);

@@ -1,7 +1,8 @@
 #pragma once
 // The game's one random generator: the 48-bit linear congruential generator
-// of lrand48, written here so every platform draws the same sequence. It is
-// unseeded by default, as the game never seeds it; tests reset or seed it.
+// of lrand48, written here so every platform draws the same sequence. It
+// starts unseeded; the game's entry seeds it once per launch (from the clock
+// or a given seed), and the runner and the tests seed or reset it themselves.
 #include <cstdint>
 #include <algorithm>
 #include <utility>

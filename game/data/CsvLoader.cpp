@@ -1,6 +1,7 @@
 #include "data/CsvLoader.h"
 
 #include "common/InformationBox.h"
+#include "common/TextEncoding.h"
 #include "data/DataReader.h"
 
 bool CsvLoader::Load(const std::string& path, CsvKeyedTable& out) const {
@@ -16,7 +17,8 @@ bool CsvLoader::LoadBytes(const std::string& name, std::string bytes, CsvKeyedTa
   if (transform_) transform_(bytes);
   Csv csv;
   if (!csv.Parse(bytes))
-    InformationBox::Show(name + ": row " + std::to_string(csv.GetErrorRow()) + ": " + csv.GetError());
+    InformationBox::Show(name + ": row " + std::to_string(csv.GetErrorRow()) + ": " +
+                         TextEncoding::GbkToUtf8(csv.GetError()));
   if (!CsvRawGridDataConvert::ToTableWithKey(std::move(csv.GetGrid()), out)) {
     InformationBox::Show(name + ": no orientation marker (FieldOrientation=Landscape or FieldOrientation=Portrait)");
     return false;

@@ -52,8 +52,8 @@ void CsvTableConvertParticle::Convert(const CsvKeyedTable& rows, TableParticle& 
   const std::string file = source.empty() ? std::string("config/particle.csv") : source;
   for (auto& [id, item] : read) {
     if (!ReadDescription(item.ValueMapData, item.ValueMap)) {
+      item.ValueMap.clear();
       InformationBox::Show(file + ": " + MissingDescriptionMessage() + ", Id: " + id + ", file: " + item.ValueMapData);
-      continue;
     }
     out.insert_or_assign(id, std::move(item));
   }

@@ -1,8 +1,9 @@
 #pragma once
 // Converter of "config/particle.csv". Unlike the other converters it reads a
 // second file per row: the particle description named by "ValueMapData".
-// A row whose description is missing or unreadable is reported and left out
-// of the table, so no particle is ever made from an empty description.
+// A row whose description is missing or unreadable is reported and kept
+// with an empty description, so the effect and bullet rows naming it stay
+// whole; such a particle emits nothing until its file is made.
 #include <string>
 #include <unordered_map>
 

@@ -26,7 +26,9 @@ NodePool2& TimelinePool() {
 
 engine::ParticleSystem* MakeParticle(const std::string& id) {
   const CiParticle* row = TableParticle::GetInstance()->Find(id);
-  if (row == nullptr) return nullptr;
+  // An empty description (its file is not made yet; the load reported it)
+  // has nothing to emit and would never finish, so it launches nothing.
+  if (row == nullptr || row->ValueMap.empty()) return nullptr;
   engine::ValueMap map;
   for (auto& [key, text] : row->ValueMap) map[key] = engine::Value(text);
   return engine::ParticleSystem::createWithValueMap(map);

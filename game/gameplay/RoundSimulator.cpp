@@ -45,7 +45,7 @@ size_t Pick(const std::vector<std::vector<Entity*>>& options, const std::string&
   size_t pick = 0;
   double best = -1;
   for (size_t i = 0; i < options.size(); ++i) {
-    double s = Score(options[i]);
+    double s = RoundSimulator::Score(options[i]);
     if (s > best) {
       best = s;
       pick = i;

@@ -11,6 +11,8 @@
 #include "app/Audio.h"
 #include "board/LyrStage.h"
 #include "common/InstanceGlobalAccess.h"
+#include "common/GameClock.h"
+#include "common/GameRandom.h"
 #include "common/Singleton.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -36,6 +38,8 @@ class AppEntryTest : public ::testing::Test {
     engine::Director::getInstance()->reset();
     engine::FileUtils::getInstance()->reset();
     engine::AudioEngine::setDevice(nullptr);
+    GameClock::UseSystem();
+    GameRandom::Reset();
     std::filesystem::remove_all(dir_);
   }
   std::filesystem::path dir_;
@@ -124,6 +128,30 @@ TEST_F(AppEntryTest, ADirectLevelStartFightsWithEveryOwnedRoleAndKeepsTheSavedSe
   user->SetSelectedRoleNames({});
   user->Load();
   EXPECT_EQ(user->GetSelectedRoleNames(), saved);
+// Each launch seeds the generator once: from the clock, so two launches a
+// second apart deal different boards, or with the host's seed, which
+// replays a launch whatever the time.
+TEST_F(AppEntryTest, SeedsTheRandomGeneratorFromTheClockUnlessGivenASeed) {
+  // The generator's state once the first level is dealt.
+  auto launch = [](std::optional<long> seed) {
+    GameRandom::Reset();
+    AppOptions options;
+    options.seed = seed;
+    EXPECT_TRUE(QuillmereAppEntry(options));
+    uint64_t state = GameRandom::State();
+    QuillmereAppExit();
+    return state;
+  };
+  GameClock::SetNow(1700000000);
+  const uint64_t fromClock = launch(std::nullopt);
+  EXPECT_EQ(fromClock, launch(1700000000L)) << "the clock's seconds are the seed";
+  GameClock::Advance(1);
+  EXPECT_NE(launch(std::nullopt), fromClock) << "a second later, another board";
+
+  const uint64_t given = launch(42L);
+  GameClock::Advance(100);
+  EXPECT_EQ(launch(42L), given) << "a given seed ignores the clock";
+  EXPECT_NE(given, fromClock);
 }
 
 }  // namespace

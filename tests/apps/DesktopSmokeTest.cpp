@@ -89,6 +89,40 @@ TEST_F(DesktopSmokeTest, WindowRunWritesAScreenshotOfTheWindowsSizeThatShowsSome
   }
 }
 
+// A window narrower than 9:16 still shows the whole board: its right
+// columns are drawn, with black bars above and below the picture.
+TEST_F(DesktopSmokeTest, ANarrowWindowShowsTheBoardsRightColumnsBetweenBars) {
+  if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth)";
+  fs::path shot = dir_ / "narrow.png";
+  int status = 0;
+  std::string out = run(env() + "xvfb-run -a -s '-screen 0 1280x1024x24' " + program() +
+                            " --level 1 --frames 60 --fast --size 400x1000 --screenshot " + shot.string(),
+                        &status);
+  ASSERT_EQ(status, 0) << out;
+  SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(s, nullptr);
+  auto lit = [&](int x, int y) {
+    const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    return p[0] + p[1] + p[2] > 60;
+  };
+  // The board fills the lower part of the picture (design y 0..800 is
+  // window y 411..855 here); its last column is design x 640..720.
+  int rightColumn = 0, leftColumn = 0;
+  for (int y = 480; y < 840; y += 4) {
+    rightColumn += lit(390, y);
+    leftColumn += lit(10, y);
+  }
+  EXPECT_GT(rightColumn, 80);
+  EXPECT_GT(leftColumn, 80);
+  int bars = 0;
+  for (int x = 0; x < 400; x += 4) bars += lit(x, 20) + lit(x, 980);
+  EXPECT_EQ(bars, 0);
+  SDL_FreeSurface(s);
+}
+
 TEST_F(DesktopSmokeTest, HeadlessRunEndsWithTheFrameTimeSummary) {
   int status = 0;
   std::string out = run(env() + program() + " --headless --level 1 --frames 30", &status);
@@ -99,13 +133,56 @@ TEST_F(DesktopSmokeTest, HeadlessRunEndsWithTheFrameTimeSummary) {
 }
 
 TEST_F(DesktopSmokeTest, BadFlagsAreRefusedWithAMessage) {
-  const char* bad[] = {"--frames -3", "--frames ten", "--size 10", "--screenshot x.png", "--unknown",
+  const char* bad[] = {"--frames -3", "--frames ten", "--size 10", "--screenshot x.png", "--unknown", "--seed ten",
                        "--content /nonexistent/quillmere"};
   for (const char* flags : bad) {
     int status = 0;
     std::string out = run(env() + program() + " --headless " + flags, &status);
     EXPECT_EQ(status, 2) << flags << ": " << out;
     EXPECT_NE(out.find("quillmere:"), std::string::npos) << flags;
+  }
+}
+
+// Without a display SDL would fall back to drawing offscreen and the game
+// would run unseen for ever; the program stops at once and says why.
+TEST_F(DesktopSmokeTest, WithoutADisplayTheWindowRunStopsAtOnceWithAMessage) {
+  int status = 0;
+  std::string out = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env() + "timeout 30 " + program() +
+                            " --level 1",
+                        &status);
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_NE(out.find("quillmere: no display"), std::string::npos) << out;
+  EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+}
+
+// Sounds never pile up to the limit, whether the sound card is missing,
+// the run is muted or it has no window; a missing card is one line, and the
+// sound libraries' own start-up complaints stay off the terminal.
+TEST_F(DesktopSmokeTest, SoundWithoutADeviceIsOneLineAndNeverTooManySounds) {
+  struct Case {
+    const char* name;
+    std::string command;
+    bool needsDisplay;
+  } cases[] = {
+      {"headless", std::string(QM_DESKTOP_BIN) + " --headless --frames 900", false},
+      {"muted headless", std::string(QM_DESKTOP_BIN) + " --headless --mute --frames 900", false},
+      // An audio driver that does not exist stands for a missing sound card.
+      {"no sound card", "env SDL_AUDIODRIVER=nosuchdriver xvfb-run -a -s '-screen 0 640x480x24' " +
+                            std::string(QM_DESKTOP_BIN) + " --frames 300 --fast",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsDisplay && !haveXvfb()) continue;
+    int status = 0;
+    std::string out = run(env() + c.command + " --level 1 --data-dir " + (dir_ / "data").string(), &status);
+    ASSERT_EQ(status, 0) << out;
+    EXPECT_EQ(out.find("too many sounds"), std::string::npos) << out;
+    EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
+    size_t silent = 0;
+    for (size_t at = out.find("plays silently"); at != std::string::npos; at = out.find("plays silently", at + 1))
+      ++silent;
+    EXPECT_EQ(silent, c.needsDisplay ? 1u : 0u) << out;
   }
 }
 

@@ -1,6 +1,10 @@
-// Window positions to design coordinates under the fixed-height rule, the
-// mapping every backend uses for mouse and touch input.
+// Window positions to design coordinates under the fixed-height rule (the
+// design area whole and centred), the mapping every backend uses for mouse
+// and touch input.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -30,29 +34,37 @@ class FrameMappingTest : public ::testing::Test {
 struct MappingCase {
   const char* name;
   Size frame;
-  float visibleWidth;  // design units the frame shows across
-  Vec2 window;         // pixels, top-left origin
-  Vec2 design;         // expected, bottom-left origin
+  Vec2 window;  // pixels, top-left origin
+  Vec2 design;  // expected, bottom-left origin
 };
 
-TEST_F(FrameMappingTest, WindowPointsMapToDesignForPortraitAndLandscapeFrames) {
+// The design area is shown whole and centred: an exact 9:16 window fills
+// completely, a narrow one is fitted to the design width with bars above
+// and below (all nine board columns stay), a wide one keeps the height
+// with bars left and right. Points in the bars map outside the design area.
+TEST_F(FrameMappingTest, WindowPointsMapToDesignForExactNarrowAndWideWindows) {
   const MappingCase cases[] = {
-      // Portrait phone-like window: 800 px tall shows 1280 units (0.625 px per unit).
-      {"portrait top-left", Size(450, 800), 720.f, Vec2(0, 0), Vec2(0, 1280)},
-      {"portrait bottom-right", Size(450, 800), 720.f, Vec2(450, 800), Vec2(720, 0)},
-      {"portrait centre", Size(450, 800), 720.f, Vec2(225, 400), Vec2(360, 640)},
-      // Narrower than the design: the height still fills, less width is visible.
-      {"tall phone", Size(720, 1560), 590.769f, Vec2(360, 780), Vec2(295.385f, 640)},
-      // Landscape desktop window: the 1280 units fill 1080 px, the width grows.
-      {"landscape corner", Size(1920, 1080), 2275.556f, Vec2(1920, 0), Vec2(2275.556f, 1280)},
-      {"landscape middle", Size(1920, 1080), 2275.556f, Vec2(960, 540), Vec2(1137.778f, 640)},
+      // Exact: 800 px tall shows 1280 units (0.625 px per unit).
+      {"exact top-left", Size(450, 800), Vec2(0, 0), Vec2(0, 1280)},
+      {"exact bottom-right", Size(450, 800), Vec2(450, 800), Vec2(720, 0)},
+      {"exact centre", Size(450, 800), Vec2(225, 400), Vec2(360, 640)},
+      // Narrow, 400 x 1000: 0.5556 px per unit, the picture is 711.1 px
+      // tall over a bar of 144 whole pixels.
+      {"narrow left edge", Size(400, 1000), Vec2(0, 500), Vec2(0, 640.8f)},
+      {"narrow right edge", Size(400, 1000), Vec2(400, 500), Vec2(720, 640.8f)},
+      {"narrow picture top", Size(400, 1000), Vec2(200, 144.889f), Vec2(360, 1280)},
+      {"narrow bar above", Size(400, 1000), Vec2(200, 0), Vec2(360, 1540.8f)},
+      // Wide, 1920 x 1080: 0.84375 px per unit, the picture is 607.5 px
+      // wide from x = 656.
+      {"wide picture left", Size(1920, 1080), Vec2(656, 540), Vec2(0, 640)},
+      {"wide middle", Size(1920, 1080), Vec2(960, 540), Vec2(360.296f, 640)},
+      {"wide bar left", Size(1920, 1080), Vec2(0, 1080), Vec2(-777.481f, 0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     UseFrame(c.frame.width, c.frame.height);
     Director* d = Director::getInstance();
-    EXPECT_NEAR(d->getVisibleSize().height, 1280.f, 1e-3f);
-    EXPECT_NEAR(d->getVisibleSize().width, c.visibleWidth, 1e-2f);
+    EXPECT_EQ(d->getVisibleSize(), Size(720, 1280));
     Vec2 p = d->frameToDesign(c.window);
     EXPECT_NEAR(p.x, c.design.x, 1e-2f);
     EXPECT_NEAR(p.y, c.design.y, 1e-2f);
@@ -60,6 +72,27 @@ TEST_F(FrameMappingTest, WindowPointsMapToDesignForPortraitAndLandscapeFrames) {
     Vec2 back = d->designToFrame(p);
     EXPECT_NEAR(back.x, c.window.x, 1e-2f);
     EXPECT_NEAR(back.y, c.window.y, 1e-2f);
+  }
+}
+
+// Whatever the window, the board's nine 80-unit columns land inside it,
+// and the design area's centre is the window's centre to within a pixel.
+TEST_F(FrameMappingTest, TheBoardIsNeverCutAndAlwaysCentred) {
+  for (Size frame : {Size(400, 1000), Size(450, 800), Size(1920, 1080), Size(333, 999), Size(1000, 600)}) {
+    SCOPED_TRACE(std::to_string(frame.width) + "x" + std::to_string(frame.height));
+    UseFrame(frame.width, frame.height);
+    Director* d = Director::getInstance();
+    for (int column = 0; column <= 9; ++column) {
+      Vec2 edge = d->designToFrame(Vec2(80.f * column, 640));
+      EXPECT_GE(edge.x, -1e-3f);
+      EXPECT_LE(edge.x, frame.width + 1e-3f);
+    }
+    Vec2 top = d->designToFrame(Vec2(360, 1280)), bottom = d->designToFrame(Vec2(360, 0));
+    EXPECT_GE(top.y, -1e-3f);
+    EXPECT_LE(bottom.y, frame.height + 1e-3f);
+    Vec2 centre = d->designToFrame(Vec2(360, 640));
+    EXPECT_NEAR(centre.x, frame.width / 2, 1.f);
+    EXPECT_NEAR(centre.y, frame.height / 2, 1.f);
   }
 }
 
@@ -71,7 +104,7 @@ TEST_F(FrameMappingTest, ScaleIsTheSameOnBothAxesSoPicturesKeepTheirShape) {
     Vec2 right = d->designToFrame(Vec2(200, 100));
     Vec2 up = d->designToFrame(Vec2(100, 200));
     EXPECT_NEAR(right.x - o.x, o.y - up.y, 1e-3f);
-    EXPECT_NEAR(d->getFrameScale(), frame.height / 1280.f, 1e-6f);
+    EXPECT_NEAR(d->getFrameScale(), std::min(frame.width / 720.f, frame.height / 1280.f), 1e-6f);
   }
 }
 
@@ -98,9 +131,10 @@ TEST_F(FrameMappingTest, BackendInputArrivesAsTouchesInDesignCoordinates) {
   d->mainLoop(1.f / 60.f);
   ASSERT_EQ(began.size(), 1u);
   ASSERT_EQ(ended.size(), 1u);
-  EXPECT_NEAR(began[0].x, 0.f, 1e-3f);
+  // The window's bottom-left corner lies in the bar left of the picture.
+  EXPECT_NEAR(began[0].x, -777.481f, 1e-2f);
   EXPECT_NEAR(began[0].y, 0.f, 1e-3f);
-  EXPECT_NEAR(ended[0].x, 1137.778f, 1e-2f);
+  EXPECT_NEAR(ended[0].x, 360.296f, 1e-2f);
   EXPECT_NEAR(ended[0].y, 640.f, 1e-2f);
   d->setBackend(nullptr);
 }

@@ -320,6 +320,97 @@ TEST_P(SdlBackendRenderTest, MouseEscapeAndFocusBecomeEngineEvents) {
   EXPECT_TRUE(d->isAnimating());
 }
 
+// The window is dragged to another shape. A narrow one is fitted to the
+// design width with bars above and below (the board's right columns stay);
+// a wide one keeps the height with bars left and right; the design area is
+// centred, and what the scene draws beyond it stays out of the bars.
+TEST_P(SdlBackendRenderTest, AResizedWindowShowsTheWholeDesignAreaCentredBetweenBlackBars) {
+  struct Probe {
+    int x, y;
+    bool red;
+  };
+  struct Case {
+    const char* name;
+    int w, h;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"narrow", 300, 640, {{150, 20, false}, {150, 620, false}, {1, 320, true}, {298, 320, true}, {150, 58, true}}},
+      // (Smaller than the window was made: an offscreen GL window cannot grow.)
+      {"wide", 360, 400, {{30, 200, false}, {330, 200, false}, {70, 200, true}, {290, 200, true}, {180, 1, true}}},
+  };
+  auto* d = engine::Director::getInstance();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend_->setWindowSize(c.w, c.h);
+    d->setBackend(backend_);
+    if (d->getFrameSize() != engine::Size(static_cast<float>(c.w), static_cast<float>(c.h))) {
+      backend_->setWindowSize(360, 640);
+      GTEST_SKIP() << "the " << GetParam() << " renderer does not follow a resized offscreen window";
+    }
+    DrawList list;
+    list.addQuad(Solid(0, 0, 720, 1280, Color4B(255, 0, 0, 255)));
+    list.addQuad(Solid(720, -400, 1400, 1700, Color4B(0, 255, 0, 255)));  // right of the design area
+    list.addQuad(Solid(-700, 1280, 1400, 1700, Color4B(0, 255, 0, 255)));  // above it
+    Draw(list);
+    for (const auto& p : c.probes) {
+      Pixel px = At(p.x, p.y);
+      EXPECT_TRUE(p.red ? Near(px, 255, 0, 0) : Near(px, 0, 0, 0))
+          << "(" << p.x << ", " << p.y << ") is " << px.r << "," << px.g << "," << px.b;
+    }
+  }
+  backend_->setWindowSize(360, 640);
+  d->setBackend(backend_);
+}
+
+// Tiles cut from one sheet, laid edge to edge at a scale that puts their
+// edges between pixels: no gap shows the black behind them, and no
+// neighbouring picture of the sheet bleeds in along the edges.
+TEST_P(SdlBackendRenderTest, TilesFromASheetMeetWithoutSeamsAtAnOddScale) {
+  auto* d = engine::Director::getInstance();
+  backend_->setWindowSize(350, 622);
+  d->setBackend(backend_);
+  if (d->getFrameSize() != engine::Size(350, 622)) {
+    backend_->setWindowSize(360, 640);
+    GTEST_SKIP() << "the " << GetParam() << " renderer does not follow a resized offscreen window";
+  }
+  // A sheet of two 8-pixel tiles: white, then red.
+  static int serial = 0;
+  fs::path sheet = fs::temp_directory_path() /
+                   ("qm_tiles_" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".png");
+  SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 16, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(img, nullptr);
+  SDL_Rect left{0, 0, 8, 8}, right{8, 0, 8, 8};
+  SDL_FillRect(img, &left, SDL_MapRGBA(img->format, 255, 255, 255, 255));
+  SDL_FillRect(img, &right, SDL_MapRGBA(img->format, 255, 0, 0, 255));
+  ASSERT_EQ(IMG_SavePNG(img, sheet.string().c_str()), 0);
+  SDL_FreeSurface(img);
+
+  const float x0 = 3.3f, y0 = 7.7f, size = 77.f;
+  const int n = 9;
+  DrawList list;
+  for (int row = 0; row < n; ++row)
+    for (int col = 0; col < n; ++col) {
+      engine::QuadCommand q =
+          Solid(x0 + col * size, y0 + row * size, x0 + (col + 1) * size, y0 + (row + 1) * size, Color4B::WHITE,
+                sheet.string());
+      q.sourceRect = engine::Rect(0, 0, 8, 8);
+      q.pixelSnap = true;
+      list.addQuad(q);
+    }
+  Draw(list);
+  Vec2 topLeft = d->designToFrame(Vec2(x0, y0 + n * size));
+  Vec2 bottomRight = d->designToFrame(Vec2(x0 + n * size, y0));
+  int seams = 0, inside = 0;
+  for (int y = static_cast<int>(topLeft.y) + 2; y < static_cast<int>(bottomRight.y) - 2; ++y)
+    for (int x = static_cast<int>(topLeft.x) + 2; x < static_cast<int>(bottomRight.x) - 2; ++x, ++inside)
+      if (!Near(At(x, y), 255, 255, 255, 8)) ++seams;
+  EXPECT_GT(inside, 100000);
+  EXPECT_EQ(seams, 0);
+  fs::remove(sheet);
+  backend_->setWindowSize(360, 640);
+  d->setBackend(backend_);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlBackendRenderTest, ::testing::Values("opengl", "software"));
 
 }  // namespace

@@ -61,27 +61,36 @@ TEST_F(DirectorTest, ASceneReplacedFromItsOwnCallbackIsKeptAliveUntilTheCallback
   director()->end();
 }
 
-TEST_F(DirectorTest, FixedHeightKeepsTheDesignHeightForEveryFrameShape) {
+// The visible area is the design area whatever the frame's shape: the
+// height fills unless the frame is too narrow for the design width, and
+// the picture sits centred between bars of whole pixels.
+TEST_F(DirectorTest, FixedHeightShowsTheWholeDesignAreaCentredForEveryFrameShape) {
   struct Case {
     Size frame;
-    Size visible;
+    float scale;
+    Rect viewport;  // frame pixels, top-left origin
   };
   const Case cases[] = {
-      {Size(720, 1280), Size(720, 1280)},
-      {Size(1080, 1920), Size(720, 1280)},
-      {Size(1080, 2340), Size(590.769f, 1280)},  // tall phone: narrower
-      {Size(768, 1024), Size(960, 1280)},        // tablet: wider
+      {Size(720, 1280), 1.f, Rect(0, 0, 720, 1280)},
+      {Size(1080, 1920), 1.5f, Rect(0, 0, 1080, 1920)},
+      {Size(1080, 2340), 1.5f, Rect(0, 210, 1080, 1920)},   // tall phone: bars above and below
+      {Size(768, 1024), 0.8f, Rect(96, 0, 576, 1024)},      // tablet: bars left and right
+      {Size(401, 1000), 401.f / 720.f, Rect(0, 143.111f, 401, 712.889f)},  // a bar of 144 whole pixels below
   };
   for (const auto& c : cases) {
     director()->setFrameSize(c.frame);
-    EXPECT_NEAR(director()->getVisibleSize().width, c.visible.width, 0.01);
-    EXPECT_EQ(director()->getVisibleSize().height, c.visible.height);
+    EXPECT_EQ(director()->getVisibleSize(), Size(720, 1280));
     EXPECT_EQ(director()->getVisibleOrigin(), Vec2());
-    // The frame's corners map onto the visible area's corners.
-    Vec2 topLeft = director()->frameToDesign(Vec2(0, 0));
-    Vec2 bottomRight = director()->frameToDesign(Vec2(c.frame.width, c.frame.height));
-    EXPECT_TRUE(topLeft.fuzzyEquals(Vec2(0, c.visible.height), 0.01f));
-    EXPECT_TRUE(bottomRight.fuzzyEquals(Vec2(c.visible.width, 0), 0.01f));
+    EXPECT_NEAR(director()->getFrameScale(), c.scale, 1e-5);
+    Rect v = director()->getViewportRect();
+    EXPECT_TRUE(v.origin.fuzzyEquals(c.viewport.origin, 0.01f));
+    EXPECT_NEAR(v.size.width, c.viewport.size.width, 0.01);
+    EXPECT_NEAR(v.size.height, c.viewport.size.height, 0.01);
+    // The viewport's corners map onto the visible area's corners.
+    Vec2 topLeft = director()->frameToDesign(v.origin);
+    Vec2 bottomRight = director()->frameToDesign(Vec2(v.getMaxX(), v.getMaxY()));
+    EXPECT_TRUE(topLeft.fuzzyEquals(Vec2(0, 1280), 0.01f));
+    EXPECT_TRUE(bottomRight.fuzzyEquals(Vec2(720, 0), 0.01f));
     Vec2 p(123, 456);
     EXPECT_TRUE(director()->frameToDesign(director()->designToFrame(p)).fuzzyEquals(p, 0.01f));
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "sdl/QuietStderr.h"
 
 namespace engine {
 
@@ -17,6 +18,9 @@ struct SdlAudioDevice::Chunk {
 };
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::create(std::string* error) {
+  // A machine without a sound card makes ALSA print a dozen lines of its
+  // own; one line from the host says what happened instead.
+  QuietStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     if (error) *error = std::string("no audio: ") + SDL_GetError();
     return nullptr;

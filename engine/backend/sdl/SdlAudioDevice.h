@@ -12,7 +12,8 @@ namespace engine {
 class SdlAudioDevice : public AudioDevice {
  public:
   // Null (and the reason in `error`) when no audio output can be opened;
-  // the caller keeps the recording device then.
+  // the caller installs a silent device then. The sound libraries' own
+  // complaints while opening are kept off the terminal.
   static std::unique_ptr<SdlAudioDevice> create(std::string* error = nullptr);
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;

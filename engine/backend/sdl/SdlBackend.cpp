@@ -17,6 +17,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
+#include "sdl/QuietStderr.h"
 
 namespace engine {
 
@@ -142,6 +143,9 @@ struct SdlBackend::Impl {
 
   // Nothing may be drawn (an empty clip region).
   bool clipEmpty = false;
+  // The visible area in the window (frame pixels); the bars around it
+  // stay black, whatever the scene draws beyond the design area.
+  SDL_Rect viewport{0, 0, 0, 0};
 
   ~Impl() {
     freeLayers();
@@ -252,6 +256,13 @@ struct SdlBackend::Impl {
     float rh = q.rotated ? r.size.width : r.size.height;
     float u0 = r.origin.x / tw, u1 = (r.origin.x + rw) / tw;
     float v0 = r.origin.y / th, v1 = (r.origin.y + rh) / th;
+    // Filtering near a region's edge would blend in the texels of its
+    // neighbours in the sheet (a seam of the next tile's colour): sample
+    // from half a texel inside the region.
+    if (q.smooth && (rw < tw || rh < th)) {
+      if (rw > 1.f) u0 += 0.5f / tw, u1 -= 0.5f / tw;
+      if (rh > 1.f) v0 += 0.5f / th, v1 -= 0.5f / th;
+    }
     // Corners: bottom-left, bottom-right, top-right, top-left of the picture.
     SDL_FPoint uv[4];
     if (!q.rotated) {
@@ -272,6 +283,10 @@ struct SdlBackend::Impl {
       if (q.flipY) std::swap(uv[0], uv[3]), std::swap(uv[1], uv[2]);
     }
     for (int i = 0; i < 4; ++i) v[i].tex_coord = uv[i];
+    // Neighbouring tiles share their edges' design coordinates, so rounding
+    // both to the same pixel leaves neither a gap nor an overlap between them.
+    if (q.pixelSnap)
+      for (auto& vertex : v) vertex.position = SDL_FPoint{std::round(vertex.position.x), std::round(vertex.position.y)};
     SDL_SetTextureScaleMode(t->texture, q.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     geometry(t->texture, v, 4, kIdx, 6, q.blend);
   }
@@ -394,7 +409,7 @@ struct SdlBackend::Impl {
 
   void applyClip() {
     clipEmpty = false;
-    const std::optional<SDL_Rect> top = clipStack.empty() ? std::optional<SDL_Rect>() : clipStack.back().rect;
+    const std::optional<SDL_Rect> top = clipStack.empty() ? std::optional<SDL_Rect>(viewport) : clipStack.back().rect;
     if (!top) {
       SDL_RenderSetClipRect(renderer, nullptr);
     } else if (top->w <= 0 || top->h <= 0) {
@@ -405,7 +420,7 @@ struct SdlBackend::Impl {
   }
 
   void pushClip(const ClipPushCommand& c) {
-    std::optional<SDL_Rect> parent = clipStack.empty() ? std::nullopt : clipStack.back().rect;
+    std::optional<SDL_Rect> parent = clipStack.empty() ? std::optional<SDL_Rect>(viewport) : clipStack.back().rect;
     bool any = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     auto take = [&](const Vec2& d) {
@@ -737,7 +752,29 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendOptions& options,
     if (error) *error = what + ": " + SDL_GetError();
     return std::unique_ptr<SdlBackend>();
   };
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+  {
+    QuietStderr quiet;  // the video drivers SDL tries first complain when absent
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("cannot start SDL video");
+  }
+  // Without a display SDL falls back to its offscreen driver, and the game
+  // would run unseen for ever. Only a run that asked for it gets it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
+      !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+    if (error) {
+      const char* x11 = SDL_getenv("DISPLAY");
+      const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+      if ((x11 && *x11) || (wayland && *wayland))
+        *error = std::string("no display to open a window on: cannot reach ") +
+                 (x11 && *x11 ? std::string("DISPLAY=") + x11 : std::string("WAYLAND_DISPLAY=") + wayland);
+      else
+        *error = "no display to open a window on: DISPLAY and WAYLAND_DISPLAY are unset";
+    }
+    return nullptr;
+  }
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
   Impl& d = *backend->impl_;
   d.options = options;
@@ -775,6 +812,12 @@ void SdlBackend::present(const DrawList& list) {
   d.clipStack.clear();
   d.layerDepth = 0;
   d.clipEmpty = false;
+  Rect view = Director::getInstance()->getViewportRect();
+  d.viewport.x = static_cast<int>(std::floor(view.origin.x));
+  d.viewport.y = static_cast<int>(std::floor(view.origin.y));
+  d.viewport.w = static_cast<int>(std::ceil(view.getMaxX())) - d.viewport.x;
+  d.viewport.h = static_cast<int>(std::ceil(view.getMaxY())) - d.viewport.y;
+  d.applyClip();
   for (const auto& command : list.commands()) {
     if (auto* q = std::get_if<QuadCommand>(&command)) d.quad(*q);
     else if (auto* t = std::get_if<TextCommand>(&command)) d.text(*t);
@@ -873,6 +916,11 @@ void SdlBackend::requestScreenshot(const std::string& path) {
 bool SdlBackend::screenshotWritten() const { return impl_->screenshotOk; }
 
 void SdlBackend::requestQuit() { impl_->quit = true; }
+
+void SdlBackend::setWindowSize(int width, int height) {
+  SDL_SetWindowSize(impl_->window, std::max(1, width), std::max(1, height));
+  SDL_PumpEvents();
+}
 
 size_t SdlBackend::missingTextureCount() const { return impl_->missing.size(); }
 

@@ -47,6 +47,8 @@ class SdlBackend : public Backend {
   // Whether the last requested screenshot was written.
   bool screenshotWritten() const;
   void requestQuit();
+  // Resizes the window, as a user dragging its border would.
+  void setWindowSize(int width, int height);
   // Pictures that failed to load so far (each drawn as a placeholder).
   size_t missingTextureCount() const;
   // True when stencils clip to their exact shapes; false when the renderer

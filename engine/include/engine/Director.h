@@ -20,8 +20,12 @@ class Scene;
 class Scheduler;
 
 enum class ResolutionPolicy {
-  // The design height fills the frame height; the visible width follows the
-  // frame's aspect ratio. Nothing is cut, nothing is letter-boxed.
+  // The design height fills the frame height, and the design area is shown
+  // whole and centred: the game lays its boards out on the design width, so
+  // a frame wider than the design shows bars left and right, and one
+  // narrower than the design is fitted to its width with bars above and
+  // below instead of losing the columns on the right. The visible area is
+  // the design area.
   FIXED_HEIGHT,
   // The design width fills the frame width.
   FIXED_WIDTH,
@@ -57,6 +61,9 @@ class Director {
   Size getWinSize() const;
   // Frame pixels per design unit.
   float getFrameScale() const;
+  // Where the visible area lies in the frame: pixels, top-left origin.
+  // Outside it are the bars, which backends leave black.
+  Rect getViewportRect() const;
   // A window position (pixels, top-left origin) to design coordinates
   // (bottom-left origin). The one mapping every backend uses for input.
   Vec2 frameToDesign(const Vec2& framePoint) const;

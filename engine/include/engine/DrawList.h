@@ -40,6 +40,9 @@ struct QuadCommand {
   bool rotated = false;
   // Linear filtering (true) or nearest-neighbour (false).
   bool smooth = true;
+  // One cell of a grid of pictures (tile maps): backends put its edges on
+  // whole pixels, so neighbouring cells meet without a seam at any scale.
+  bool pixelSnap = false;
   BlendMode blend = BlendMode::Normal;
 };
 

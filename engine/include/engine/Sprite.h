@@ -112,8 +112,9 @@ class SpriteBatchNode : public Node {
 };
 
 // Appends one quad for a local rectangle of a node; texture "" draws a
-// placeholder. Shared by every widget that draws pictures.
-void drawQuad(DrawList& list, const AffineTransform& world, const Rect& local, const std::string& texture,
+// placeholder. Shared by every widget that draws pictures. Returns the quad
+// for what only some callers set (pixel snapping).
+QuadCommand& drawQuad(DrawList& list, const AffineTransform& world, const Rect& local, const std::string& texture,
               const Rect& source, const Color4B& color, bool flipX = false, bool flipY = false, bool smooth = true,
               BlendMode blend = BlendMode::Normal);
 

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-void drawQuad(DrawList& list, const AffineTransform& world, const Rect& local, const std::string& texture,
-              const Rect& source, const Color4B& color, bool flipX, bool flipY, bool smooth, BlendMode blend) {
+QuadCommand& drawQuad(DrawList& list, const AffineTransform& world, const Rect& local, const std::string& texture,
+                      const Rect& source, const Color4B& color, bool flipX, bool flipY, bool smooth, BlendMode blend) {
   QuadCommand& q = list.newQuad();
   q.texture = texture;
   q.sourceRect = source;
@@ -19,7 +19,9 @@ void drawQuad(DrawList& list, const AffineTransform& world, const Rect& local, c
   q.flipY = flipY;
   q.rotated = false;
   q.smooth = smooth;
+  q.pixelSnap = false;
   q.blend = blend;
+  return q;
 }
 
 SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect) {

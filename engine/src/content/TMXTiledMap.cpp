@@ -97,8 +97,9 @@ void TMXLayer::draw(DrawList& list, const AffineTransform& world, const DrawStat
       bool flipH = raw & kTMXFlipHorizontal, flipV = raw & kTMXFlipVertical;
       // A diagonal flip swaps the axes; shown here as the matching mirror pair.
       if (raw & kTMXFlipDiagonal) std::swap(flipH, flipV);
-      drawQuad(list, world, Rect(origin, Size(static_cast<float>(tw), static_cast<float>(th))),
-               pathOf(tex), source, color, flipH, flipV, !tex || tex->isSmooth());
+      QuadCommand& q = drawQuad(list, world, Rect(origin, Size(static_cast<float>(tw), static_cast<float>(th))),
+                                pathOf(tex), source, color, flipH, flipV, !tex || tex->isSmooth());
+      q.pixelSnap = true;  // tiles meet edge to edge at any window scale
     }
   }
 }

@@ -61,6 +61,31 @@ TEST_F(WindowTest, EmptySceneHasTheLowestZ) {
   EXPECT_EQ(UiBaseWindow::GetCurrentSceneMaxLocalZOrder(), -999999);
 }
 
+// Alone in the scene a window sits at z 1, so what the scene adds later at
+// the default z 0 (a HUD, an effect) stays below it; beside a lower child it
+// still goes just above that child.
+TEST_F(WindowTest, AWindowAloneInTheSceneGoesToZOneAboveLaterChildren) {
+  auto* window = UiBaseWindow::CreateAndShow<TestPopup>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->GetRoot()->getLocalZOrder(), 1);
+  auto* later = engine::create<engine::Node>();
+  scene_->addChild(later);
+  EXPECT_EQ(scene_->getChildren().back(), window->GetRoot()) << "the window is still drawn last";
+  // Showing it again measures without itself: it stays where it is.
+  UiBaseWindow::SetMaxZOrderInCurrentScene(window->GetRoot());
+  EXPECT_EQ(window->GetRoot()->getLocalZOrder(), 1);
+  window->OnClickClose();
+  Run(0.5f);  // the pop-down ends and takes the window out of the scene
+
+  later->removeFromParent();
+  auto* deep = engine::create<engine::Node>();
+  scene_->addChild(deep, -7);
+  auto* above = UiBaseWindow::CreateAndShow<TestPopup>();
+  ASSERT_NE(above, nullptr);
+  EXPECT_EQ(above->GetRoot()->getLocalZOrder(), -6);
+  above->OnClickClose();
+}
+
 TEST_F(WindowTest, PopupOpensAndClosesWithItsAnimationsOnTheVirtualClock) {
   auto* window = UiBaseWindow::CreateAndShow<TestPopup>();
   ASSERT_NE(window, nullptr);

@@ -496,6 +496,8 @@ TEST(CullingRectTest, TheWatchedAreaIsTheScreenWidenedByTheExtent) {
 }
 
 TEST_F(CameraTest, CullingDetachesFarEnemiesAndBringsThemBack) {
+  // A screen 960 units wide (the visible area is the design area).
+  engine::Director::getInstance()->setDesignResolutionSize(960, 1280, engine::ResolutionPolicy::FIXED_HEIGHT);
   engine::Director::getInstance()->setFrameSize(engine::Size(960, 1280));
   ASSERT_EQ(engine::Director::getInstance()->getVisibleSize().width, 960);
   Wave(0, {-300, 1500, 1400, 100});

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "common/Singleton.h"
+#include "common/TextEncoding.h"
 #include "data/CfgGeneral.h"
 #include "data/CsvTableConvert.h"
 #include "data/CsvTableConvertGeneral.h"
@@ -153,9 +154,10 @@ TEST_F(ConfigLoaderTest, BadFilesAreReportedAndNeverHandOnOtherRows) {
   loader.Load();
   EXPECT_EQ(keysSeen.size(), 2u);
   EXPECT_EQ(keysSeen["config/audio.csv"], (std::vector<std::string>{"A1", "A2"}));
-  // The rows before the error are kept, and the error is reported with its row.
+  // The rows before the error are kept, and the error is reported with its
+  // row, in UTF-8 like every log line.
   EXPECT_EQ(keysSeen["config/entity.csv"], (std::vector<std::string>{"E1"}));
-  EXPECT_TRUE(log.contains("config/entity.csv: row 5: " + Csv::ErrorLoneCr()));
+  EXPECT_TRUE(log.contains("config/entity.csv: row 5: " + TextEncoding::GbkToUtf8(Csv::ErrorLoneCr())));
   EXPECT_TRUE(log.contains("config/sprite.csv: no orientation marker"));
   EXPECT_TRUE(log.contains("config/level.csv: file not found"));
   EXPECT_TRUE(log.contains("config/loot/bonus.csv: file not found"));

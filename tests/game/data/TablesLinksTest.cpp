@@ -56,7 +56,7 @@ TEST_F(TablesParticle, ReadsTheDescriptionIntoTheItem) {
   EXPECT_EQ(p->ValueMap.count("nested"), 0u);
 }
 
-TEST_F(TablesParticle, RowWithoutAReadableDescriptionIsReportedAndSkipped) {
+TEST_F(TablesParticle, RowWithoutAReadableDescriptionIsReportedAndKeptEmpty) {
   struct {
     const char* name;
     const char* path;
@@ -66,8 +66,11 @@ TEST_F(TablesParticle, RowWithoutAReadableDescriptionIsReportedAndSkipped) {
     TableParticle table;
     CsvTableConvertParticle::Convert(ParticleRows(std::string("Bad,") + c.path + "\nGood,particles/sparkle.plist\n"),
                                      table, "config/particle.csv");
-    EXPECT_EQ(table.Find("Bad"), nullptr) << c.name;
-    EXPECT_NE(table.Find("Good"), nullptr) << c.name;
+    ASSERT_NE(table.Find("Bad"), nullptr) << c.name;
+    EXPECT_TRUE(table.Find("Bad")->ValueMap.empty()) << c.name;
+    EXPECT_EQ(table.Find("Bad")->ValueMapData, c.path) << c.name;
+    ASSERT_NE(table.Find("Good"), nullptr) << c.name;
+    EXPECT_FALSE(table.Find("Good")->ValueMap.empty()) << c.name;
     auto messages = capture.messages("data");
     ASSERT_EQ(messages.size(), 1u) << c.name;
     EXPECT_EQ(messages[0], std::string("config/particle.csv: ") + CsvTableConvertParticle::MissingDescriptionMessage() +
@@ -76,6 +79,27 @@ TEST_F(TablesParticle, RowWithoutAReadableDescriptionIsReportedAndSkipped) {
 }
 
 using TablesLinks = TablesWithFixtures;
+
+// The effect and bullet rows naming a particle whose description is missing
+// keep it: the particle row stays (empty), so nothing is dropped from them.
+TEST_F(TablesLinks, AParticleWithoutItsDescriptionStaysInTheRowsNamingIt) {
+  engine::LogCapture capture;
+  CsvTableConvertParticle::Convert(ParticleRows("Pending,particles/none.plist\n"), *TableParticle::GetInstance(),
+                                   "config/particle.csv");
+  (*TableAnimation::GetInstance())["Anim"].Id = "Anim";
+  (*TableEffect::GetInstance())["Fx"].Id = "Fx";
+  (*TableEffect::GetInstance())["Fx"].EffectParticle["Die"] = {"Pending"};
+  auto& bullets = *TableBullet::GetInstance();
+  bullets["B"].Id = "B", bullets["B"].AnimationId = "Anim";
+  bullets["B"].EffectParticle["Fly"] = {"Pending"};
+
+  EXPECT_EQ(TableLinks::Resolve(), 0);
+  EXPECT_EQ(TableEffect::GetInstance()->Find("Fx")->EffectParticle.at("Die"), std::vector<std::string>{"Pending"});
+  EXPECT_EQ(bullets.Find("B")->EffectParticle.at("Fly"), std::vector<std::string>{"Pending"});
+  auto messages = capture.messages("data");
+  ASSERT_EQ(messages.size(), 1u) << "only the missing description itself is reported";
+  EXPECT_NE(messages[0].find("particles/none.plist"), std::string::npos);
+}
 
 TEST_F(TablesLinks, RowsNamingMissingRowsAreReportedAndSkipped) {
   (*TableAnimation::GetInstance())["Anim"].Id = "Anim";

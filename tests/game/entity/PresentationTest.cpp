@@ -241,6 +241,30 @@ TEST_F(Presentation, ParticleSystemsArePooledAndThePoolStaysBounded) {
   TableParticle::GetInstance()->erase("TestBurst");
 }
 
+// A particle whose description file is not made yet stays in the table
+// with an empty description: emitting it is found, and launches nothing
+// that could stay in the scene for ever.
+TEST_F(Presentation, AParticleWithAnEmptyDescriptionLaunchesNothing) {
+  CiParticle row;
+  row.Id = "NotMadeYet";
+  row.ValueMapData = "particles/not_made_yet.plist";
+  (*TableParticle::GetInstance())["NotMadeYet"] = row;
+  Entity* e = ArmaturePiece();
+  auto particles = std::make_shared<ComEffectParticle>();
+  particles->effectMap["Die"] = {"NotMadeYet"};
+  int placed = 0;
+  particles->placement = [&](engine::Node*) { ++placed; };
+  particles->SetTargetNode(scene);
+  e->AddComponent(particles);
+  const size_t children = scene->getChildrenCount();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(particles->Emit("Die"));
+  EXPECT_EQ(placed, 0);
+  EXPECT_EQ(scene->getChildrenCount(), children);
+  EXPECT_EQ(EffectHelper::GetParticlePoolSize("NotMadeYet"), 0u);
+  particles->SetTargetNode(nullptr);
+  TableParticle::GetInstance()->erase("NotMadeYet");
+}
+
 TEST_F(Presentation, TimelineEffectsArePooledAndBounded) {
   const std::string path = kDir + "flash.csb";
   std::vector<NodeTimeline*> got;
