@@ -20,6 +20,8 @@
 
 #include "app/AppEntry.h"
 #include "common/UiTrace.h"
+#include "console/AppConsole.h"
+#include "settings/OpenWindow.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -47,6 +49,7 @@ struct Flags {
   bool fast = false;
   bool mute = false;
   bool traceUi = false;
+  std::string openWindow;
   std::string dataDir, contentDir, fontDir;
   int width = 450, height = 800;
 };
@@ -63,6 +66,7 @@ void usage(FILE* out) {
                "  --fast              do not wait between frames (fixed 1/60 s steps still)\n"
                "  --mute              no sound output\n"
                "  --trace-ui          print each scene and window as it opens (ui: open NAME)\n"
+               "  --open WINDOW       open settings, feedback, rating, about or console once started\n"
                "  --data-dir DIR      saves and settings (default $XDG_DATA_HOME/quillmere)\n"
                "  --content DIR       the content folder (default the repository's content/)\n"
                "  --font-dir DIR      look for fonts here first (also QM_FONT_LATIN, QM_FONT_CJK)\n");
@@ -108,6 +112,8 @@ bool parse(int argc, char** argv, Flags& f) {
       f.fast = true;
     } else if (a == "--mute") {
       f.mute = true;
+    } else if (a == "--open") {
+      if (!value(f.openWindow)) return false;
     } else if (a == "--trace-ui") {
       f.traceUi = true;
     } else if (a == "--data-dir") {
@@ -232,6 +238,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // F12 toggles the developer console while "ShowConsole" is on.
+  AppConsole::InstallToggleKey();
+
   // Fixed 60 Hz steps: every frame advances the game by exactly 1/60 s; a
   // window run waits for the next tick, a slow machine just runs behind.
   std::signal(SIGINT, onSignal);
@@ -244,6 +253,9 @@ int main(int argc, char** argv) {
   for (long frame = 0; flags.frames < 0 || frame < flags.frames; ++frame) {
     if (g_interrupted || (window && window->shouldQuit())) break;
     if (window && !flags.screenshot.empty() && frame == flags.frames - 1) window->requestScreenshot(flags.screenshot);
+    // A few frames in, once the first scene has settled.
+    if (frame == 3 && !flags.openWindow.empty() && !OpenSideWindow(flags.openWindow))
+      std::fprintf(stderr, "quillmere: --open: no window \"%s\"\n", flags.openWindow.c_str());
     auto start = Clock::now();
     director->mainLoop(static_cast<float>(kStep));
     auto end = Clock::now();

@@ -78,7 +78,16 @@ class FakeSmtpServer {
   FakeSmtpServer& operator=(const FakeSmtpServer&) = delete;
 
   int Port() const { return port_; }
+  // The sessions, once every accepted one has ended (the client may hang up
+  // before the server has finished its last reply).
   std::vector<Session> Sessions() const {
+    for (int i = 0; i < 300; ++i) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (static_cast<int>(sessions_.size()) >= connections_) return sessions_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::lock_guard<std::mutex> lock(mutex_);
     return sessions_;
   }
