@@ -757,6 +757,43 @@ def panel(w, h, fill_top, fill_bottom, edge):
     return c
 
 
+# --- settings switches and the feedback field ------------------------------
+def switch_icon(kind, on):
+    c = Canvas(96, 96)
+    ring, face = ((40, 110, 50), (90, 190, 80)) if on else ((90, 90, 100), (160, 160, 172))
+    c.circle(48, 50, 44, darker(ring, 0.2))
+    c.circle(48, 47, 42, face, radial(40, 36, 48, lighter(face, 0.35), face))
+    white = (255, 255, 255)
+    if kind == "music":
+        c.ellipse(38, 64, 11, 8, white)
+        c.ellipse(64, 58, 11, 8, white)
+        c.rrect(45, 24, 50, 64, 2, white)
+        c.rrect(71, 18, 76, 58, 2, white)
+        c.polygon([(45, 24), (76, 18), (76, 28), (45, 34)], white)
+    else:
+        c.rrect(24, 38, 38, 58, 3, white)
+        c.polygon([(36, 38), (54, 22), (54, 74), (36, 58)], white)
+        if on:
+            c.ring(56, 48, 14, 4, white)
+            c.rrect(46, 30, 56, 66, 0, face)
+    if not on:
+        c.capsule(24, 24, 72, 72, 5, (220, 60, 50))
+    return c
+
+
+for _kind in ("music", "sound"):
+    PICTURES["pictures/ui/settings/%s_on.png" % _kind] = (lambda k: lambda: switch_icon(k, True))(_kind)
+    PICTURES["pictures/ui/settings/%s_off.png" % _kind] = (lambda k: lambda: switch_icon(k, False))(_kind)
+
+
+@picture("pictures/ui/settings/text_box.png")
+def text_box():
+    c = Canvas(520, 300)
+    c.rrect(0, 0, 520, 300, 18, (150, 120, 90))
+    c.rrect(5, 5, 515, 295, 14, (255, 252, 244))
+    return c
+
+
 PICTURES["pictures/ui/panel.png"] = lambda: panel(600, 720, (250, 240, 220), (236, 214, 180), (140, 96, 60))
 PICTURES["pictures/ui/panel_small.png"] = lambda: panel(520, 360, (250, 240, 220), (236, 214, 180), (140, 96, 60))
 PICTURES["pictures/ui/panel_dark.png"] = lambda: panel(600, 720, (60, 70, 100, 235), (34, 40, 64, 235), (20, 24, 40))

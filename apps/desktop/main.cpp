@@ -22,6 +22,8 @@
 
 #include "app/AppEntry.h"
 #include "common/UiTrace.h"
+#include "console/AppConsole.h"
+#include "settings/OpenWindow.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -51,6 +53,7 @@ struct Flags {
   bool mute = false;
   bool traceUi = false;
   std::optional<long> seed;  // unset: the game seeds from the clock
+  std::string openWindow;
   std::string dataDir, contentDir, fontDir;
   int width = 450, height = 800;
   long botMoves = 0;  // moves the bot makes as soon as the level takes them
@@ -71,6 +74,7 @@ void usage(FILE* out) {
                "  --trace-ui          print each scene and window as it opens (ui: open NAME)\n"
                "  --seed N            seed the game's random numbers (default: the clock, so\n"
                "                      each launch deals a new board; the same N replays it)\n"
+               "  --open WINDOW       open settings, feedback, rating, about or console once started\n"
                "  --data-dir DIR      saves and settings (default $XDG_DATA_HOME/quillmere)\n"
                "  --content DIR       the content folder (default the repository's content/)\n"
                "  --font-dir DIR      look for fonts here first (also QM_FONT_LATIN, QM_FONT_CJK)\n");
@@ -124,6 +128,8 @@ bool parse(int argc, char** argv, Flags& f) {
       f.fast = true;
     } else if (a == "--mute") {
       f.mute = true;
+    } else if (a == "--open") {
+      if (!value(f.openWindow)) return false;
     } else if (a == "--trace-ui") {
       f.traceUi = true;
     } else if (a == "--seed") {
@@ -269,6 +275,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // F12 toggles the developer console while "ShowConsole" is on.
+  AppConsole::InstallToggleKey();
+
   // Fixed 60 Hz steps: every frame advances the game by exactly 1/60 s; a
   // window run waits for the next tick, a slow machine just runs behind.
   std::signal(SIGINT, onSignal);
@@ -281,6 +290,9 @@ int main(int argc, char** argv) {
   for (long frame = 0; flags.frames < 0 || frame < flags.frames; ++frame) {
     if (g_interrupted || (window && window->shouldQuit())) break;
     if (window && !flags.screenshot.empty() && frame == flags.frames - 1) window->requestScreenshot(flags.screenshot);
+    // A few frames in, once the first scene has settled.
+    if (frame == 3 && !flags.openWindow.empty() && !OpenSideWindow(flags.openWindow))
+      std::fprintf(stderr, "quillmere: --open: no window \"%s\"\n", flags.openWindow.c_str());
     auto start = Clock::now();
     director->mainLoop(static_cast<float>(kStep));
     if (flags.botMoves > 0 && RoundSimulator::TryBotMove()) --flags.botMoves;

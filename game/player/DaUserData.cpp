@@ -73,7 +73,7 @@ std::string DaUserData::ToText(const UserData& user) {
   // "FirstRun" follows the flag: the demo's lent roles must not outlive a
   // crash during the demo, so the first run lasts on disk until its end.
   e->SetAttribute("FirstRun", user.GetFirstRun() ? 1 : 0);
-  e->SetAttribute("CurrentLevel", user.GetCurrentLevel().c_str());
+  e->SetAttribute("CurrentLevel", user.GetSavedCurrentLevel().c_str());
   e->SetAttribute("Gold", user.GetGolds());
   e->SetAttribute("Diamonds", user.GetDiamonds());
   e->SetAttribute("ActionPoints", user.GetEnergy());
@@ -101,7 +101,7 @@ std::string DaUserData::ToText(const UserData& user) {
 
   auto* owned = doc.NewElement("OwnedPlayerRoles");
   e->InsertEndChild(owned);
-  const auto& roles = user.GetOwnedRoles();
+  const auto& roles = user.GetSavedOwnedRoles();
   for (const auto& key : SortedKeys(roles)) {
     const RoleInfo& r = roles.at(key);
     auto* c = doc.NewElement("PlayerRole");

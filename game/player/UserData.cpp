@@ -1,5 +1,7 @@
 #include "player/UserData.h"
 
+#include <optional>
+
 #include "player/DaUserData.h"
 #include "player/PlayerSupport.h"
 #include "player/SaveTextHelper.h"
@@ -25,6 +27,8 @@ struct UserData::Impl {
   KvMap kvs;
   bool hostMirror = true;
   bool everyOwnedRoleFights = false;
+  std::optional<std::string> consoleLevel;
+  std::optional<RoleMap> consoleRoles;
 
   Impl() {
     for (const char* id : {"PlayerRoleFox", "PlayerRoleBear", "PlayerRoleSquirrel", "PlayerRoleTiger", "PlayerRoleKoala"})
@@ -56,20 +60,31 @@ void UserData::ApplyStartValues(const PlayerStartValues& general) {
 
 bool UserData::FinishFirstRun(const RoleMap& ownedRoles) {
   impl_->ownedRoles = ownedRoles;
+  impl_->consoleRoles.reset();
   impl_->firstRun = false;
   return Save();
 }
 
 void UserData::SetFirstRun(bool v) { impl_->firstRun = v; }
 bool UserData::GetFirstRun() const { return impl_->firstRun; }
-void UserData::SetCurrentLevel(const std::string& levelId) { impl_->currentLevel = levelId; }
-const std::string& UserData::GetCurrentLevel() const { return impl_->currentLevel; }
+void UserData::SetCurrentLevel(const std::string& levelId) {
+  impl_->currentLevel = levelId;
+  impl_->consoleLevel.reset();
+}
+const std::string& UserData::GetCurrentLevel() const {
+  return impl_->consoleLevel ? *impl_->consoleLevel : impl_->currentLevel;
+}
 void UserData::SetPassedLevels(const IdSet& levels) { impl_->passedLevels = levels; }
 const UserData::IdSet& UserData::GetPassedLevels() const { return impl_->passedLevels; }
 void UserData::SetUnlockedLevels(const IdSet& levels) { impl_->unlockedLevels = levels; }
 const UserData::IdSet& UserData::GetUnlockedLevels() const { return impl_->unlockedLevels; }
-void UserData::SetOwnedRoles(const RoleMap& roles) { impl_->ownedRoles = roles; }
-const UserData::RoleMap& UserData::GetOwnedRoles() const { return impl_->ownedRoles; }
+void UserData::SetOwnedRoles(const RoleMap& roles) {
+  impl_->ownedRoles = roles;
+  impl_->consoleRoles.reset();
+}
+const UserData::RoleMap& UserData::GetOwnedRoles() const {
+  return impl_->consoleRoles ? *impl_->consoleRoles : impl_->ownedRoles;
+}
 void UserData::SetSelectedRoleNames(const IdSet& names) { impl_->selectedRoles = names; }
 const UserData::IdSet& UserData::GetSelectedRoleNames() const { return impl_->selectedRoles; }
 void UserData::SetEveryOwnedRoleFights(bool on) { impl_->everyOwnedRoleFights = on; }
@@ -77,7 +92,7 @@ bool UserData::GetEveryOwnedRoleFights() const { return impl_->everyOwnedRoleFig
 UserData::IdSet UserData::GetFightingRoleNames() const {
   if (!impl_->everyOwnedRoleFights) return impl_->selectedRoles;
   IdSet names;
-  for (auto& [id, role] : impl_->ownedRoles) names.insert(id);
+  for (auto& [id, role] : GetOwnedRoles()) names.insert(id);
   return names;
 }
 void UserData::SetGolds(int v) { impl_->gold = v; }
@@ -115,3 +130,13 @@ void UserData::SetWorldMapScrollPosition(const ScrollPosition& p) { impl_->scrol
 const ScrollPosition& UserData::GetWorldMapScrollPosition() const { return impl_->scroll; }
 void UserData::SetKvs(const KvMap& kvs) { impl_->kvs = kvs; }
 const UserData::KvMap& UserData::GetKvs() const { return impl_->kvs; }
+
+void UserData::SetConsoleCurrentLevel(const std::string& levelId) { impl_->consoleLevel = levelId; }
+void UserData::SetConsoleOwnedRoles(const RoleMap& roles) { impl_->consoleRoles = roles; }
+void UserData::ClearConsoleOverrides() {
+  impl_->consoleLevel.reset();
+  impl_->consoleRoles.reset();
+}
+bool UserData::HasConsoleOverrides() const { return impl_->consoleLevel || impl_->consoleRoles; }
+const std::string& UserData::GetSavedCurrentLevel() const { return impl_->currentLevel; }
+const UserData::RoleMap& UserData::GetSavedOwnedRoles() const { return impl_->ownedRoles; }

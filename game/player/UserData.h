@@ -90,6 +90,18 @@ class UserData {
   void SetKvs(const KvMap& kvs);
   const KvMap& GetKvs() const;
 
+  // The debug console's trial values: the getters answer with them, but Save
+  // writes the profile's own values, so a later save (of a sound switch, a
+  // purchase) never stores them. The normal setter of the same value drops
+  // its override. They end with the process.
+  void SetConsoleCurrentLevel(const std::string& levelId);
+  void SetConsoleOwnedRoles(const RoleMap& roles);
+  void ClearConsoleOverrides();
+  bool HasConsoleOverrides() const;
+  // What Save writes.
+  const std::string& GetSavedCurrentLevel() const;
+  const RoleMap& GetSavedOwnedRoles() const;
+
  private:
   struct Impl;
   std::shared_ptr<Impl> impl_;

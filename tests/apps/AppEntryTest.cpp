@@ -128,6 +128,8 @@ TEST_F(AppEntryTest, ADirectLevelStartFightsWithEveryOwnedRoleAndKeepsTheSavedSe
   user->SetSelectedRoleNames({});
   user->Load();
   EXPECT_EQ(user->GetSelectedRoleNames(), saved);
+}
+
 // Each launch seeds the generator once: from the clock, so two launches a
 // second apart deal different boards, or with the host's seed, which
 // replays a launch whatever the time.

@@ -884,6 +884,7 @@ void SdlBackend::pollEvents(EventDispatcher& dispatcher) {
       case SDL_KEYUP:
         // The phone's back key: Escape (or the keyboard's own back key) on release.
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) dispatcher.injectBackKey();
+        else if (e.key.keysym.sym == SDLK_F12) dispatcher.injectKey(EventKeyboard::KeyCode::KEY_F12, false);
         break;
       default:
         break;

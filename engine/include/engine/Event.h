@@ -44,7 +44,7 @@ class EventTouch : public Event {
 
 class EventKeyboard : public Event {
  public:
-  enum class KeyCode { KEY_NONE, KEY_BACK, KEY_ESCAPE, KEY_MENU, KEY_ENTER, KEY_SPACE };
+  enum class KeyCode { KEY_NONE, KEY_BACK, KEY_ESCAPE, KEY_MENU, KEY_ENTER, KEY_SPACE, KEY_F12 };
   EventKeyboard(KeyCode key, bool pressed) : Event(Type::KEYBOARD), key_(key), pressed_(pressed) {}
   KeyCode getKeyCode() const { return key_; }
   bool isPressed() const { return pressed_; }

@@ -1,0 +1,73 @@
+#include "settings/UiSettingsPopup.h"
+
+#include "app/Audio.h"
+#include "common/Singleton.h"
+#include "data/Multilanguage.h"
+#include "engine/Node.h"
+#include "engine/ui/Widget.h"
+#include "platform/Device.h"
+#include "player/UserDataKv.h"
+
+#include <algorithm>
+
+UiSettingsPopup::~UiSettingsPopup() = default;
+
+namespace {
+
+// A start that chose no language yet (a level started straight from the
+// host) would leave every text empty: take the player's saved choice, else
+// the device's, else the first loaded one.
+void EnsureLanguage() {
+  auto* texts = Singleton<Multilanguage>::GetInstance();
+  if (!texts->GetLanguage().empty()) return;
+  auto loaded = texts->GetLoadedLanguageNames();
+  if (loaded.empty()) return;
+  for (const std::string& wanted : {Singleton<UserDataKv>::GetInstance()->GetVal("Language"),
+                                    platform::Device::Instance().SystemLanguage()})
+    if (std::find(loaded.begin(), loaded.end(), wanted) != loaded.end()) {
+      texts->SetLanguage(wanted);
+      return;
+    }
+  texts->SetLanguage(loaded.front());
+}
+
+}  // namespace
+
+void UiSettingsPopup::Init() {
+  EnsureLanguage();
+  UiBasePopup::Init();
+  m_Switcher.Clear();
+  m_Switcher.AddByRoot(m_Root);
+  m_Switcher.Refresh();
+}
+
+void UiSettingsPopup::Detach() {
+  m_Switcher.Clear();
+  UiBasePopup::Detach();
+}
+
+void UiSettingsPopup::CloseThen(const std::string& sound, std::function<void()> after) {
+  if (!sound.empty()) Singleton<Audio>::GetInstance()->Play(sound);
+  if (engine::Node* root = m_Root) {
+    Popdown(root, root, [root, after = std::move(after)] {
+      root->removeFromParent();
+      if (after) after();
+    });
+    auto clear = [](engine::Node* n) {
+      if (auto* w = dynamic_cast<engine::ui::Widget*>(n)) w->addClickEventListener(nullptr);
+    };
+    clear(root);
+    root->enumerateDescendants([&](engine::Node* n) {
+      clear(n);
+      return false;
+    });
+  } else if (after) {
+    after();
+  }
+  Detach();
+  UnregisterAndDelete();
+}
+
+std::string UiSettingsPopup::Text(const std::string& key) {
+  return Singleton<Multilanguage>::GetInstance()->GetString(key, key);
+}
