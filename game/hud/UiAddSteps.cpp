@@ -27,7 +27,9 @@ StatisticalUmeng* Analytics() { return Singleton<StatisticalUmeng>::GetInstance(
 
 UiAddSteps::UiAddSteps() = default;
 UiAddSteps::~UiAddSteps() {
-  if (root_) {
+  // Not while the scene itself is being torn down: its child list is
+  // being walked then.
+  if (root_ && root_->isRunning()) {
     root_->unscheduleAllCallbacks();
     root_->removeFromParent();
   }

@@ -20,7 +20,7 @@
 
 UiFail::UiFail() = default;
 UiFail::~UiFail() {
-  if (root_) root_->removeFromParent();
+  if (root_ && root_->isRunning()) root_->removeFromParent();
 }
 
 bool UiFail::Create() {
