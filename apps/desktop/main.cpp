@@ -20,6 +20,7 @@
 
 #include "app/AppEntry.h"
 #include "common/UiTrace.h"
+#include "hud/LevelWindows.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -47,6 +48,7 @@ struct Flags {
   bool fast = false;
   bool mute = false;
   bool traceUi = false;
+  std::string endLevel;  // "win", "loss" or "fail": end the level at once
   std::string dataDir, contentDir, fontDir;
   int width = 450, height = 800;
 };
@@ -63,6 +65,8 @@ void usage(FILE* out) {
                "  --fast              do not wait between frames (fixed 1/60 s steps still)\n"
                "  --mute              no sound output\n"
                "  --trace-ui          print each scene and window as it opens (ui: open NAME)\n"
+               "  --end-level HOW     end the level once it waits for input: win, loss or fail\n"
+               "                      (to look at the end windows)\n"
                "  --data-dir DIR      saves and settings (default $XDG_DATA_HOME/quillmere)\n"
                "  --content DIR       the content folder (default the repository's content/)\n"
                "  --font-dir DIR      look for fonts here first (also QM_FONT_LATIN, QM_FONT_CJK)\n");
@@ -110,6 +114,12 @@ bool parse(int argc, char** argv, Flags& f) {
       f.mute = true;
     } else if (a == "--trace-ui") {
       f.traceUi = true;
+    } else if (a == "--end-level") {
+      if (!value(f.endLevel)) return false;
+      if (f.endLevel != "win" && f.endLevel != "loss" && f.endLevel != "fail") {
+        std::fprintf(stderr, "quillmere: --end-level is win, loss or fail\n");
+        return false;
+      }
     } else if (a == "--data-dir") {
       if (!value(f.dataDir)) return false;
     } else if (a == "--content") {
@@ -244,6 +254,7 @@ int main(int argc, char** argv) {
   for (long frame = 0; flags.frames < 0 || frame < flags.frames; ++frame) {
     if (g_interrupted || (window && window->shouldQuit())) break;
     if (window && !flags.screenshot.empty() && frame == flags.frames - 1) window->requestScreenshot(flags.screenshot);
+    if (!flags.endLevel.empty() && LevelWindows::ForceEnd(flags.endLevel)) flags.endLevel.clear();
     auto start = Clock::now();
     director->mainLoop(static_cast<float>(kStep));
     auto end = Clock::now();

@@ -380,7 +380,7 @@ void CtrlGameplay::Eliminate(const std::vector<Entity*>& pieces) { impl_->Elimin
 void CtrlGameplay::SkipThisTurnCountdown() { impl_->skipStep = true; }
 bool CtrlGameplay::ResumeAfterExtraSteps() {
   GameState* level = GameState::GetInstance();
-  if (impl_->state != State::Ended || level->JudgeResult != GameState::kLost || level->StepsLeft <= 0) return false;
+  if (impl_->state == State::Round || level->JudgeResult != GameState::kLost || level->StepsLeft <= 0) return false;
   level->JudgeResult = GameState::kGoesOn;
   impl_->state = State::WaitingForInput;
   impl_->parts.startHint();

@@ -1,6 +1,7 @@
 #include "hud/LevelWindows.h"
 
 #include "app/SceneNavigator.h"
+#include "board/GameState.h"
 #include "app/UiBaseWindow.h"
 #include "board/LevelSceneLauncher.h"
 #include "common/InstanceGlobalAccess.h"
@@ -99,4 +100,24 @@ void LevelWindows::Install() {
     Attach(scene->GetCtrlGameplay());
     engine::Director::getInstance()->replaceScene(scene);
   });
+}
+
+bool LevelWindows::ForceEnd(const std::string& how) {
+  CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
+  CtrlGameEnd* end = InstanceGlobalAccess<CtrlGameEnd>::GetInstance();
+  if (round == nullptr || end == nullptr || round->GetState() != CtrlGameplay::State::WaitingForInput) return false;
+  GameState* level = GameState::GetInstance();
+  if (how == "fail") {
+    end->OnDeadlockFailed();
+    return true;
+  }
+  if (how == "win") {
+    for (auto& [name, remaining] : level->Targets) remaining = 0;
+    level->JudgeResult = GameState::kWon;
+  } else {
+    level->StepsLeft = 0;
+    level->JudgeResult = GameState::kLost;
+  }
+  end->OnGameEnded();
+  return true;
 }

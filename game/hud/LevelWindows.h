@@ -4,6 +4,7 @@
 // deadlock-fail window into the round, and the lottery scene into the
 // navigator.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "outcome/GameEndPresenter.h"
@@ -32,6 +33,11 @@ class LevelWindows : public GameEndPresenter {
   static void Install();
   // One level: the deadlock-fail window and the loss behind it, the barrage.
   static void Attach(CtrlGameplay* round);
+  // Ends the running level at once, for screenshots and manual checks of
+  // the end windows: "win" (every target met), "loss" (steps spent: the
+  // extra-steps offer) or "fail" (the fail window). True once done; false
+  // while no level waits for input yet.
+  static bool ForceEnd(const std::string& how);
   // The presenter of the running level (null outside one).
   static LevelWindows* Current();
 
