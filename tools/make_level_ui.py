@@ -81,7 +81,7 @@ TARGET_ICONS = [
 
 
 def lang(key):
-    return "userData='Lang(LangKey=\"%s\", FontName=\"{Auto}\")'" % key
+    return "userData='Lang(LangKey=\"%s\")'" % key
 
 
 def text(name, x, y, size=30, key=None, value="", colour="#ffffffff", extra=""):
