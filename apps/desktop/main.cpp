@@ -24,6 +24,7 @@
 #include "common/UiTrace.h"
 #include "console/AppConsole.h"
 #include "settings/OpenWindow.h"
+#include "hud/LevelWindows.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -54,6 +55,7 @@ struct Flags {
   bool traceUi = false;
   std::optional<long> seed;  // unset: the game seeds from the clock
   std::string openWindow;
+  std::string endLevel;  // "win", "loss" or "fail": end the level at once
   std::string dataDir, contentDir, fontDir;
   int width = 450, height = 800;
   long botMoves = 0;  // moves the bot makes as soon as the level takes them
@@ -75,6 +77,8 @@ void usage(FILE* out) {
                "  --seed N            seed the game's random numbers (default: the clock, so\n"
                "                      each launch deals a new board; the same N replays it)\n"
                "  --open WINDOW       open settings, feedback, rating, about or console once started\n"
+               "  --end-level HOW     end the level once it waits for input: win, loss or fail\n"
+               "                      (to look at the end windows)\n"
                "  --data-dir DIR      saves and settings (default $XDG_DATA_HOME/quillmere)\n"
                "  --content DIR       the content folder (default the repository's content/)\n"
                "  --font-dir DIR      look for fonts here first (also QM_FONT_LATIN, QM_FONT_CJK)\n");
@@ -142,6 +146,12 @@ bool parse(int argc, char** argv, Flags& f) {
         return false;
       }
       f.seed = seed;
+    } else if (a == "--end-level") {
+      if (!value(f.endLevel)) return false;
+      if (f.endLevel != "win" && f.endLevel != "loss" && f.endLevel != "fail") {
+        std::fprintf(stderr, "quillmere: --end-level is win, loss or fail\n");
+        return false;
+      }
     } else if (a == "--data-dir") {
       if (!value(f.dataDir)) return false;
     } else if (a == "--content") {
@@ -293,6 +303,7 @@ int main(int argc, char** argv) {
     // A few frames in, once the first scene has settled.
     if (frame == 3 && !flags.openWindow.empty() && !OpenSideWindow(flags.openWindow))
       std::fprintf(stderr, "quillmere: --open: no window \"%s\"\n", flags.openWindow.c_str());
+    if (!flags.endLevel.empty() && LevelWindows::ForceEnd(flags.endLevel)) flags.endLevel.clear();
     auto start = Clock::now();
     director->mainLoop(static_cast<float>(kStep));
     if (flags.botMoves > 0 && RoundSimulator::TryBotMove()) --flags.botMoves;

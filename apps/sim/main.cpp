@@ -2,6 +2,9 @@
 // processor allows, and reports each run and a summary.
 //   quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json]
 //   quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random]
+// Every level's end is answered the way a player would, by tapping the end
+// windows' buttons: no extra steps are bought unless --buy-steps, and the
+// lottery boxes are played only with --ui.
 // A campaign plays "1", "2", ... on one profile, as a player advances, and
 // stops at the first level it cannot win in K tries.
 #include <chrono>
@@ -16,7 +19,15 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/SceneNavigator.h"
 #include "board/GameState.h"
+#include "common/InstanceGlobalAccess.h"
+#include "common/UiDriver.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/ui/Helper.h"
+#include "rewards/SceneLottery.h"
+#include "rewards/UiLottery.h"
 #include "common/Singleton.h"
 #include "common/UiTrace.h"
 #include "data/TableLevel.h"
@@ -37,6 +48,8 @@ struct Options {
   bool json = false;
   bool traceUi = false;
   bool campaign = false;
+  bool buySteps = false;
+  bool ui = false;
   long attempts = 3;
   // Virtual seconds per frame: the game is event-driven, so long frames
   // play the same rules in fewer frames.
@@ -45,7 +58,7 @@ struct Options {
 
 int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
-            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui]\n"
+            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--ui]\n"
             << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--trace-ui]\n";
   return 2;
 }
@@ -80,6 +93,104 @@ std::string Fixed(double v, int digits) {
   std::snprintf(buf, sizeof buf, "%.*f", digits, v);
   return buf;
 }
+// Answers the end-of-level windows by tapping their buttons, one tap per
+// frame at most, and says when the level has been left.
+class EndDriver {
+ public:
+  explicit EndDriver(const Options& o) : o_(o) {}
+
+  void Install() {
+    SceneNavigator& nav = SceneNavigator::Get();
+    lottery_ = nav.toLottery;
+    nav.toWorldMap = [this] { Leave(); };
+    nav.toLevel = [this](const std::string&) { Leave(); };
+    nav.toLottery = [this] {
+      if (o_.ui && lottery_) lottery_();
+      else Leave();
+    };
+  }
+  void BeginRun() {
+    left_ = false;
+    lastTap_ = -1.0;
+  }
+  // The level closed check: true once the player has left the level.
+  bool operator()() {
+    if (left_) return true;
+    engine::Director* director = engine::Director::getInstance();
+    const double now = director->getTotalTime();
+    // Give animations a moment between taps, as a finger would.
+    if (lastTap_ >= 0.0 && now - lastTap_ < 0.5) return false;
+    if (Step()) lastTap_ = now;
+    return left_;
+  }
+
+ private:
+  static engine::Node* Shown(engine::Node* root, const char* name) {
+    if (root == nullptr) return nullptr;
+    engine::Node* node = engine::ui::Helper::seekNodeByName(root, name);
+    for (engine::Node* n = node; n != nullptr; n = n->getParent()) {
+      if (!n->isVisible()) return nullptr;
+    }
+    return node;
+  }
+  static bool Tap(engine::Node* node) {
+    if (node == nullptr) return false;
+    UiDriver::TapNode(node);
+    return true;
+  }
+  bool Step() {
+    if (SceneLottery* lottery = InstanceGlobalAccess<SceneLottery>::GetInstance()) {
+      UiLottery* board = lottery->GetBoard();
+      if (Singleton<UserData>::GetInstance()->GetLotteryChance() > 0) {
+        if (board->IsSwitching()) return false;
+        for (int i = 1; i <= UiLottery::kBoxes; ++i) {
+          const std::string name = std::to_string(i);
+          if (!board->IsOpened(name)) return Tap(board->GetBox(name));
+        }
+        return false;
+      }
+      return Tap(UiDriver::Find("btnExit"));
+    }
+    if (engine::Node* window = UiDriver::Find("UiDeadlockSolveFail")) return Tap(Shown(window, "btnOK"));
+    if (engine::Node* window = UiDriver::Find("UiAddSteps")) {
+      const bool affordable = Singleton<UserData>::GetInstance()->GetGolds() >= 10;
+      if (o_.buySteps && affordable) {
+        if (Tap(Shown(window, "btnAddSteps"))) return true;
+      }
+      return Tap(Shown(window, "btnExit"));
+    }
+    if (engine::Node* window = UiDriver::Find("UiFail")) {
+      if (engine::Node* lottery = Shown(window, "lottery")) {
+        // Its buttons come up only once a box is open.
+        if (!failBoxOpened_) {
+          for (const char* box : {"10", "11", "12"}) {
+            if (engine::Node* b = Shown(lottery, box)) {
+              failBoxOpened_ = true;
+              return Tap(b);
+            }
+          }
+        }
+      }
+      return Tap(Shown(window, "btnExit"));
+    }
+    if (engine::Node* window = UiDriver::Find("UiWin")) return Tap(Shown(window, "btnExit"));
+    return false;
+  }
+  void Leave() {
+    left_ = true;
+    failBoxOpened_ = false;
+    engine::Director::getInstance()->replaceScene(engine::create<engine::Scene>());
+  }
+
+  const Options& o_;
+  std::function<void()> lottery_;
+  bool left_ = false;
+  bool failBoxOpened_ = false;
+  double lastTap_ = -1.0;
+};
+
+EndDriver* g_driver = nullptr;
+
 // What the last level's end handed out (the settlement's share included).
 std::string Rewards() {
   const GameState* level = GameState::GetInstance();
@@ -113,6 +224,7 @@ int RunCampaign(const Options& o) {
     reached = level;
     bool won = false;
     for (long a = 0; a < o.attempts && !won; ++a) {
+      if (g_driver != nullptr) g_driver->BeginRun();
       SimRunResult r = RoundSimulator::RunLevel(level, o.bot, o.seed + run++, o.frame);
       std::cout << "level " << level << " attempt " << a + 1 << ": " << r.outcome << ", steps " << r.stepsUsed
                 << ", rounds " << r.rounds << StatsText(r.stats);
@@ -169,6 +281,10 @@ int main(int argc, char** argv) {
       o.campaign = true;
     } else if (a == "--attempts") {
       if (!value(v) || !ParseLong(v, o.attempts) || o.attempts < 1) return Usage("--attempts needs a positive number");
+    } else if (a == "--buy-steps") {
+      o.buySteps = true;
+    } else if (a == "--ui") {
+      o.ui = true;
     } else if (a == "--json") {
       o.json = true;
     } else if (a == "--trace-ui") {
@@ -212,8 +328,11 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir, ec);
     return 1;
   }
-  // A run ends once its level is judged and a win is settled.
-  RoundSimulator::SetLevelClosedCheck(GameOutcome::IsLevelClosed);
+  // A run ends once its level is judged and its end windows answered.
+  EndDriver driver(o);
+  driver.Install();
+  g_driver = &driver;
+  RoundSimulator::SetLevelClosedCheck([&driver] { return GameOutcome::IsLevelClosed() && driver(); });
   if (o.campaign) {
     int code = RunCampaign(o);
     std::unique_lock<std::mutex> held(logMutex);
@@ -228,6 +347,7 @@ int main(int argc, char** argv) {
   PlayStats totals;
   auto wallStart = std::chrono::steady_clock::now();
   for (long run = 0; run < o.runs; ++run) {
+    driver.BeginRun();
     SimRunResult r = RoundSimulator::RunLevel(o.level, o.bot, o.seed + run, o.frame, 3600.0, false);
     if (r.outcome == "win") ++wins;
     else if (r.outcome == "loss") ++losses;

@@ -9,6 +9,7 @@
 #include "data/TableAudio.h"
 #include "engine/FileUtils.h"
 #include "entity/EntitySound.h"
+#include "hud/LevelWindows.h"
 #include "outcome/GameOutcome.h"
 #include "player/PlayerSupport.h"
 #include "player/UserData.h"
@@ -38,5 +39,7 @@ bool GameStartup::LoadForLevels(std::string& error) {
   LevelCheck::Prepare();
   // Levels start as level scenes with their judge, game end and tracker.
   GameOutcome::InstallLauncher();
+  // With the HUD, the end-of-level windows and the lottery.
+  LevelWindows::Install();
   return true;
 }

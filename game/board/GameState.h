@@ -33,4 +33,6 @@ class GameState : public CiLevel {
   int LotteryChancesObtained = 0;
   int GrowthMaterial1Obtained = 0;
   int GrowthMaterial2Obtained = 0;
+  // The obtained counts went into the profile (once per level).
+  bool RewardsCredited = false;
 };

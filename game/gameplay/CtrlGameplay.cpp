@@ -451,6 +451,15 @@ CtrlGameplay::~CtrlGameplay() {
 void CtrlGameplay::Start() { impl_->Start(); }
 void CtrlGameplay::Eliminate(const std::vector<Entity*>& pieces) { impl_->Eliminate(pieces); }
 void CtrlGameplay::SkipThisTurnCountdown() { impl_->skipStep = true; }
+bool CtrlGameplay::ResumeAfterExtraSteps() {
+  GameState* level = GameState::GetInstance();
+  if (impl_->state == State::Round || level->JudgeResult != GameState::kLost || level->StepsLeft <= 0) return false;
+  level->JudgeResult = GameState::kGoesOn;
+  impl_->state = State::WaitingForInput;
+  impl_->parts.startHint();
+  impl_->parts.setTouchEnabled(true);
+  return true;
+}
 CtrlGameplay::State CtrlGameplay::GetState() const { return impl_->state; }
 int CtrlGameplay::GetRoundCount() const { return impl_->rounds; }
 RoundParts& CtrlGameplay::GetParts() { return impl_->parts; }

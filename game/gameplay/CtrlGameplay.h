@@ -37,6 +37,9 @@ class CtrlGameplay : public engine::Node, public RoundLink {
   // The player's finished connection, first to last.
   void Eliminate(const std::vector<Entity*>& pieces) override;
   void SkipThisTurnCountdown();
+  // A lost level bought more steps: the verdict goes back to "goes on" and
+  // the board waits for input again. False unless the level had ended lost.
+  bool ResumeAfterExtraSteps();
 
   State GetState() const;
   // Rounds finished since Start (the opening one included).

@@ -183,8 +183,10 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
     r.detail = "the level did not start";
     return r;
   }
-  const int steps = GameState::GetInstance()->StepsLeft;
+  int steps = GameState::GetInstance()->StepsLeft;
   double waitingSince = start;
+  bool ended = false;
+  std::vector<engine::Node*> hidden;
   bool wasWaiting = false;
   bool inLevel = false;
   int failedTouches = 0;
@@ -193,6 +195,19 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
     director->mainLoop(frameSeconds);
     const double now = director->getTotalTime();
     CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
+    if (round == nullptr && ended) {
+      // The level's end led on to another scene (the lottery, the map).
+      if (ClosedCheck() && !ClosedCheck()()) {
+        if (now - waitingSince > kSoftLockSeconds) {
+          r.outcome = "softlock";
+          r.detail = "the level's end did not finish";
+          break;
+        }
+        continue;
+      }
+      r.outcome = GameState::GetInstance()->JudgeResult == GameState::kWon ? "win" : "loss";
+      break;
+    }
     if (round == nullptr) {
       if (now - start > 5.0) {
         r.outcome = "error";
@@ -209,13 +224,24 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
       // (hiding the root leaves every node's own visibility as the game set it).
       if (!draw) {
         if (engine::Scene* scene = director->getRunningScene()) {
-          for (engine::Node* child : scene->getChildren()) child->setVisible(false);
+          for (engine::Node* child : scene->getChildren()) {
+            if (!child->isVisible()) continue;
+            child->setVisible(false);
+            hidden.push_back(child);
+          }
         }
       }
     }
     CtrlGameplay::State state = round->GetState();
     if (state == CtrlGameplay::State::Ended) {
       if (stepsAtEnd < 0) stepsAtEnd = GameState::GetInstance()->StepsLeft;
+      if (!ended) {
+        ended = true;
+        waitingSince = now;
+        // The end windows are answered by touch, which needs them shown.
+        for (engine::Node* node : hidden) node->setVisible(true);
+        hidden.clear();
+      }
       if (ClosedCheck() && !ClosedCheck()()) {
         if (now - waitingSince > kSoftLockSeconds) {
           r.outcome = "softlock";
@@ -227,6 +253,12 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
       }
       r.outcome = GameState::GetInstance()->JudgeResult == GameState::kWon ? "win" : "loss";
       break;
+    }
+    if (ended) {
+      // Bought steps: play goes on with them.
+      ended = false;
+      if (stepsAtEnd >= 0) steps += GameState::GetInstance()->StepsLeft - stepsAtEnd;
+      stepsAtEnd = -1;
     }
     if (state != CtrlGameplay::State::WaitingForInput) {
       wasWaiting = false;

@@ -32,6 +32,11 @@ engine::Node* Placeholder(const char* name) {
   return node;
 }
 
+std::function<engine::Node*()>& UiMaker() {
+  static std::function<engine::Node*()> maker;
+  return maker;
+}
+
 // The connection layer's hint requests: the hint only runs while the board
 // waits for input, whatever the layer asks.
 class HintLink : public ConnectionHint {
@@ -75,8 +80,7 @@ class SceneGameplay::Impl : public engine::Node {
     GameplayStubs::Get().makeScopeDisplay = [] { return std::make_unique<ExplosionScopeShow>(); };
     GameTouchUserConnection* touch = GameTouchUserConnection::create();
     GameTouchStage* touchStage = GameTouchStage::create();
-    engine::Node* ui = Placeholder("UiGame");
-    if (sky == nullptr || touch == nullptr || touchStage == nullptr || ui == nullptr) return false;
+    if (sky == nullptr || touch == nullptr || touchStage == nullptr) return false;
     addChild(sky, 3);
     addChild(touch, 1);
     addChild(touchStage, 1);
@@ -92,7 +96,6 @@ class SceneGameplay::Impl : public engine::Node {
     if (petty == nullptr) return false;
     touch->addChild(petty);
     petty->Start();
-    addChild(ui, 4);
 
     round = CtrlGameplay::create();
     if (round == nullptr) return false;
@@ -113,6 +116,12 @@ class SceneGameplay::Impl : public engine::Node {
     boardBuilder.SetLayerGame(board);
     boardBuilder.Configure(&level->GetLevel());
 
+    // The interface reads the stage and the board, so it comes after them.
+    ui = UiMaker() ? UiMaker()() : nullptr;
+    if (ui == nullptr) ui = Placeholder("UiGame");
+    if (ui == nullptr) return false;
+    addChild(ui, 4);
+
     round->Start();
     engine::Node* guide = Placeholder("LyrGameGuide");
     if (guide != nullptr) addChild(guide, 2);
@@ -121,6 +130,7 @@ class SceneGameplay::Impl : public engine::Node {
   }
 
   engine::Node* sky = nullptr;
+  engine::Node* ui = nullptr;
   EliminatingHint* hint = nullptr;
   CtrlGameplay* round = nullptr;
   LyrStage* stage = nullptr;
@@ -149,3 +159,5 @@ void SceneGameplay::onEnter() {
 engine::Node* SceneGameplay::GetNodeSky() const { return impl_ != nullptr ? impl_->sky : nullptr; }
 CtrlGameplay* SceneGameplay::GetCtrlGameplay() const { return impl_ != nullptr ? impl_->round : nullptr; }
 LyrElimination* SceneGameplay::GetLyrElimination() const { return impl_ != nullptr ? impl_->board : nullptr; }
+engine::Node* SceneGameplay::GetUi() const { return impl_ != nullptr ? impl_->ui : nullptr; }
+void SceneGameplay::SetUiMaker(std::function<engine::Node*()> maker) { UiMaker() = std::move(maker); }

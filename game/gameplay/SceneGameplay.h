@@ -1,6 +1,8 @@
 #pragma once
 // The level scene: the battle stage above the board, the touch layers, the
 // level's user interface, the guide and the round controller.
+#include <functional>
+
 #include "engine/Scene.h"
 
 class CtrlGameplay;
@@ -17,6 +19,10 @@ class SceneGameplay : public engine::Scene {
   engine::Node* GetNodeSky() const;
   CtrlGameplay* GetCtrlGameplay() const;
   LyrElimination* GetLyrElimination() const;
+  // The level's user interface (z 4), made by the module that owns it; a
+  // node named "UiGame" without one.
+  engine::Node* GetUi() const;
+  static void SetUiMaker(std::function<engine::Node*()> maker);
 
   class Impl;
 

@@ -151,9 +151,27 @@ void CtrlGameEnd::OnGameEnded() {
   }
   i.TouchOff();
   if (level->JudgeResult == GameState::kLost) {
+    ++i.outcome.losses;
     i.outcome.windowShown = true;
     i.presenter->ShowFail();
   }
+}
+
+void CtrlGameEnd::OnDeadlockFailed() {
+  Impl& i = *impl_;
+  GameState* level = GameState::GetInstance();
+  level->JudgeResult = GameState::kLost;
+  ++i.outcome.endings;
+  ++i.outcome.losses;
+  i.outcome.result = GameState::kLost;
+  i.outcome.levelId = level->Id;
+  if (auto* hint = InstanceGlobalAccess<EliminatingHint>::GetInstance()) hint->Stop();
+  i.TouchOff();
+  i.presenter->RestoreDemoRoles();
+  i.presenter->RefreshHud();
+  Singleton<StatisticalUmeng>::GetInstance()->failLevel(level->Id);
+  i.outcome.windowShown = true;
+  i.presenter->ShowFailWindow();
 }
 
 void CtrlGameEnd::OnSettlementWinFinished() {

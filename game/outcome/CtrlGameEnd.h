@@ -24,7 +24,8 @@ class CtrlGameEnd : public engine::Node {
     bool firstWin = false;
     bool settled = false;        // the settlement ran (won levels only)
     bool windowShown = false;    // ShowWin / ShowFail was called
-    int endings = 0;             // OnGameEnded calls this level
+    int endings = 0;             // OnGameEnded / OnDeadlockFailed calls this level
+    int losses = 0;              // losses reported this level
   };
 
   static CtrlGameEnd* create();
@@ -34,6 +35,10 @@ class CtrlGameEnd : public engine::Node {
   // The judge's verdict is not 2 (GameState::JudgeResult).
   void OnGameEnded();
   void OnSettlementWinFinished();
+  // The board could not be unlocked and the player confirmed it: the level
+  // ends lost like any other loss (touch off, demo roles back, the loss
+  // reported), then the fail window opens without the extra-steps offer.
+  void OnDeadlockFailed();
 
   const Outcome& GetOutcome() const;
   SettlementWin& GetSettlement();

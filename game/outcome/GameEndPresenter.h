@@ -14,6 +14,9 @@ class GameEndPresenter {
   virtual void ShowWin() {}
   // The level is lost (the extra-steps window, then the fail window).
   virtual void ShowFail() {}
+  // The fail window at once, without the extra-steps offer (a board that
+  // could not be unlocked).
+  virtual void ShowFailWindow() {}
   virtual void RestoreDemoRoles() {}
   // World position of the HUD's step counter, where the step shots start.
   virtual engine::Vec2 GetStepsPosition() { return {}; }

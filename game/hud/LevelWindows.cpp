@@ -1,0 +1,123 @@
+#include "hud/LevelWindows.h"
+
+#include "app/SceneNavigator.h"
+#include "board/GameState.h"
+#include "app/UiBaseWindow.h"
+#include "board/LevelSceneLauncher.h"
+#include "common/InstanceGlobalAccess.h"
+#include "engine/Director.h"
+#include "gameplay/CtrlGameplay.h"
+#include "gameplay/SceneGameplay.h"
+#include "hud/CtrlBarrage.h"
+#include "hud/UiAddSteps.h"
+#include "hud/UiDeadlockSolveFail.h"
+#include "hud/UiFail.h"
+#include "hud/UiGame.h"
+#include "hud/UiWin.h"
+#include "outcome/CtrlGameEnd.h"
+#include "outcome/GameOutcome.h"
+#include "rewards/SceneLottery.h"
+
+namespace {
+LevelWindows*& Live() {
+  static LevelWindows* live = nullptr;
+  return live;
+}
+}  // namespace
+
+LevelWindows::LevelWindows() { Live() = this; }
+LevelWindows::~LevelWindows() {
+  if (Live() == this) Live() = nullptr;
+}
+
+LevelWindows* LevelWindows::Current() { return Live(); }
+
+void LevelWindows::RefreshHud() {
+  if (UiGame* hud = InstanceGlobalAccess<UiGame>::GetInstance()) hud->RefreshUi();
+}
+
+void LevelWindows::ShowWin() {
+  if (!win_) win_ = std::make_unique<UiWin>();
+  if (win_->Create()) win_->Show();
+}
+
+void LevelWindows::ShowFail() {
+  auto window = std::make_unique<UiAddSteps>();
+  if (!window->Create()) {
+    ShowFailWindow();
+    return;
+  }
+  window->Show();
+  addSteps_.push_back(std::move(window));
+}
+
+void LevelWindows::ShowFailWindow() {
+  fail_ = std::make_unique<UiFail>();
+  if (fail_->Create()) fail_->Show();
+}
+
+UiFail* LevelWindows::GetFail() const {
+  if (fail_) return fail_.get();
+  return addSteps_.empty() ? nullptr : addSteps_.back()->GetFail();
+}
+
+engine::Vec2 LevelWindows::GetStepsPosition() {
+  UiGame* hud = InstanceGlobalAccess<UiGame>::GetInstance();
+  return hud != nullptr ? hud->GetStepsWorldPosition() : engine::Vec2();
+}
+
+void LevelWindows::Attach(CtrlGameplay* round) {
+  if (round == nullptr) return;
+  RoundParts& parts = round->GetParts();
+  parts.showDeadlockFail = [](RoundParts::Done confirmed) {
+    auto shared = std::make_shared<RoundParts::Done>(std::move(confirmed));
+    UiDeadlockSolveFail* window = UiBaseWindow::CreateAndShow<UiDeadlockSolveFail>([shared] {
+      if (*shared) (*shared)();
+    });
+    // Without its window the level still ends.
+    if (window == nullptr && *shared) (*shared)();
+  };
+  parts.showFail = [] {
+    if (CtrlGameEnd* end = InstanceGlobalAccess<CtrlGameEnd>::GetInstance()) end->OnDeadlockFailed();
+  };
+  CtrlBarrage::Start();
+}
+
+void LevelWindows::Install() {
+  GameOutcome::Install();
+  SceneGameplay::SetUiMaker([]() -> engine::Node* { return UiGame::create(); });
+  CtrlGameEnd::SetPresenterMaker([] { return std::make_shared<LevelWindows>(); });
+  SceneNavigator& navigator = SceneNavigator::Get();
+  if (!navigator.toLottery) {
+    navigator.toLottery = [] {
+      if (SceneLottery* scene = SceneLottery::create()) engine::Director::getInstance()->replaceScene(scene);
+    };
+  }
+  LevelSceneLauncher::SetLauncher([](const std::string&) {
+    SceneGameplay* scene = SceneGameplay::create();
+    if (scene == nullptr) return;
+    GameOutcome::Attach(scene->GetCtrlGameplay());
+    Attach(scene->GetCtrlGameplay());
+    engine::Director::getInstance()->replaceScene(scene);
+  });
+}
+
+bool LevelWindows::ForceEnd(const std::string& how) {
+  CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
+  CtrlGameEnd* end = InstanceGlobalAccess<CtrlGameEnd>::GetInstance();
+  if (round == nullptr || end == nullptr || round->GetState() != CtrlGameplay::State::WaitingForInput) return false;
+  GameState* level = GameState::GetInstance();
+  if (how == "fail") {
+    end->OnDeadlockFailed();
+    return true;
+  }
+  if (how == "win") {
+    for (auto& [name, remaining] : level->Targets) remaining = 0;
+    level->JudgeResult = GameState::kWon;
+  } else {
+    level->StepsLeft = 0;
+    level->JudgeResult = GameState::kLost;
+  }
+  end->OnGameEnded();
+  return true;
+}
