@@ -4,8 +4,9 @@
 #include <string>
 
 struct AppOptions {
-  // The level the first scene shows; "" = the normal start.
-  std::string levelId = "1";
+  // The level the first scene shows; "" = the normal start, on the world
+  // map (which the host plugs into SceneNavigator before calling the entry).
+  std::string levelId;
 };
 
 // Fixes the frame interval and the design resolution (720 x 1280, fixed

@@ -9,10 +9,12 @@
 #include <filesystem>
 
 #include "app/Audio.h"
+#include "app/SceneNavigator.h"
 #include "common/Singleton.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "worldmap/WorldMapSetup.h"
 
 namespace {
 
@@ -26,9 +28,12 @@ class AppEntryTest : public ::testing::Test {
     // The game may save its profile on the way into the first level.
     dir_ = std::filesystem::temp_directory_path() / ("qm_entry_" + std::to_string(::getpid()));
     engine::FileUtils::getInstance()->setWritablePath(dir_.string());
+    // As the host does: the world map is the first scene without a level.
+    WorldMapSetup::Install();
   }
   void TearDown() override {
     QuillmereAppExit();
+    SceneNavigator::Get().Reset();
     engine::Director::getInstance()->reset();
     engine::FileUtils::getInstance()->reset();
     engine::AudioEngine::setDevice(nullptr);
