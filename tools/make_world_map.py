@@ -201,6 +201,22 @@ def world_map(ids):
     x.open("Node", "PanelMap", width=MAP_W, height=MAP_H)
     x.leaf("Sprite", "Ground", file="pictures/world_map/world_map.png", x=360, y=MAP_H / 2,
            userData='Tint(ColorGradualLocation="Daylight")')
+    # The light warms towards the top of the map.
+    x.open("Node", "<ColorGradual>")
+    x.leaf("Node", "<Color>", color="#ffffff")
+    x.leaf("Node", "Daylight", y=MAP_H / 2)
+    x.leaf("Node", "<Color>", color="#ffd2a8")
+    x.close()
+    # Evening mask: clear at the bottom, a violet veil at the top.
+    x.open("Node", "<MapMask>")
+    x.leaf("Panel", "MaskLow", width=MAP_W, height=MAP_H / 2, bgColor="#203060", bgOpacity=255, opacity=0)
+    x.leaf("Node", "<Seperator>", x=360, y=MAP_H / 2)
+    x.leaf("Panel", "MaskHigh", y=MAP_H / 2, width=MAP_W, height=MAP_H / 2, bgColor="#402060", bgOpacity=255, opacity=40)
+    x.close()
+    x.open("Node", "Clouds", userData='Layer(ParallaxValue="0.6")')
+    for i, (cx, cy) in enumerate([(140, 400), (560, 900), (220, 1450), (600, 1900), (300, 2350)]):
+        x.leaf("Sprite", "Cloud%d" % (i + 1), file="pictures/world_map/cloud.png", x=cx, y=cy, opacity=200)
+    x.close()
     # Flags along the path wave; a flock of birds is made from its own layout.
     for i, y in enumerate([520, 1240, 1960]):
         px = path_x(y) + (120 if i % 2 == 0 else -120)
@@ -222,22 +238,6 @@ def world_map(ids):
         x.leaf("Text", "Text", text=level, fontSize=34, textColor="#ffffffff", outlineColor="#503010ff",
                outlineSize=3, hAlign="center", y=-2, z=2)
         x.close()
-    # The light warms towards the top of the map.
-    x.open("Node", "<ColorGradual>")
-    x.leaf("Node", "<Color>", color="#ffffff")
-    x.leaf("Node", "Daylight", y=MAP_H / 2)
-    x.leaf("Node", "<Color>", color="#ffd2a8")
-    x.close()
-    # Evening mask: clear at the bottom, a violet veil at the top.
-    x.open("Node", "<MapMask>")
-    x.leaf("Panel", "MaskLow", width=MAP_W, height=MAP_H / 2, bgColor="#203060", bgOpacity=255, opacity=0)
-    x.leaf("Node", "<Seperator>", x=360, y=MAP_H / 2)
-    x.leaf("Panel", "MaskHigh", y=MAP_H / 2, width=MAP_W, height=MAP_H / 2, bgColor="#402060", bgOpacity=255, opacity=40)
-    x.close()
-    x.open("Node", "Clouds", userData='Layer(ParallaxValue="0.6")')
-    for i, (cx, cy) in enumerate([(140, 400), (560, 900), (220, 1450), (600, 1900), (300, 2350)]):
-        x.leaf("Sprite", "Cloud%d" % (i + 1), file="pictures/world_map/cloud.png", x=cx, y=cy, opacity=200)
-    x.close()
     x.close()  # PanelMap
     x.close()  # ScrollView
     x.leaf("ProjectNode", "UiMain", file="studio/scenes/world_map/layers/ui/ui_main/ui_main.csb", z=10)
@@ -261,7 +261,7 @@ def counter(x, name, icon, px, text):
 def ui_main():
     x = X()
     x.open("Node", "UiMain", width=720, height=1280)
-    x.open("Panel", "HeaderLayout", y=1180, width=720, height=100, alignV="top", marginTop=0)
+    x.open("Panel", "HeaderLayout", y=1180, width=720, height=100)
     counter(x, "Energy", "pictures/ui/energy.png", 20, "30/30")
     x.leaf("Sprite", "Infinity", file="pictures/world_map/infinity.png", x=115, y=28, visible=False)
     x.leaf("Text", "txtTime", text="10:00", fontSize=22, textColor="#fff0a0ff", outlineColor="#202030ff",

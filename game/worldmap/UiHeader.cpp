@@ -80,7 +80,7 @@ void UiHeader::InitByRoot(engine::Node* root) {
   if (!m.layout) return;
   const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
   m.layout->setContentSize(engine::Size(visible.width, m.layout->getContentSize().height));
-  engine::ui::Helper::doLayout(m.layout.get(), m.layout->getContentSize());
+  for (engine::Node* child : m.layout->getChildren()) engine::ui::Helper::doLayout(child, m.layout->getContentSize());
   auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
   m.listeners.emplace_back(dispatcher->addCustomEventListener("RefreshUi", [this](engine::EventCustom*) { RefreshUi(); }));
   m.listeners.emplace_back(
