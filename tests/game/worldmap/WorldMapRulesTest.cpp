@@ -16,6 +16,7 @@
 #include "data/CiLevelEnterCondition.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -29,6 +30,7 @@
 #include "worldmap/PlayerMapAvatar.h"
 #include "worldmap/TextTemplate.h"
 #include "worldmap/TouchWorldMap.h"
+#include "worldmap/UiHeader.h"
 #include "worldmap/UiHeaderEnergy.h"
 #include "worldmap/UiLevelBossEntry.h"
 #include "worldmap/UiLevelEnterCondition.h"
@@ -337,6 +339,10 @@ TEST_F(WorldMapRules, TheHeaderShowsNoTimeWhenFullAndCountsDownWhenNot) {
     header.Init(root);
     EXPECT_EQ(txt->getString(), "10/10");
     EXPECT_FALSE(time->isVisible());
+    // Showing a full energy bar writes nothing (what the set-up wrote aside).
+    for (const auto& f : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(f.path());
+    for (int i = 0; i < 3; ++i) header.Refresh();
+    for (const auto& f : std::filesystem::directory_iterator(dir_)) ADD_FAILURE() << "the refresh wrote " << f.path();
     profile->SetEnergy(8);
     header.Refresh();
     EXPECT_EQ(txt->getString(), "8/10");
@@ -361,6 +367,35 @@ TEST_F(WorldMapRules, TheHeaderShowsNoTimeWhenFullAndCountsDownWhenNot) {
   recovery->SetTime(0);
   profile->SetEnergyMax(max);
   profile->SetEnergy(energy);
+}
+
+TEST_F(WorldMapRules, AHeaderLeavesTheRegistryAndItsListenersWhenDestroyed) {
+  engine::Node* root = NodeNamed("Root", scene_);
+  engine::Node* layout = NodeNamed("HeaderLayout", root);
+  engine::Node* gold = NodeNamed("Currency", layout);
+  auto* label = engine::ui::Text::create();
+  label->setName("txt");
+  gold->addChild(label);
+  const size_t before = UiHeader::GetAll().size();
+  UserData* profile = Singleton<UserData>::GetInstance();
+  const int golds = profile->GetGolds();
+  {
+    UiHeader never;  // never initialised: ignores refreshes
+    UiHeader header;
+    header.InitByRoot(root);
+    EXPECT_EQ(UiHeader::GetAll().size(), before + 2);
+    profile->SetGolds(321);
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("RefreshUi");
+    EXPECT_EQ(label->getString(), "321");
+    EXPECT_EQ(header.GetLabel(UiHeader::ComType::Gold), label);
+  }
+  EXPECT_EQ(UiHeader::GetAll().size(), before);
+  // The events after it are nobody's business (no dangling listener).
+  profile->SetGolds(5);
+  engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("RefreshUi");
+  engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("RefreshHeaderByRolling");
+  EXPECT_EQ(label->getString(), "321");
+  profile->SetGolds(golds);
 }
 
 TEST_F(WorldMapRules, ContentTemplatesAreFilledWithoutPrintf) {
