@@ -19,6 +19,7 @@ class TouchWorldMap : public engine::Node {
   // mapRoot: the map layout's root (holding "ScrollView"); sceneRoot: the
   // scene the windows live in.
   static TouchWorldMap* create(engine::Node* mapRoot, engine::Node* sceneRoot);
+  using engine::Node::init;
   bool init(engine::Node* mapRoot, engine::Node* sceneRoot);
   ~TouchWorldMap() override;
   void onEnter() override;

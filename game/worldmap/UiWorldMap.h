@@ -12,6 +12,7 @@ class UiLevelBossEntry;
 class UiWorldMap : public engine::Node {
  public:
   static UiWorldMap* create(engine::Node* scene);
+  using engine::Node::init;
   bool init(engine::Node* scene);
   ~UiWorldMap() override;
   void onEnter() override;
