@@ -314,12 +314,13 @@ def level_start():
            outlineSize=3, hAlign="center", x=300, y=840)
     x.open("Node", "Steps", x=150, y=760)
     x.leaf("Sprite", "StepsIcon", file="pictures/ui/steps.png", x=-40)
-    x.leaf("Text", "txtSteps", text="0", fontSize=32, hAlign="center", x=20)
+    x.leaf("Text", "txtSteps", text="0", fontSize=32, textColor="#503010ff", hAlign="center", x=20)
     x.close()
     x.leaf("Sprite", "EnergyIcon", file="pictures/ui/energy.png", x=410, y=760)
-    x.leaf("Text", "txtEnergy", text="0", fontSize=32, hAlign="center", x=470, y=760)
+    x.leaf("Text", "txtEnergy", text="0", fontSize=32, textColor="#503010ff", hAlign="center", x=470, y=760)
     x.open("Node", "loInfo", x=300, y=700)
-    x.leaf("Text", "txtPlayerRoleInfo", text="", fontSize=26, hAlign="center", x=20, visible=False)
+    x.leaf("Text", "txtPlayerRoleInfo", text="", fontSize=26, textColor="#503010ff", hAlign="center", x=20,
+           visible=False)
     for i, c in enumerate(art.PALETTE):
         x.leaf("Sprite", c, file="pictures/world_map/mark_%s.png" % c.lower(), x=-250, visible=False)
     x.close()
@@ -340,8 +341,8 @@ def level_start():
     x.leaf("Button", "btnClose", normal="pictures/ui/button_close.png", x=570, y=870)
     x.open("Button", "btnStart", normal="pictures/ui/button_green.png", x=300, y=70)
     x.open("Node", "level_start_button", x=120, y=44)
-    x.leaf("Text", "txtStart", text="Start", fontSize=36, hAlign="center",
-           userData='Lang(LangKey="level_start_button", FontName="{Auto}")')
+    x.leaf("Text", "txtStart", text="Start", fontSize=36, textColor="#ffffffff", outlineColor="#205020ff",
+           outlineSize=3, hAlign="center")
     x.close()
     x.close()
     x.close()  # Panel
@@ -372,7 +373,7 @@ def level_enter_condition():
     x = X()
     x.open("Node", "LevelEnterCondition", width=720, height=1280, anchorX=0.5, anchorY=0.5)
     x.leaf("Panel", "Mask", width=720, height=1280, bgColor="#000000a0", touchEnabled=True)
-    x.open("ImageView", "Panel", file="pictures/ui/panel_small.png", x=360, y=640, width=600, height=560)
+    x.open("ImageView", "Panel", file="pictures/ui/panel_dark.png", x=360, y=640, width=600, height=560)
     x.leaf("Text", "txtTitleUnlocked", text="Unlock this level", fontSize=40, textColor="#ffe08aff",
            outlineColor="#402000ff", outlineSize=3, hAlign="center", x=300, y=500)
     x.leaf("Text", "txtTitleLocked", text="Locked", fontSize=40, hAlign="center", x=300, y=500, visible=False)

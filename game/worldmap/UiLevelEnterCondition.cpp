@@ -34,8 +34,9 @@ const CiLevelEnterCondition* CurrentRow() {
 }  // namespace
 
 UiLevelEnterCondition::~UiLevelEnterCondition() {
+  // The root belongs to the scene, which may be going away right now: only
+  // the handlers that point at this window are cut.
   for (auto* n : {&m_Unlock, &m_Close, &m_Lottery, &m_Growup}) OnClick(*n, nullptr);
-  if (m_Root) m_Root->removeFromParentAndCleanup(true);
 }
 
 bool UiLevelEnterCondition::TestCondition(int type, const CiLevelEnterCondition& row) {

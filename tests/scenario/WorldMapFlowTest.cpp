@@ -19,6 +19,7 @@
 #include "data/CfgGeneral.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/ui/ScrollView.h"
 #include "gameplay/RoundSimulator.h"
 #include "outcome/CtrlGameEnd.h"
@@ -27,6 +28,7 @@
 #include "worldmap/PlayerMapAvatar.h"
 #include "worldmap/SceneWorldMap.h"
 #include "worldmap/TouchWorldMap.h"
+#include "worldmap/UiLevelEnterCondition.h"
 #include "worldmap/UiLevelNode.h"
 #include "worldmap/UiLevelStart.h"
 #include "worldmap/WorldMapDriver.h"
@@ -169,6 +171,40 @@ TEST_F(WorldMapFlow, ARefusedStartKeepsTheTeamAndSaysWhy) {
   EXPECT_EQ(start.Start(), UiLevelStart::StartResult::ConditionNotMet);
   EXPECT_FALSE(start.GetMessage().empty());
   Singleton<CfgGeneral>::GetInstance()->ActionPointsLimit = limit;
+}
+
+TEST_F(WorldMapFlow, AGatedLevelOpensItsConditionWindowWhichUnlocksItAndMayOutliveNothing) {
+  engine::LogCapture quiet;
+  CfgGeneral* general = Singleton<CfgGeneral>::GetInstance();
+  const bool limit = general->LevelLimit;
+  general->LevelLimit = false;  // level 5 is not reached yet
+  ASSERT_TRUE(WorldMapSetup::OpenWorldMap());
+  ASSERT_TRUE(WorldMapDriver::WaitForMap(kFrame));
+  Map()->ScrollToLevel("5");
+  UiDriver::TapNode(Map()->GetLevelNodes().GetLevelInfo("5")->panel.get());
+  Frames(3);
+  EXPECT_TRUE(Opened("UiLevelEnterCondition"));
+  ASSERT_TRUE(Map()->GetLevelEnterCondition().IsOpen());
+  EXPECT_FALSE(Map()->GetLevelStart().GetRoot()->isVisible());
+  // Both conditions of level 5 hold for the starting team: the unlock is free.
+  const int diamonds = Singleton<UserData>::GetInstance()->GetDiamonds();
+  ASSERT_TRUE(UiDriver::Tap("btnUnlock"));
+  Frames(3);
+  EXPECT_FALSE(Map()->GetLevelEnterCondition().IsOpen());
+  EXPECT_EQ(Singleton<UserData>::GetInstance()->GetUnlockedLevels().count("5"), 1u);
+  EXPECT_EQ(Singleton<UserData>::GetInstance()->GetDiamonds(), diamonds);
+  UiDriver::TapNode(Map()->GetLevelNodes().GetLevelInfo("5")->panel.get());
+  Frames(3);
+  EXPECT_TRUE(Map()->GetLevelStart().GetRoot()->isVisible());
+  // The map going away with a condition window open takes the window along.
+  Map()->GetLevelStart().GetRoot()->setVisible(false);
+  ConfiguratorLevelData::ConfigLevel("9");
+  Map()->GetLevelEnterCondition().Open();
+  ASSERT_TRUE(Map()->GetLevelEnterCondition().IsOpen());
+  engine::Director::getInstance()->replaceScene(engine::create<engine::Scene>());
+  Frames(2);
+  EXPECT_EQ(SceneWorldMap::GetInstance(), nullptr);
+  general->LevelLimit = limit;
 }
 
 TEST_F(WorldMapFlow, TheBackKeyIsIgnoredWhileTheLevelStartIsOpenAndAsksOtherwise) {
