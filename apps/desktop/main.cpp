@@ -31,6 +31,7 @@
 #include "engine/Log.h"
 #include "gameplay/RoundSimulator.h"
 #include "platform/DesktopHost.h"
+#include "worldmap/WorldMapSetup.h"
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlBackend.h"
 
@@ -46,7 +47,7 @@ std::atomic<bool> g_interrupted{false};
 extern "C" void onSignal(int) { g_interrupted = true; }
 
 struct Flags {
-  std::string level = "1";
+  std::string level;  // "": the world map
   long frames = -1;  // -1: until the window closes
   std::string screenshot;
   bool headless = false;
@@ -64,7 +65,7 @@ struct Flags {
 void usage(FILE* out) {
   std::fprintf(out,
                "usage: quillmere [options]\n"
-               "  --level ID          start in level ID (default 1)\n"
+               "  --level ID          start in level ID (default: the world map)\n"
                "  --frames N          run N frames, then exit\n"
                "  --screenshot FILE   with --frames: write the last frame as a PNG\n"
                "  --headless          no window; with --frames prints the frame-time summary\n"
@@ -277,6 +278,8 @@ int main(int argc, char** argv) {
 
   if (flags.traceUi) UiTrace::SetSink([](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); });
 
+  // The top of the game plugs itself into the scene changes lower code asks for.
+  WorldMapSetup::Install();
   AppOptions app;
   app.levelId = flags.level;
   app.seed = flags.seed;

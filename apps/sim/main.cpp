@@ -1,12 +1,14 @@
 // quillmere-sim: plays a level headless with a bot, as fast as the
 // processor allows, and reports each run and a summary.
 //   quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json]
-//   quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random]
+//   quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui]
 // Every level's end is answered the way a player would, by tapping the end
 // windows' buttons: no extra steps are bought unless --buy-steps, and the
 // lottery boxes are played only with --ui.
 // A campaign plays "1", "2", ... on one profile, as a player advances, and
-// stops at the first level it cannot win in K tries.
+// stops at the first level it cannot win in K tries. With --ui it enters
+// every level as a player does: a tap on its node on the world map, then on
+// the start button, and the level's end brings it back to the map.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,8 @@
 #include "outcome/CtrlGameEnd.h"
 #include "outcome/GameOutcome.h"
 #include "player/UserData.h"
+#include "worldmap/WorldMapDriver.h"
+#include "worldmap/WorldMapSetup.h"
 
 namespace {
 struct Options {
@@ -49,7 +53,7 @@ struct Options {
   bool traceUi = false;
   bool campaign = false;
   bool buySteps = false;
-  bool ui = false;
+  bool ui = false;  // the world map, its windows and the lottery, as a player
   long attempts = 3;
   // Virtual seconds per frame: the game is event-driven, so long frames
   // play the same rules in fewer frames.
@@ -59,7 +63,7 @@ struct Options {
 int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
             << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--ui]\n"
-            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--trace-ui]\n";
+            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--trace-ui]\n";
   return 2;
 }
 
@@ -212,7 +216,27 @@ std::string StatsJson(const PlayStats& s) {
          std::to_string(s.enemySkillThrows) + ",\"mechanism_actions\":" + std::to_string(s.MechanismActions());
 }
 
+// One attempt entered from the world map; the level's end goes back to it.
+SimRunResult RunThroughMap(const std::string& level, const Options& o, long seed) {
+  std::string why;
+  SimRunResult r = RoundSimulator::RunStartedBy([&] { return WorldMapDriver::EnterLevel(level, o.frame, why); }, o.bot,
+                                                seed, o.frame, 3600.0, true, false);
+  if (r.outcome == "error" && !why.empty()) r.detail = why;
+  if (!WorldMapDriver::WaitForMap(o.frame)) {
+    r.outcome = "error";
+    r.detail = "the level's end did not come back to the world map";
+  }
+  return r;
+}
+
 int RunCampaign(const Options& o) {
+  if (o.ui) {
+    WorldMapSetup::Install();
+    if (!WorldMapSetup::OpenWorldMap() || !WorldMapDriver::WaitForMap(o.frame)) {
+      std::cout << "campaign: the world map did not open\n";
+      return 1;
+    }
+  }
   UserData* profile = Singleton<UserData>::GetInstance();
   std::string level = "1";
   std::string reached;
@@ -225,7 +249,7 @@ int RunCampaign(const Options& o) {
     bool won = false;
     for (long a = 0; a < o.attempts && !won; ++a) {
       if (g_driver != nullptr) g_driver->BeginRun();
-      SimRunResult r = RoundSimulator::RunLevel(level, o.bot, o.seed + run++, o.frame);
+      SimRunResult r = o.ui ? RunThroughMap(level, o, o.seed + run++) : RoundSimulator::RunLevel(level, o.bot, o.seed + run++, o.frame);
       std::cout << "level " << level << " attempt " << a + 1 << ": " << r.outcome << ", steps " << r.stepsUsed
                 << ", rounds " << r.rounds << StatsText(r.stats);
       totals.Add(r.stats);
@@ -279,12 +303,12 @@ int main(int argc, char** argv) {
       if (!value(o.bot) || (o.bot != "greedy" && o.bot != "random")) return Usage("--bot is greedy or random");
     } else if (a == "--campaign") {
       o.campaign = true;
+    } else if (a == "--ui") {
+      o.ui = true;
     } else if (a == "--attempts") {
       if (!value(v) || !ParseLong(v, o.attempts) || o.attempts < 1) return Usage("--attempts needs a positive number");
     } else if (a == "--buy-steps") {
       o.buySteps = true;
-    } else if (a == "--ui") {
-      o.ui = true;
     } else if (a == "--json") {
       o.json = true;
     } else if (a == "--trace-ui") {
@@ -297,6 +321,7 @@ int main(int argc, char** argv) {
     }
   }
   if (o.level.empty() && !o.campaign) return Usage("--level is required");
+  if (o.ui && !o.campaign) return Usage("--ui plays the campaign (--campaign)");
 
   // Warnings and errors are gathered and listed once each at the end, so
   // content gaps show without drowning the report.

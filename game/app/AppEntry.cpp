@@ -4,6 +4,7 @@
 
 #include "app/Audio.h"
 #include "app/GameStartup.h"
+#include "app/SceneNavigator.h"
 #include "board/ConfiguratorLevelData.h"
 #include "board/LevelSceneLauncher.h"
 #include "common/GameClock.h"
@@ -39,6 +40,19 @@ bool StartLevelDirectly(const std::string& levelId) {
   return true;
 }
 
+// Loads what the loading screen loads, then opens the world map.
+bool OpenHome() {
+  std::string error;
+  if (!GameStartup::LoadForLevels(error)) {
+    engine::logError("app", error);
+    return false;
+  }
+  if (auto* empty = engine::create<engine::Scene>()) engine::Director::getInstance()->replaceSceneNow(empty);
+  if (SceneNavigator::Get().GoToWorldMap()) return true;
+  engine::logError("app", "no world map is plugged in; start a level with --level ID");
+  return false;
+}
+
 // Held so they stay valid even when a test resets the director under them.
 engine::RefPtr<engine::EventListenerCustom> g_background;
 engine::RefPtr<engine::EventListenerCustom> g_foreground;
@@ -71,8 +85,8 @@ bool QuillmereAppEntry(const AppOptions& options) {
                                                         engine::AudioEngine::resumeAll();
                                                     });
 
-  std::string level = options.levelId.empty() ? std::string("1") : options.levelId;
-  return StartLevelDirectly(level);
+  if (!options.levelId.empty()) return StartLevelDirectly(options.levelId);
+  return OpenHome();
 }
 
 void QuillmereAppExit() {

@@ -5,8 +5,9 @@
 #include <string>
 
 struct AppOptions {
-  // The level the first scene shows; "" = the normal start.
-  std::string levelId = "1";
+  // The level the first scene shows; "" = the normal start, on the world
+  // map (which the host plugs into SceneNavigator before calling the entry).
+  std::string levelId;
   // The game's random generator is seeded with this; unset, it is seeded
   // from the clock, so each launch deals a different board.
   std::optional<long> seed;

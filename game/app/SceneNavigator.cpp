@@ -7,6 +7,12 @@ SceneNavigator& SceneNavigator::Get() {
 
 void SceneNavigator::Reset() { *this = SceneNavigator(); }
 
+std::string SceneNavigator::TakeLotteryExit() {
+  std::string exit;
+  exit.swap(lotteryExit);
+  return exit;
+}
+
 bool SceneNavigator::GoToWorldMap() const {
   if (!toWorldMap) return false;
   toWorldMap();

@@ -16,6 +16,11 @@ struct SceneNavigator {
   // Replays or enters a level through the normal level start.
   std::function<void(const std::string& levelId)> toLevel;
 
+  // How the lottery was left ("Next": the player goes on to the next
+  // level). The map takes it once, when it is entered.
+  std::string lotteryExit;
+  std::string TakeLotteryExit();
+
   bool GoToWorldMap() const;
   bool GoToLottery() const;
   bool GoToLevel(const std::string& levelId) const;

@@ -167,18 +167,24 @@ bool RoundSimulator::TryBotMove(const std::string& bot) {
 
 SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::string& bot, long seed,
                                       float frameSeconds, double maxSeconds, bool draw) {
-  SimRunResult r;
-  engine::Director* director = engine::Director::getInstance();
   // Every run starts from a fresh clock, so a run plays the same whatever
   // ran before it in the process.
-  director->reset();
+  engine::Director::getInstance()->reset();
+  return RunStartedBy([&levelId] { return ConfiguratorLevelData::StartLevel(levelId); }, bot, seed, frameSeconds,
+                      maxSeconds, draw, true);
+}
+
+SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, const std::string& bot, long seed,
+                                          float frameSeconds, double maxSeconds, bool draw, bool leave) {
+  SimRunResult r;
+  engine::Director* director = engine::Director::getInstance();
   GameRandom::Seed(seed);
   UserData* user = Singleton<UserData>::GetInstance();
   // The runner plays level after level: the energy never runs out.
   if (user->GetEnergy() < 100) user->SetEnergy(std::max(user->GetEnergyMax(), 1000));
   double start = director->getTotalTime();
   PlayStats::Get().Reset();
-  if (!ConfiguratorLevelData::StartLevel(levelId)) {
+  if (!starter || !starter()) {
     r.outcome = "error";
     r.detail = "the level did not start";
     return r;
@@ -298,6 +304,7 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
   r.stepsUsed = steps - (stepsAtEnd >= 0 ? stepsAtEnd : GameState::GetInstance()->StepsLeft);
   r.virtualSeconds = director->getTotalTime() - start;
   r.stats = PlayStats::Get();
+  if (!leave) return r;
   // Leave the level so the next run starts from an empty board.
   director->replaceScene(engine::create<engine::Scene>());
   director->mainLoop(frameSeconds);

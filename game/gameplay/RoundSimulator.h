@@ -42,6 +42,13 @@ class RoundSimulator {
   static SimRunResult RunLevel(const std::string& levelId, const std::string& bot, long seed,
                                float frameSeconds = kFrameSeconds, double maxSeconds = 3600.0, bool draw = true);
 
+  // The same, with the level started by `start` (true when it started) on
+  // the running director, as a player entering it through the map would.
+  // leave false keeps whatever scene the level's end goes to.
+  static SimRunResult RunStartedBy(const std::function<bool()>& start, const std::string& bot, long seed,
+                                   float frameSeconds = kFrameSeconds, double maxSeconds = 3600.0, bool draw = true,
+                                   bool leave = true);
+
   // The connections a finger could draw now, each at least `limit` long
   // (at most `maxCount`, longest first per start cell, reading order).
   static std::vector<std::vector<Entity*>> LegalConnections(int limit, size_t maxCount);

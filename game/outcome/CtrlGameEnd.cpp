@@ -56,6 +56,7 @@ CtrlGameEnd::~CtrlGameEnd() { InstanceGlobalAccess<CtrlGameEnd>::ClearInstance(t
 void CtrlGameEnd::SetTouchSwitch(std::function<void(bool)> fn) { impl_->touch = std::move(fn); }
 
 void CtrlGameEnd::SetPresenterMaker(PresenterMaker maker) { Maker() = std::move(maker); }
+bool CtrlGameEnd::HasPresenterMaker() { return static_cast<bool>(Maker()); }
 void CtrlGameEnd::SetPresenter(std::shared_ptr<GameEndPresenter> presenter) {
   impl_->presenter = presenter ? std::move(presenter) : std::make_shared<GameEndPresenter>();
 }

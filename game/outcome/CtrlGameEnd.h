@@ -49,6 +49,7 @@ class CtrlGameEnd : public engine::Node {
   // Every game end made after this gets the maker's presenter (null:
   // the do-nothing one).
   static void SetPresenterMaker(PresenterMaker maker);
+  static bool HasPresenterMaker();
 
   // Rules, apart for tests.
   // The level after `levelId` becomes the current level unless it was

@@ -13,12 +13,14 @@
 #include "common/InstanceGlobalAccess.h"
 #include "common/GameClock.h"
 #include "common/GameRandom.h"
+#include "app/SceneNavigator.h"
 #include "common/Singleton.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "entity/Entity.h"
 #include "player/UserData.h"
+#include "worldmap/WorldMapSetup.h"
 
 namespace {
 
@@ -32,9 +34,12 @@ class AppEntryTest : public ::testing::Test {
     // The game may save its profile on the way into the first level.
     dir_ = std::filesystem::temp_directory_path() / ("qm_entry_" + std::to_string(::getpid()));
     engine::FileUtils::getInstance()->setWritablePath(dir_.string());
+    // As the host does: the world map is the first scene without a level.
+    WorldMapSetup::Install();
   }
   void TearDown() override {
     QuillmereAppExit();
+    SceneNavigator::Get().Reset();
     engine::Director::getInstance()->reset();
     engine::FileUtils::getInstance()->reset();
     engine::AudioEngine::setDevice(nullptr);

@@ -132,6 +132,14 @@ TEST_F(DesktopSmokeTest, HeadlessRunEndsWithTheFrameTimeSummary) {
   EXPECT_TRUE(std::regex_match(last, std::regex(R"(frame: mean \d+\.\d{3}, p99 \d+\.\d{3} of 16\.67 ms)"))) << last;
 }
 
+TEST_F(DesktopSmokeTest, WithoutALevelTheGameOpensOnTheWorldMap) {
+  int status = 0;
+  std::string out = run(env() + program() + " --headless --frames 30 --trace-ui", &status);
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("ui: open SceneWorldMap"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ui: open SceneGameplay"), std::string::npos) << out;
+}
+
 TEST_F(DesktopSmokeTest, BadFlagsAreRefusedWithAMessage) {
   const char* bad[] = {"--frames -3", "--frames ten", "--size 10", "--screenshot x.png", "--unknown", "--seed ten",
                        "--content /nonexistent/quillmere"};
