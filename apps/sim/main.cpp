@@ -106,6 +106,7 @@ class EndDriver {
   void Install() {
     SceneNavigator& nav = SceneNavigator::Get();
     lottery_ = nav.toLottery;
+    worldMap_ = nav.toWorldMap;
     nav.toWorldMap = [this] { Leave(); };
     nav.toLevel = [this](const std::string&) { Leave(); };
     nav.toLottery = [this] {
@@ -180,14 +181,17 @@ class EndDriver {
     if (engine::Node* window = UiDriver::Find("UiWin")) return Tap(Shown(window, "btnExit"));
     return false;
   }
+  // Through the world map when the run plays the way a player does.
   void Leave() {
     left_ = true;
     failBoxOpened_ = false;
-    engine::Director::getInstance()->replaceScene(engine::create<engine::Scene>());
+    if (o_.ui && worldMap_) worldMap_();
+    else engine::Director::getInstance()->replaceScene(engine::create<engine::Scene>());
   }
 
   const Options& o_;
   std::function<void()> lottery_;
+  std::function<void()> worldMap_;
   bool left_ = false;
   bool failBoxOpened_ = false;
   double lastTap_ = -1.0;
@@ -231,7 +235,6 @@ SimRunResult RunThroughMap(const std::string& level, const Options& o, long seed
 
 int RunCampaign(const Options& o) {
   if (o.ui) {
-    WorldMapSetup::Install();
     if (!WorldMapSetup::OpenWorldMap() || !WorldMapDriver::WaitForMap(o.frame)) {
       std::cout << "campaign: the world map did not open\n";
       return 1;
@@ -353,6 +356,8 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(dir, ec);
     return 1;
   }
+  // The map first, so the end windows' exits can lead back to it.
+  if (o.campaign && o.ui) WorldMapSetup::Install();
   // A run ends once its level is judged and its end windows answered.
   EndDriver driver(o);
   driver.Install();

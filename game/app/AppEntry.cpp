@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "player/UserData.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ bool StartLevelDirectly(const std::string& levelId) {
     engine::logError("app", error);
     return false;
   }
+  // No level-start window picks the team for a start from the command
+  // line: every owned role fights, and the saved selection is left alone.
+  Singleton<UserData>::GetInstance()->SetEveryOwnedRoleFights(true);
   // The level starts from an empty scene, as after the loading screen.
   if (auto* empty = engine::create<engine::Scene>()) engine::Director::getInstance()->replaceSceneNow(empty);
   if (ConfiguratorLevelData::StartLevel(levelId)) return true;

@@ -31,10 +31,12 @@ bool GameStartup::LoadForLevels(std::string& error) {
   UserData* user = Singleton<UserData>::GetInstance();
   user->ApplyStartValues(PlayerSupport::General());
   user->Load();
-  // Levels start straight from the host for now, with no level-start window
-  // to pick the team: every owned role fights, while the player's saved
-  // selection is left alone.
-  user->SetEveryOwnedRoleFights(true);
+  // A fresh profile's team is every role it owns.
+  if (user->GetSelectedRoleNames().empty()) {
+    UserData::IdSet names;
+    for (auto& [id, role] : user->GetOwnedRoles()) names.insert(id);
+    user->SetSelectedRoleNames(names);
+  }
 
   LevelCheck::Prepare();
   // Levels start as level scenes with their judge, game end and tracker.

@@ -170,6 +170,8 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
   // Every run starts from a fresh clock, so a run plays the same whatever
   // ran before it in the process.
   engine::Director::getInstance()->reset();
+  // A direct start has no level-start window: every owned role fights.
+  Singleton<UserData>::GetInstance()->SetEveryOwnedRoleFights(true);
   return RunStartedBy([&levelId] { return ConfiguratorLevelData::StartLevel(levelId); }, bot, seed, frameSeconds,
                       maxSeconds, draw, true);
 }

@@ -24,6 +24,7 @@
 #include "rewards/ObtainItem.h"
 #include "rewards/RewardHeader.h"
 #include "rewards/SceneLeave.h"
+#include "app/SceneNavigator.h"
 #include "rewards/UiLottery.h"
 #include "rewards/UiLotteryChance.h"
 #include "rewards/UiLotteryObtainRole.h"
@@ -174,6 +175,8 @@ void SceneLottery::Leave(const std::string& exitType) {
   impl_->leaving = true;
   Singleton<Audio>::GetInstance()->Play("ClosePage");
   ExitType() = exitType;
+  // The map reads it once: "Next" opens the next level's start after the hop.
+  SceneNavigator::Get().lotteryExit = exitType;
   SceneLeave::ToWorldMap();
 }
 

@@ -323,6 +323,8 @@ UiLevelStart::StartResult UiLevelStart::Start() {
   UserData* profile = Singleton<UserData>::GetInstance();
   const UserData::IdSet before = profile->GetSelectedRoleNames();
   profile->SetSelectedRoleNames(UserData::IdSet(chosen.begin(), chosen.end()));
+  // The team picked here fights, even after a start from the command line.
+  profile->SetEveryOwnedRoleFights(false);
   if (!ConfiguratorLevelData::StartLevel(levelId)) {
     // The team the player had stays theirs; the window stays open.
     profile->SetSelectedRoleNames(before);

@@ -111,8 +111,14 @@ TEST_F(WorldMapFlow, MapNodeStartLevelAndBackWithTheAvatarMoved) {
   (void)energy;
   EXPECT_EQ(TouchWorldMap::LevelIdBefore(), "1");
 
-  // The level's end comes back to the map; the avatar hops from 1 to 2.
-  ASSERT_TRUE(WorldMapDriver::WaitForMap(kFrame));
+  // The win window's exit comes back to the map; the avatar hops from 1 to 2.
+  // The win window's exit leads through the lottery: its exit shows once
+  // the won chance is spent on a box.
+  for (int i = 0, box = 1; i < 60 && engine::Director::getInstance()->getRunningScene() != SceneWorldMap::GetInstance(); ++i) {
+    if (!UiDriver::Tap("btnExit") && box <= 9) UiDriver::Tap(std::to_string(box++));
+    Frames(4);
+  }
+  ASSERT_TRUE(WorldMapDriver::WaitForMap(kFrame)) << ::testing::PrintToString(UiTrace::History());
   EXPECT_EQ(profile->GetCurrentLevel(), "2");
   auto history = UiTrace::History();
   EXPECT_EQ(std::count(history.begin(), history.end(), std::string("SceneWorldMap")), 2);
@@ -131,6 +137,11 @@ TEST_F(WorldMapFlow, ARefusedStartKeepsTheTeamAndSaysWhy) {
   UserData* profile = Singleton<UserData>::GetInstance();
   ASSERT_TRUE(WorldMapSetup::OpenWorldMap());
   ASSERT_TRUE(WorldMapDriver::WaitForMap(kFrame));
+  // The whole owned team was picked last time.
+  UserData::IdSet owned;
+  for (auto& [id, role] : profile->GetOwnedRoles()) owned.insert(id);
+  profile->SetSelectedRoleNames(owned);
+  Map()->GetLevelStart().Refresh();
   const UserData::IdSet team = profile->GetSelectedRoleNames();
   ASSERT_FALSE(team.empty());
   const UiLevelNode::LevelInfo* one = Map()->GetLevelNodes().GetLevelInfo("1");
