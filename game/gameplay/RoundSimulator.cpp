@@ -14,6 +14,7 @@
 #include "common/GameRandom.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/EventDispatcher.h"
@@ -98,6 +99,12 @@ std::vector<std::string> RoundSimulator::BoardPicture() {
 }
 
 void RoundSimulator::SetLevelClosedCheck(std::function<bool()> check) { ClosedCheck() = std::move(check); }
+
+void RoundSimulator::Shutdown() {
+  ClosedCheck() = nullptr;
+  engine::AudioEngine::stopAll();
+  engine::Director::getInstance()->end();
+}
 
 SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::string& bot, long seed,
                                       float frameSeconds, double maxSeconds, bool draw) {

@@ -48,4 +48,7 @@ class RoundSimulator {
   // Whether a level that has ended is done with its end (a win's
   // settlement); until set, a run is over as soon as its level ends.
   static void SetLevelClosedCheck(std::function<bool()> check);
+  // The way out after the last run: the running level is closed, sounds
+  // stop and everything the frames left behind is released.
+  static void Shutdown();
 };
