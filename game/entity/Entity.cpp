@@ -1,5 +1,7 @@
 #include "entity/Entity.h"
 
+#include <atomic>
+
 Entity* Entity::create() { return engine::create<Entity>(); }
 
 bool Entity::init() { return engine::Node::init(); }
@@ -13,7 +15,18 @@ void Entity::AddComponent(const std::shared_ptr<Component>& component) {
   component->OnAttached(this);
 }
 
+namespace {
+std::atomic<uint64_t> g_releaseVersion{0};
+}
+
+uint64_t Entity::ReleaseVersion() { return g_releaseVersion.load(std::memory_order_relaxed); }
+
+void Entity::SetInUse(bool inUse) {
+  if (inUse_ && !inUse) g_releaseVersion.fetch_add(1, std::memory_order_relaxed);
+  inUse_ = inUse;
+}
+
 void Entity::cleanup() {
   engine::Node::cleanup();
-  inUse_ = false;
+  SetInUse(false);
 }
