@@ -240,6 +240,15 @@ int main(int argc, char** argv) {
   auto* files = engine::FileUtils::getInstance();
   files->setContentRoot(content);
   files->setWritablePath(flags.dataDir.empty() ? defaultDataDir() : flags.dataDir);
+  // Two games saving into one folder would overwrite each other's progress.
+  engine::DataFolderLock dataLock;
+  {
+    std::string error;
+    if (!dataLock.acquire(files->getWritablePath(), &error)) {
+      std::fprintf(stderr, "quillmere: %s\n", error.c_str());
+      return 1;
+    }
+  }
 
   platform::DesktopHostSettings host;
   host.versionName = QM_VERSION;
@@ -285,6 +294,11 @@ int main(int argc, char** argv) {
   app.seed = flags.seed;
   if (!QuillmereAppEntry(app)) {
     std::fprintf(stderr, "quillmere: the game did not start\n");
+    // The same way out as after a played session, so nothing is left behind.
+    QuillmereAppExit();
+    engine::AudioEngine::setDevice(nullptr);
+    director->setBackend(nullptr);
+    window.reset();
     return 1;
   }
 

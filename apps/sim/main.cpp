@@ -282,6 +282,13 @@ int RunCampaign(const Options& o) {
             << "\n";
   return failed ? 1 : 0;
 }
+// The game's own way out, then the scratch profile goes.
+void Shutdown(const std::filesystem::path& dir) {
+  engine::setLogSink(nullptr);
+  RoundSimulator::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -353,7 +360,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!RoundSimulator::PrepareGame(o.content, dir.string(), error)) {
     std::cerr << "quillmere-sim: " << error << "\n";
-    std::filesystem::remove_all(dir, ec);
+    Shutdown(dir);
     return 1;
   }
   // The map first, so the end windows' exits can lead back to it.
@@ -369,8 +376,8 @@ int main(int argc, char** argv) {
     for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
     std::cout.flush();
     std::cerr.flush();
-    std::filesystem::remove_all(dir, ec);
-    std::_Exit(code);
+    Shutdown(dir);
+    return code;
   }
 
   long wins = 0, losses = 0, softLocks = 0, errors = 0, totalSteps = 0, totalRounds = 0;
@@ -431,7 +438,6 @@ int main(int argc, char** argv) {
   }
   std::cout.flush();
   std::cerr.flush();
-  std::filesystem::remove_all(dir, ec);
-  // Leave without running the game's static teardown: the process is done.
-  std::_Exit(softLocks > 0 || errors > 0 ? 1 : 0);
+  Shutdown(dir);
+  return softLocks > 0 || errors > 0 ? 1 : 0;
 }

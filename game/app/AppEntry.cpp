@@ -36,7 +36,7 @@ bool StartLevelDirectly(const std::string& levelId) {
   // A start the energy refuses still opens the level the player asked
   // for on the command line, without spending anything.
   if (!ConfiguratorLevelData::ConfigLevel(levelId)) {
-    engine::logError("app", "there is no level " + levelId);
+    engine::logError("app", "level " + levelId + " cannot be started (there is no such level, or its data is wrong)");
     return false;
   }
   engine::logInfo("app", "not enough energy for level " + levelId + "; starting it without spending");

@@ -260,7 +260,7 @@ struct CtrlEliminatingUserConnection::Impl {
       return;
     }
     if (engine::Node* top = LevelSceneNodes::GetTopContainer()) {
-      EffectHelper::LaunchArmatures({{"eliminatable_go_skill", "Show"}}, top->convertToNodeSpace(WorldOf(p)), top,
+      EffectHelper::LaunchArmatures({{kSkillGoArmature, kSkillGoMovement}}, top->convertToNodeSpace(WorldOf(p)), top,
                                     nullptr);
     }
     if (!middleComputed) {

@@ -14,7 +14,8 @@ class FileUtils {
  public:
   static FileUtils* getInstance();
 
-  // The folder that relative search paths are resolved against.
+  // The folder that relative search paths are resolved against. A relative
+  // root is made absolute against the current working directory at once.
   void setContentRoot(const std::string& dir);
   std::string getContentRoot() const;
 
@@ -24,9 +25,18 @@ class FileUtils {
   void setSearchPaths(const std::vector<std::string>& paths);
   std::vector<std::string> getSearchPaths() const;
 
-  // Absolute path of an existing file, or "" when none is found. An absolute
-  // name is returned as it stands when it exists.
+  // Absolute path of an existing file, or "" when none is found. Once a
+  // content root is set, only files inside it, inside an absolute search
+  // path, the writable path or a readable root are found: a name that leads
+  // elsewhere ("../../x", "/etc/x") is logged as a data error and not opened.
   std::string fullPathForFilename(const std::string& name) const;
+  // Whether a path (absolute, or relative to the content root) may be opened.
+  bool isAllowedPath(const std::string& path) const;
+  // One more folder outside the content that may be read (fonts, fixtures).
+  void addReadableRoot(const std::string& dir);
+  // A name a table or map may use: relative and staying inside the folder
+  // it is resolved in.
+  static bool isContentName(const std::string& name);
   bool isFileExist(const std::string& name) const;
   bool isDirectoryExist(const std::string& name) const;
 
@@ -48,16 +58,19 @@ class FileUtils {
 
  private:
   FileUtils() = default;
+  bool allowedLocked(const std::string& normalPath) const;
   mutable std::shared_mutex mutex_;
   std::atomic<uint64_t> generation_{0};
   std::string contentRoot_;
   std::vector<std::string> searchPaths_;
+  std::vector<std::string> extraRoots_;
   std::string writablePath_;
 };
 
 // Writes a whole file so that a reader sees either the old or the new
-// content, never a mix: the data goes to "<path>.tmp", is flushed to disk and
-// renamed over the target. On any failure the old file stays as it was, the
+// content, never a mix: the data goes to a temp file of a name unique to this
+// write ("<path>.tmp.<pid>.<n>", created exclusively, never through a
+// symlink), is flushed to disk and renamed over the target. On any failure the old file stays as it was, the
 // temp file is removed, the failure is logged (category "file") and false is
 // returned.
 bool writeFileAtomic(const std::string& path, std::string_view data);
@@ -66,5 +79,27 @@ bool writeFileAtomic(const std::string& path, std::string_view data);
 // temp file (simulating a crash or a full disk). A negative value turns the
 // fault off.
 void setAtomicWriteFailAfter(long long bytes);
+
+// The file in a data folder whose advisory lock marks the folder as in use.
+inline constexpr const char* kDataFolderLockName = ".quillmere.lock";
+
+// One game process per data folder: holds an advisory lock on the folder's
+// lock file for as long as the object lives. Another process (or another
+// lock object) asking for the same folder is refused.
+class DataFolderLock {
+ public:
+  DataFolderLock() = default;
+  ~DataFolderLock();
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+  // False with a reason when the folder is in use or cannot be locked.
+  bool acquire(const std::string& dir, std::string* error = nullptr);
+  void release();
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace engine

@@ -39,14 +39,22 @@ TEST_F(TimersTest, CountdownFileFormAndReading) {
       {"Time=5.9\r\nLeftSeconds=-3\r\n", true, -3, 5},
       {"LeftSeconds=1\r\nTime=4102444800000\r\n", true, 1, 4102444800000LL},
       {"LeftSeconds=99999999999\r\nTime=1\r\n", true, INT_MAX, 1},
-      {"LeftSeconds=600\r\nTime=\r\n", false, 0, 0},
+      // What the format allows: a key missing or empty keeps its value, no
+      // last line end, lines without "=", a hand-written file.
+      {"LeftSeconds=600\r\nTime=\r\n", true, 600, 77},
+      {"LeftSeconds=600\r\n", true, 600, 77},
+      {"Time=1766491200\r\n", true, 11, kNoon},
+      {"LeftSeconds=600\r\nTime=1", true, 600, 1},
+      {"# cool-down\r\nLeftSeconds=5\r\n\r\nTime=9\r\n", true, 5, 9},
+      {"LeftSeconds=30\nTime=9\n", true, 30, 9},
+      // What can never be one.
       {"LeftSeconds=600\r\nTime=abc\r\n", false, 0, 0},
-      {"LeftSeconds=600\r\n", false, 0, 0},
-      {"LeftSeconds=600\r\nTime=1", false, 0, 0},
+      {"nothing here\r\n", false, 0, 0},
+      {"LeftSeconds=\x01\x02\r\n", false, 0, 0},
   };
   for (const auto& c : cases) {
-    int left = 0;
-    int64_t time = 0;
+    int left = 11;
+    int64_t time = 77;
     EXPECT_EQ(CountdownTimer::FromText(c.text, left, time), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(left, c.left) << c.text;
