@@ -1068,6 +1068,7 @@ EFFECTS = {
     "eruptor_impact": lambda: boom(0.4, 0.7, 5),
     "eruptor_erupt": lambda: boom(0.9, 0.9, 6),
     "breaker_ground": lambda: boom(0.3, 0.6, 7),
+    "breaker_move": lambda: blip(300, 900, 0.3, "tri", 0.3),
     "enemy_attack_resistance_hit": lambda: blip(300, 280, 0.15, "square", 0.3),
     "player_role_growth_change_color_page": lambda: blip(500, 700, 0.1, "tri", 0.4),
     "player_role_skin_change": lambda: arpeggio([72, 79, 76, 84], 0.05, "sine", 0.4),

@@ -43,7 +43,8 @@ ENEMIES = {  # name -> (width, height)
     "dusk_wraith": (110, 150),
     "mire_king": (200, 220),
 }
-ENEMY_CLIPS = [("idle", 1.4), ("walk", 0.8), ("attack", 0.7), ("hurt", 0.35), ("skill", 0.9), ("die", 1.0)]
+ENEMY_CLIPS = [("idle", 1.4), ("walk", 0.8), ("attack", 0.7), ("hurt", 0.35), ("skill", 0.9), ("die", 1.0),
+               ("petty", 0.6)]
 
 BULLETS = {"BulletFrogBubble": "green", "BulletOwlFeather": "blue", "BulletFoxSpark": "yellow",
            "BulletBatEcho": "purple"}
@@ -64,6 +65,7 @@ PARTICLES = {  # file -> (duration, count, life, speed, colour rgb, texture)
     "bullet_hit": (0.2, 20, 0.3, 140, (1.0, 1.0, 1.0), "hit.png"),
     "diamond_shine": (0.6, 10, 0.6, 30, (0.7, 0.9, 1.0), "spark.png"),
     "stage_dust": (-1, 12, 2.0, 10, (0.9, 0.85, 0.7), "spark.png"),
+    "prop_transform2": (0.3, 18, 0.45, 70, (1.0, 0.8, 1.0), "spark.png"),
 }
 
 

@@ -35,9 +35,11 @@ PIECES = {
     "K": 'Cell(Type="Rock", Hp="2")',
     "E": 'Cell(Type="Expansionist", FormNames="Around", ActionRoundCurrent="0", ActionRoundMax="3")',
     "V": ('Cell(Type="EruptorVolcano", Hp="3", EruptedEntityId="Rock", EruptedEntityFormNames="Around", '
-          'EruptedEntityQuantity="2", EruptorEnabledCountMax="3", EruptingMode="InsideOut")'),
-    "W": 'Cell(Type="Breaker", FormNames="Column", ActionRoundCurrent="1", ActionRoundMax="4")',
+          'EruptedEntityQuantity="2", EruptorEnabledCountMax="3", EruptingMode="InsideOut", '
+          'ActionRoundCurrent="3", ActionRoundMax="3")'),
+    "W": 'Cell(Type="Breaker", FormNames="Column")',
     "t": 'Cell(Type="TransformRed", FormNames="Around")',
+    "u": 'Cell(Type="TransformBlue", FormNames="Around")',
     "a": 'Cell(Type="EliminationGreen", AdditionalAttackValue="5")',
     "m": 'Cell(Type="EliminationBlue", GrowthMaterial1="1", GrowthMaterial2="1")',
 }
@@ -96,14 +98,17 @@ def boards():
     l1 = paint(playfield(9, 9), {**path_cells("3,3|3,4|3,5", "R"), (6, 6): "G", (6, 7): "G", (6, 8): "G"})
     levels["level_01"] = Board("level_01", l1, "25,25,25,25,0")
 
-    # Eight columns: 640 points wide, centred on the 720-point screen.
-    l2 = paint(playfield(8, 9), {(0, 9): "#", (7, 9): "#"})
+    # Eight columns: 640 points wide, centred on the 720-point screen. The
+    # first transformers.
+    l2 = paint(playfield(8, 9), {(0, 9): "#", (7, 9): "#", (2, 5): "t", (5, 7): "u"})
     levels["level_02"] = Board("level_02", l2, "25,25,25,25,0")
 
     l3 = paint(playfield(9, 9), {**path_cells("4,4|5,4|5,5|4,5", "B"), (1, 7): "X", (7, 2): "X", (4, 8): "Q"})
     levels["level_03"] = Board("level_03", l3, EVEN)
 
-    l4 = paint(playfield(9, 9), {(2, 3): "D", (6, 3): "D", (4, 6): "D", (0, 5): "#", (8, 5): "#", (4, 9): "#"})
+    # The first breaker.
+    l4 = paint(playfield(9, 9), {(2, 3): "D", (6, 3): "D", (4, 6): "D", (0, 5): "#", (8, 5): "#", (4, 9): "#",
+                                 (4, 1): "W"})
     levels["level_04"] = Board("level_04", l4, EVEN, decorations=[(0, 5, "DecorationFirefly", None)])
 
     l5 = paint(playfield(9, 9), {(2, 8): "O", (6, 8): "O", (4, 4): "#", (3, 5): "#", (5, 5): "#", (1, 2): "X"})
@@ -343,6 +348,16 @@ def stage_xml(name, waves, index, picture):
             props.update(ENEMY_EXTRA[enemy])
             if name == "level_09" and m == 0:
                 props["Diamond"] = "1"
+            # Enemy skills: gold boxes (level 5) and rocks (level 10) replace
+            # pieces, lockers wrap them (level 7).
+            if name == "level_05" and enemy == "EnemyTideCrab":
+                props.update({"SkillEntityId": "GoldBox", "SkillReleaseIntervalTurns": "3", "SkillReleaseCount": "1",
+                              "SkillEntityHp": "2", "SkillGold": "15", "SkillDiamond": "1"})
+            if name == "level_07" and enemy == "EnemyDuskWraith":
+                props.update({"SkillEntityId": "Locker", "SkillReleaseIntervalTurns": "3", "SkillReleaseCount": "1"})
+            if name == "level_11" and enemy == "EnemyThornGolem":
+                props.update({"SkillEntityId": "GoldBox", "SkillReleaseIntervalTurns": "4", "SkillReleaseCount": "1",
+                              "SkillEntityHp": "2", "SkillGold": "15", "SkillDiamond": "1"})
             if name in ("level_10", "level_12") and enemy in ("EnemyThornGolem", "EnemyMireKing"):
                 props.update({"SkillEntityId": "Rock", "SkillReleaseIntervalTurns": "3", "SkillReleaseCount": "2",
                               "SkillEntityHp": "2", "SkillGold": "5", "SkillDiamond": "0",
@@ -489,6 +504,25 @@ def fixtures():
     # No "<Terrain>" layer at all.
     write(os.path.join(d, "no_terrain.tmx"), board_xml(b, "board.png").replace("&lt;Terrain&gt;", "Terrain"))
     write(os.path.join(d, "stage.tmx"), fixture_stage())
+    # One small board per board mechanism, for the scenario tests: an
+    # emission row over five rows, the mechanism in the middle acting in
+    # the player's first round (the level's opening round is its first
+    # check; breakers act in every round). The left two columns hold a red connection the
+    # tests can drag away from it.
+    mechanisms = {
+        "expand": ('Cell(Type="Expansionist", FormNames="Around", ActionRoundCurrent="2", ActionRoundMax="1")', "G"),
+        "erupt": ('Cell(Type="EruptorVolcano", Hp="3", EruptedEntityId="Rock", EruptedEntityQuantity="2", '
+                  'EruptingMode="InsideOut", ActionRoundCurrent="2", ActionRoundMax="2")', "G"),
+        "breaker": ('Cell(Type="Breaker", FormNames="Column")', "G"),
+        "transform": ('Cell(Type="TransformRed", FormNames="Around")', "G"),
+    }
+    for name, (info, fill) in mechanisms.items():
+        PIECES["M"] = info
+        rows = ["v" * 5, "RB" + fill * 3, "RB" + fill * 3, "RBYMY", "BY" + fill * 3, "YP" + fill * 3]
+        if name == "transform":
+            rows[3] = "RBRMY"
+        write(os.path.join(d, f"mechanism_{name}.tmx"), board_xml(Board(name, rows, EVEN), "board.png"))
+    del PIECES["M"]
 
 
 def main():

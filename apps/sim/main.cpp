@@ -89,11 +89,23 @@ std::string Rewards() {
          std::to_string(level->LotteryChancesObtained);
 }
 
+// The board rules' counts, for the text lines and the JSON objects.
+std::string StatsText(const SimRunStats& s) {
+  return ", role skill throws " + std::to_string(s.roleSkillThrows) + ", enemy skill throws " +
+         std::to_string(s.enemySkillThrows) + ", mechanism actions " + std::to_string(s.mechanismActions);
+}
+std::string StatsJson(const SimRunStats& s) {
+  return ",\"role_skill_throws\":" + std::to_string(s.roleSkillThrows) + ",\"enemy_skill_throws\":" +
+         std::to_string(s.enemySkillThrows) + ",\"mechanism_actions\":" + std::to_string(s.mechanismActions);
+}
+
 int RunCampaign(const Options& o) {
   UserData* profile = Singleton<UserData>::GetInstance();
   std::string level = "1";
   std::string reached;
   long run = 0;
+  long wins = 0, softLocks = 0;
+  SimRunStats totals;
   bool failed = false;
   while (TableLevel::GetInstance()->Find(level) != nullptr) {
     reached = level;
@@ -101,7 +113,10 @@ int RunCampaign(const Options& o) {
     for (long a = 0; a < o.attempts && !won; ++a) {
       SimRunResult r = RoundSimulator::RunLevel(level, o.bot, o.seed + run++, o.frame);
       std::cout << "level " << level << " attempt " << a + 1 << ": " << r.outcome << ", steps " << r.stepsUsed
-                << ", rounds " << r.rounds;
+                << ", rounds " << r.rounds << StatsText(r.stats);
+      totals += r.stats;
+      if (r.outcome == "win") ++wins;
+      if (r.outcome == "softlock") ++softLocks;
       if (r.outcome == "win") std::cout << ", rewards " << Rewards();
       if (!r.detail.empty()) std::cout << " (" << r.detail << ")";
       std::cout << "\n";
@@ -122,6 +137,8 @@ int RunCampaign(const Options& o) {
     }
   }
   std::cout << "level reached: " << (reached.empty() ? "none" : reached) << ", runs " << run << "\n";
+  std::cout << "summary: runs " << run << ", wins " << wins << ", soft locks " << softLocks << StatsText(totals)
+            << "\n";
   return failed ? 1 : 0;
 }
 }  // namespace
@@ -206,6 +223,7 @@ int main(int argc, char** argv) {
   }
 
   long wins = 0, losses = 0, softLocks = 0, errors = 0, totalSteps = 0, totalRounds = 0;
+  SimRunStats totals;
   auto wallStart = std::chrono::steady_clock::now();
   for (long run = 0; run < o.runs; ++run) {
     SimRunResult r = RoundSimulator::RunLevel(o.level, o.bot, o.seed + run, o.frame, 3600.0, false);
@@ -215,9 +233,10 @@ int main(int argc, char** argv) {
     else ++errors;
     totalSteps += r.stepsUsed;
     totalRounds += r.rounds;
+    totals += r.stats;
     if (o.json) {
       std::cout << "{\"run\":" << run + 1 << ",\"outcome\":" << JsonText(r.outcome) << ",\"steps\":" << r.stepsUsed
-                << ",\"rounds\":" << r.rounds << ",\"virtual_seconds\":" << Fixed(r.virtualSeconds, 2);
+                << ",\"rounds\":" << r.rounds << ",\"virtual_seconds\":" << Fixed(r.virtualSeconds, 2) << StatsJson(r.stats);
       if (r.outcome == "win") std::cout << ",\"rewards\":" << JsonText(Rewards());
       if (!r.detail.empty()) std::cout << ",\"detail\":" << JsonText(r.detail);
       if (!r.board.empty()) {
@@ -228,7 +247,7 @@ int main(int argc, char** argv) {
       std::cout << "}\n";
     } else {
       std::cout << "run " << run + 1 << ": " << r.outcome << ", steps " << r.stepsUsed << ", rounds " << r.rounds
-                << ", virtual seconds " << Fixed(r.virtualSeconds, 2);
+                << ", virtual seconds " << Fixed(r.virtualSeconds, 2) << StatsText(r.stats);
       if (r.outcome == "win") std::cout << ", rewards " << Rewards();
       if (!r.detail.empty()) std::cout << " (" << r.detail << ")";
       std::cout << "\n";
@@ -249,13 +268,13 @@ int main(int argc, char** argv) {
               << ",\"soft_locks\":" << softLocks << ",\"errors\":" << errors
               << ",\"win_rate\":" << Fixed(static_cast<double>(wins) / static_cast<double>(o.runs), 3)
               << ",\"mean_steps\":" << Fixed(meanSteps, 2)
-              << ",\"rounds\":" << totalRounds << "}\n";
+              << ",\"rounds\":" << totalRounds << StatsJson(totals) << "}\n";
     std::cerr << "{\"rounds_per_wall_second\":" << rateText.str() << "}\n";
   } else {
     std::cout << "summary: runs " << o.runs << ", wins " << wins << ", losses " << losses << ", win rate "
               << Fixed(100.0 * static_cast<double>(wins) / static_cast<double>(o.runs), 1) << "%, soft locks "
               << softLocks << ", errors " << errors << ", mean steps " << Fixed(meanSteps, 2) << ", rounds "
-              << totalRounds << "\n";
+              << totalRounds << StatsText(totals) << "\n";
     std::cerr << "rounds per wall-clock second: " << rateText.str() << "\n";
   }
   std::cout.flush();

@@ -10,9 +10,12 @@
 #include "board/LyrStage.h"
 #include "board/MapData.h"
 #include "board/Viewport.h"
+#include "combat/CtrPlayerRoleReleaseSkill.h"
 #include "combat/CtrlPlayerRoleAttack.h"
 #include "combat/CtrlPlayerRoleMove.h"
+#include "combat/CtrlReleaseSkillEnemy.h"
 #include "common/InstanceGlobalAccess.h"
+#include "common/PlayStats.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "engine/Director.h"
@@ -26,7 +29,10 @@
 #include "entity/ComLockable.h"
 #include "entity/Entity.h"
 #include "entity/EntityCache.h"
+#include "gameplay/CtrlBreaker.h"
 #include "gameplay/CtrlDeadlockSolve.h"
+#include "gameplay/CtrlErupt.h"
+#include "gameplay/CtrlExpand.h"
 #include "gameplay/CtrlFall.h"
 #include "gameplay/CtrlEliminatingUserConnection.h"
 #include "gameplay/EliminatingHint.h"
@@ -123,8 +129,55 @@ class CtrlGameplay::Impl : public engine::Node {
       solverDone = nullptr;
       if (done) done(solver->IsSolved());
     });
+    if (!SetupSkillsAndMechanisms()) return false;
     FillDefaultParts();
     return true;
+  }
+
+  // The round's skill phase and board mechanisms.
+  bool SetupSkillsAndMechanisms() {
+    PlayStats::Get().Reset();
+    enemySkill = CtrlReleaseSkillEnemy::create();
+    roleSkill = CtrPlayerRoleReleaseSkill::create();
+    if (enemySkill == nullptr || roleSkill == nullptr) return false;
+    addChild(enemySkill);
+    addChild(roleSkill);
+    auto sky = [this] { return owner != nullptr ? owner->GetSkyNode() : nullptr; };
+    enemySkill->skyNode = sky;
+    roleSkill->skyNode = sky;
+    enemySkill->OnFinished = [this](void*, void*) { TakeAndRun(enemySkillDone); };
+    roleSkill->OnFinished = [this](void*, void*) { TakeAndRun(roleSkillDone); };
+    expander = std::make_unique<CtrlExpand>();
+    eruptor = std::make_unique<CtrlErupt>();
+    breaker = std::make_unique<CtrlBreaker>();
+    expander->SetCallback([this](void*, void*) { TakeAndRun(expandDone); });
+    eruptor->SetCallback([this](void*, void*) { TakeAndRun(eruptDone); });
+    breaker->SetCallback([this](void*, void*) { TakeAndRun(breakerDone); });
+    return true;
+  }
+
+  void FillSkillAndMechanismParts() {
+    RoundParts& p = parts;
+    p.enemySkills = [this](RoundParts::Done done) {
+      enemySkillDone = std::move(done);
+      enemySkill->Start();
+    };
+    p.roleSkills = [this](RoundParts::Done done) {
+      roleSkillDone = std::move(done);
+      roleSkill->Start();
+    };
+    p.expand = [this](RoundParts::Done done) {
+      expandDone = std::move(done);
+      expander->Start();
+    };
+    p.erupt = [this](RoundParts::Done done) {
+      eruptDone = std::move(done);
+      eruptor->Start();
+    };
+    p.breaker = [this](RoundParts::Done done) {
+      breakerDone = std::move(done);
+      breaker->Start();
+    };
   }
 
   void FillDefaultParts() {
@@ -149,11 +202,7 @@ class CtrlGameplay::Impl : public engine::Node {
       walkDone = std::move(done);
       walk->Move();
     };
-    p.enemySkills = nothing;
-    p.roleSkills = nothing;
-    p.expand = nothing;
-    p.erupt = nothing;
-    p.breaker = nothing;
+    FillSkillAndMechanismParts();
     p.fall = [this](RoundParts::Done done) {
       fallWaiting.push_back(std::move(done));
       // A fall already running takes the new waiter along.
@@ -356,6 +405,12 @@ class CtrlGameplay::Impl : public engine::Node {
   std::unique_ptr<CtrlStageRender> stageRender;
   std::vector<RoundParts::Done> fallWaiting;
   std::function<void(bool)> solverDone;
+  CtrlReleaseSkillEnemy* enemySkill = nullptr;
+  CtrPlayerRoleReleaseSkill* roleSkill = nullptr;
+  std::unique_ptr<CtrlExpand> expander;
+  std::unique_ptr<CtrlErupt> eruptor;
+  std::unique_ptr<CtrlBreaker> breaker;
+  RoundParts::Done enemySkillDone, roleSkillDone, expandDone, eruptDone, breakerDone;
 };
 
 CtrlGameplay* CtrlGameplay::create() { return engine::create<CtrlGameplay>(); }

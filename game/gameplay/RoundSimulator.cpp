@@ -13,6 +13,7 @@
 #include "combat/AttackIndication.h"
 #include "common/GameRandom.h"
 #include "common/InstanceGlobalAccess.h"
+#include "common/PlayStats.h"
 #include "common/Singleton.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
@@ -111,6 +112,7 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
   // The runner plays level after level: the energy never runs out.
   if (user->GetEnergy() < 100) user->SetEnergy(std::max(user->GetEnergyMax(), 1000));
   double start = director->getTotalTime();
+  PlayStats::Get().Reset();
   if (!ConfiguratorLevelData::StartLevel(levelId)) {
     r.outcome = "error";
     r.detail = "the level did not start";
@@ -210,6 +212,10 @@ SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::str
   }
   r.stepsUsed = steps - (stepsAtEnd >= 0 ? stepsAtEnd : GameState::GetInstance()->StepsLeft);
   r.virtualSeconds = director->getTotalTime() - start;
+  const PlayStats& played = PlayStats::Get();
+  r.stats.roleSkillThrows = played.roleSkillThrows;
+  r.stats.enemySkillThrows = played.enemySkillThrows;
+  r.stats.mechanismActions = played.MechanismActions();
   // Leave the level so the next run starts from an empty board.
   director->replaceScene(engine::create<engine::Scene>());
   director->mainLoop(frameSeconds);

@@ -11,6 +11,20 @@
 
 class Entity;
 
+// What the board's own rules did in a run.
+struct SimRunStats {
+  int roleSkillThrows = 0;
+  int enemySkillThrows = 0;
+  int mechanismActions = 0;  // transformed pieces, spreads, eruptions, breaks
+
+  SimRunStats& operator+=(const SimRunStats& o) {
+    roleSkillThrows += o.roleSkillThrows;
+    enemySkillThrows += o.enemySkillThrows;
+    mechanismActions += o.mechanismActions;
+    return *this;
+  }
+};
+
 struct SimRunResult {
   std::string outcome;  // "win", "loss", "softlock", "error"
   int stepsUsed = 0;
@@ -18,6 +32,7 @@ struct SimRunResult {
   double virtualSeconds = 0.0;
   std::string detail;                // why a run failed
   std::vector<std::string> board;    // the board when it soft-locked
+  SimRunStats stats;
 };
 
 class RoundSimulator {

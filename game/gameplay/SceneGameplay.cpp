@@ -5,11 +5,14 @@
 #include "board/GameState.h"
 #include "board/LevelSceneLauncher.h"
 #include "board/LyrStage.h"
+#include "combat/CtrlEnemyPettyAction.h"
+#include "combat/CtrlSkillPrompt.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
 #include "common/UiTrace.h"
 #include "engine/Director.h"
 #include "gameplay/CtrlGameplay.h"
+#include "gameplay/CtrlTransform.h"
 #include "gameplay/EliminatingHint.h"
 #include "gameplay/GameTouchStage.h"
 #include "gameplay/GameTouchUserConnection.h"
@@ -40,6 +43,23 @@ class HintLink : public ConnectionHint {
     if (auto* hint = InstanceGlobalAccess<EliminatingHint>::GetInstance()) hint->Stop();
   }
 };
+// The connection layer's skill prompt: the roles' charge preview, counting
+// what the connection's bombs will hit through the round's scope.
+class SkillPromptLink : public SkillPromptPreview {
+ public:
+  SkillPromptLink() {
+    prompt_.SetScopeSource([](const std::vector<engine::Vec2>& cells) {
+      return GameplayStubs::Get().Round().ComputeConnectionScope(cells);
+    });
+  }
+  void Push(Entity* piece) override { prompt_.Push(piece); }
+  void Pop() override { prompt_.Pop(); }
+  void Clear() override { prompt_.Clear(); }
+  void HideAll() override { prompt_.HideAll(); }
+
+ private:
+  CtrlSkillPrompt prompt_;
+};
 }  // namespace
 
 class SceneGameplay::Impl : public engine::Node {
@@ -47,6 +67,8 @@ class SceneGameplay::Impl : public engine::Node {
   bool Load() {
     sky = engine::create<engine::Node>();
     GameplayStubs::Get().makeHint = [] { return std::make_unique<HintLink>(); };
+    GameplayStubs::Get().makeTransformer = [] { return std::make_unique<CtrlTransform>(); };
+    GameplayStubs::Get().makeSkillPrompt = [] { return std::make_unique<SkillPromptLink>(); };
     GameTouchUserConnection* touch = GameTouchUserConnection::create();
     GameTouchStage* touchStage = GameTouchStage::create();
     engine::Node* ui = Placeholder("UiGame");
@@ -61,6 +83,11 @@ class SceneGameplay::Impl : public engine::Node {
     if (general->EliminatingHintInterval > 0.f) hint->SetInterval(general->EliminatingHintInterval);
     if (general->EliminatingHintAnimationInterval > 0.f) hint->SetIntervalAnimation(general->EliminatingHintAnimationInterval);
     touch->addChild(hint);
+    // The enemies fidget while the level runs.
+    CtrlEnemyPettyAction* petty = CtrlEnemyPettyAction::create();
+    if (petty == nullptr) return false;
+    touch->addChild(petty);
+    petty->Start();
     addChild(ui, 4);
 
     round = CtrlGameplay::create();
