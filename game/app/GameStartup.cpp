@@ -9,6 +9,7 @@
 #include "data/TableAudio.h"
 #include "engine/FileUtils.h"
 #include "entity/EntitySound.h"
+#include "growth/SceneRoleGrowth.h"
 #include "outcome/GameOutcome.h"
 #include "player/PlayerSupport.h"
 #include "player/UserData.h"
@@ -39,5 +40,7 @@ bool GameStartup::LoadForLevels(std::string& error) {
   LevelCheck::Prepare();
   // Levels start as level scenes with their judge, game end and tracker.
   GameOutcome::InstallLauncher();
+  // The map menu's role button opens the growth scene through the navigator.
+  SceneRoleGrowth::Install();
   return true;
 }
