@@ -41,6 +41,7 @@ extern "C" void onSignal(int) { g_interrupted = true; }
 
 struct Flags {
   std::string level = "1";
+  std::string scene;  // --scene: a screen instead of the level
   long frames = -1;  // -1: until the window closes
   std::string screenshot;
   bool headless = false;
@@ -55,6 +56,7 @@ void usage(FILE* out) {
   std::fprintf(out,
                "usage: quillmere [options]\n"
                "  --level ID          start in level ID (default 1)\n"
+               "  --scene NAME        start on a screen instead: role-growth\n"
                "  --frames N          run N frames, then exit\n"
                "  --screenshot FILE   with --frames: write the last frame as a PNG\n"
                "  --headless          no window; with --frames prints the frame-time summary\n"
@@ -85,6 +87,8 @@ bool parse(int argc, char** argv, Flags& f) {
       std::exit(0);
     } else if (a == "--level") {
       if (!value(f.level)) return false;
+    } else if (a == "--scene") {
+      if (!value(f.scene)) return false;
     } else if (a == "--frames") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -227,6 +231,7 @@ int main(int argc, char** argv) {
 
   AppOptions app;
   app.levelId = flags.level;
+  app.scene = flags.scene;
   if (!QuillmereAppEntry(app)) {
     std::fprintf(stderr, "quillmere: the game did not start\n");
     return 1;

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "growth/SceneRoleGrowth.h"
 
 namespace {
 
@@ -34,6 +35,24 @@ bool StartLevelDirectly(const std::string& levelId) {
   }
   engine::logInfo("app", "not enough energy for level " + levelId + "; starting it without spending");
   LevelSceneLauncher::Launch(levelId);
+  return true;
+}
+
+// Loads as for a level, then opens a named screen. False for a name no
+// screen has.
+bool StartScene(const std::string& name) {
+  if (name != "role-growth") {
+    engine::logError("app", "there is no screen \"" + name + "\" (known: role-growth)");
+    return false;
+  }
+  std::string error;
+  if (!GameStartup::LoadForLevels(error)) {
+    engine::logError("app", error);
+    return false;
+  }
+  SceneRoleGrowth* scene = SceneRoleGrowth::create();
+  if (scene == nullptr) return false;
+  engine::Director::getInstance()->replaceSceneNow(scene);
   return true;
 }
 
@@ -63,6 +82,7 @@ bool QuillmereAppEntry(const AppOptions& options) {
                                                         engine::AudioEngine::resumeAll();
                                                     });
 
+  if (!options.scene.empty()) return StartScene(options.scene);
   std::string level = options.levelId.empty() ? std::string("1") : options.levelId;
   return StartLevelDirectly(level);
 }

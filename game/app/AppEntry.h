@@ -6,6 +6,9 @@
 struct AppOptions {
   // The level the first scene shows; "" = the normal start.
   std::string levelId = "1";
+  // Opens this screen instead of a level (screenshots, checks):
+  // "role-growth". "" = the level.
+  std::string scene;
 };
 
 // Fixes the frame interval and the design resolution (720 x 1280, fixed
