@@ -352,8 +352,8 @@ def main_scene():
 def detail_window():
     colour_icons = "\n".join(f'          <node type="Sprite" name="{c}" file="pictures/pieces/{c.lower()}.png" scale="0.6"'
                              ' visible="false"/>' for c in COLOURS)
-    glows = "\n".join(f'          <node type="Panel" name="{c}" x="-130" y="-20" width="260" height="260" bgColor="{HEX[c]}"'
-                      ' bgOpacity="70" visible="false"/>' for c in COLOURS)
+    glows = "\n".join(f'          <node type="Sprite" name="{c}" file="{P}pedestal_{c.lower()}.png" y="-10" scale="1.3"'
+                      ' visible="false"/>' for c in COLOURS)
     bars = "\n".join(f'          <node type="Panel" name="GradeBar{c}" y="-14" width="60" height="28" bgColor="{HEX[c]}"/>'
                      for c in COLOURS)
     stations = []
@@ -382,7 +382,7 @@ def detail_window():
       <node type="Node" name="Location" x="200" y="860" scale="1.6"/>
       <node type="Text" name="txtName" text="" fontSize="40" textColor="#ffffffff" outlineColor="#202020ff"
             outlineSize="3" x="360" y="1110"/>
-      <node type="Node" name="ColorIcons" x="600" y="1110">
+      <node type="Node" name="ColorIcons" x="110" y="1110">
 {colour_icons}
       </node>
       <node type="Node" name="Header" x="470" y="1020">

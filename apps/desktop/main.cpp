@@ -56,7 +56,7 @@ void usage(FILE* out) {
   std::fprintf(out,
                "usage: quillmere [options]\n"
                "  --level ID          start in level ID (default 1)\n"
-               "  --scene NAME        start on a screen instead: role-growth\n"
+               "  --scene NAME        start on a screen instead: role-growth, role-growth:ROLE (its detail)\n"
                "  --frames N          run N frames, then exit\n"
                "  --screenshot FILE   with --frames: write the last frame as a PNG\n"
                "  --headless          no window; with --frames prints the frame-time summary\n"

@@ -38,11 +38,14 @@ bool StartLevelDirectly(const std::string& levelId) {
   return true;
 }
 
-// Loads as for a level, then opens a named screen. False for a name no
-// screen has.
+// Loads as for a level, then opens a named screen: "role-growth", or
+// "role-growth:<role id>" with that role's detail window open. False for a
+// name no screen has.
 bool StartScene(const std::string& name) {
-  if (name != "role-growth") {
-    engine::logError("app", "there is no screen \"" + name + "\" (known: role-growth)");
+  const std::string kGrowth = "role-growth";
+  if (name.compare(0, kGrowth.size(), kGrowth) != 0 ||
+      (name.size() > kGrowth.size() && name[kGrowth.size()] != ':')) {
+    engine::logError("app", "there is no screen \"" + name + "\" (known: role-growth, role-growth:ROLE)");
     return false;
   }
   std::string error;
@@ -53,6 +56,15 @@ bool StartScene(const std::string& name) {
   SceneRoleGrowth* scene = SceneRoleGrowth::create();
   if (scene == nullptr) return false;
   engine::Director::getInstance()->replaceSceneNow(scene);
+  if (name.size() > kGrowth.size()) {
+    // As a finger would: once the scene has run its first frames.
+    const std::string role = name.substr(kGrowth.size() + 1);
+    scene->scheduleOnce(
+        [scene, role](float) {
+          if (!scene->GetImpl()->OpenRole(role)) engine::logError("app", "the growth scene has no role " + role);
+        },
+        0.1f, "OpenRole");
+  }
   return true;
 }
 

@@ -21,7 +21,12 @@ bool GameStartup::LoadForLevels(std::string& error) {
     return false;
   }
   Singleton<ConfigLoader>::GetInstance()->Load();
-  Singleton<Multilanguage>::GetInstance()->LoadFromExcelXml("language/language.xml");
+  Multilanguage* texts = Singleton<Multilanguage>::GetInstance();
+  texts->LoadFromExcelXml("language/language.xml");
+  // Until the player picks one, the workbook's first language, so layouts'
+  // texts are never blanked by a missing choice.
+  if (texts->GetLanguage().empty() && !texts->GetLoadedLanguageNames().empty())
+    texts->SetLanguage(texts->GetLoadedLanguageNames().front());
   TileForm::GetInstance()->Load("tile_forms/forms.tmx");
 
   Audio* audio = Singleton<Audio>::GetInstance();

@@ -32,7 +32,9 @@ std::string GrowthUiHelper::GetText(const engine::Node* node) {
 }
 
 std::string GrowthUiHelper::Localised(const std::string& key) {
-  return Singleton<Multilanguage>::GetInstance()->GetString(key, key);
+  const Multilanguage* texts = Singleton<Multilanguage>::GetInstance();
+  if (!texts->HasKey(key)) return key;
+  return texts->GetString(key, key);
 }
 
 void GrowthUiHelper::PlaySound(const std::string& id) { Singleton<Audio>::GetInstance()->Play(id); }

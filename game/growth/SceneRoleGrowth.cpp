@@ -306,6 +306,23 @@ void SceneRoleGrowth::Impl::OnClickLoc(const std::shared_ptr<RoleLoc>& location)
   detail_.Show();
 }
 
+bool SceneRoleGrowth::Impl::OpenRole(const std::string& roleId) {
+  std::shared_ptr<RoleLoc> location = FindLocationOf(roleId);
+  if (!location) return false;
+  auto* data = location->GetRole()->FindComponent<ComAdditionalData>();
+  if (data != nullptr && pageView_ != nullptr) {
+    const int index = PageIndexOf(data->GetText("Color"));
+    if (index >= 0) {
+      pageView_->setCurrentPageIndex(index);
+      ShowColor_Button(data->GetText("Color"), false);
+      currentColour_ = data->GetText("Color");
+      fader_.SetCurSelIdx(index);
+    }
+  }
+  OnClickLoc(location);
+  return true;
+}
+
 void SceneRoleGrowth::Impl::Remember(Entity* role) {
   if (role == nullptr || saved_.count(role->GetConfigId())) return;
   Saved s;

@@ -75,6 +75,9 @@ class SceneRoleGrowth::Impl : public engine::Node {
   void OnBackKey();
   void OnClick(const engine::Vec2& worldPoint);
   void OnClickLoc(const std::shared_ptr<RoleLoc>& location);
+  // Shows that role's page and opens its detail window; false when no
+  // location holds it.
+  bool OpenRole(const std::string& roleId);
   void RefreshRoleLcation();
   void RefreshRoleInfo();
   void RefreshUpgradeableHint();

@@ -19,7 +19,7 @@ bool UiRoleFormOverview::Init(engine::Node* detailRoot) {
   std::vector<engine::Node*> children(forms->getChildren().begin(), forms->getChildren().end());
   std::stable_sort(children.begin(), children.end(),
                    [](engine::Node* a, engine::Node* b) { return a->getPositionX() < b->getPositionX(); });
-  slots_.emplace_back(nullptr);
+  // The leftmost child is slot 0, which stays empty.
   for (engine::Node* child : children) slots_.emplace_back(child);
   return true;
 }

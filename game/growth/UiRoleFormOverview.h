@@ -31,7 +31,7 @@ class UiRoleFormOverview {
  private:
   void Apply(bool animated);
 
-  std::vector<engine::RefPtr<engine::Node>> slots_;  // index 0: none
+  std::vector<engine::RefPtr<engine::Node>> slots_;  // index 0 stays empty
   std::map<std::string, int> skinMap_;
   Entity* role_ = nullptr;
 };

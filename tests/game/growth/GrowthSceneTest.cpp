@@ -155,6 +155,8 @@ TEST_F(GrowthScene, StationsAndBarFollowTheGrade) {
   OpenDetail(impl, "PlayerRoleTiger");
   UiGradeProgressBar& bar = impl->GetDetail().GetGradeBar();
   ASSERT_GT(bar.GetUnitLength(), 0.f);
+  // As the window opened it: grade 1, 3 units past station 1.
+  EXPECT_NEAR(bar.GetBarEndWorldX(), bar.GetStation1WorldPosition().x + 3.f * bar.GetUnitLength(), 0.5f);
   struct Case {
     int grade;
     std::vector<int> reached;
