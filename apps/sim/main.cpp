@@ -1,14 +1,18 @@
 // quillmere-sim: plays a level headless with a bot, as fast as the
 // processor allows, and reports each run and a summary.
 //   quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json]
-//   quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random]
+//   quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--upgrade]
 // A campaign plays "1", "2", ... on one profile, as a player advances, and
-// stops at the first level it cannot win in K tries.
+// stops at the first level it cannot win in K tries. With --upgrade it
+// spends the growth materials after each win on the hero of the colour the
+// next level needs most, and each level's line shows the grades.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,6 +27,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Log.h"
 #include "gameplay/RoundSimulator.h"
+#include "growth/UpgradeAdvisor.h"
 #include "outcome/CtrlGameEnd.h"
 #include "outcome/GameOutcome.h"
 #include "player/UserData.h"
@@ -37,6 +42,7 @@ struct Options {
   bool json = false;
   bool traceUi = false;
   bool campaign = false;
+  bool upgrade = false;
   long attempts = 3;
   // Virtual seconds per frame: the game is event-driven, so long frames
   // play the same rules in fewer frames.
@@ -46,7 +52,7 @@ struct Options {
 int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
             << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui]\n"
-            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--trace-ui]\n";
+            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--upgrade] [--trace-ui]\n";
   return 2;
 }
 
@@ -99,8 +105,29 @@ std::string StatsJson(const SimRunStats& s) {
          std::to_string(s.enemySkillThrows) + ",\"mechanism_actions\":" + std::to_string(s.mechanismActions);
 }
 
-int RunCampaign(const Options& o) {
+// What the win window hands over when the player leaves it: the level's
+// obtained items into the profile, saved. Used only when no window of the
+// build did it, so nothing is counted twice.
+void CreditWin() {
+  const GameState* level = GameState::GetInstance();
   UserData* profile = Singleton<UserData>::GetInstance();
+  profile->SetGrowthMaterial1(profile->GetGrowthMaterial1() + level->GrowthMaterial1Obtained);
+  profile->SetGrowthMaterial2(profile->GetGrowthMaterial2() + level->GrowthMaterial2Obtained);
+  profile->SetGolds(profile->GetGolds() + level->GoldObtained);
+  profile->SetDiamonds(profile->GetDiamonds() + level->DiamondsObtained);
+  profile->Save();
+}
+
+// The way a player goes on after a win: the level the win made current,
+// or the next number when that level had been passed already.
+bool NextLevel(const std::string& level, std::string& next) {
+  const UserData* profile = Singleton<UserData>::GetInstance();
+  next = profile->GetCurrentLevel();
+  if (next == level || profile->GetPassedLevels().count(next) != 0) return CtrlGameEnd::NextLevelId(level, next);
+  return true;
+}
+
+int RunCampaign(const Options& o) {
   std::string level = "1";
   std::string reached;
   long run = 0;
@@ -111,7 +138,15 @@ int RunCampaign(const Options& o) {
     reached = level;
     bool won = false;
     for (long a = 0; a < o.attempts && !won; ++a) {
+      const UserData* held = Singleton<UserData>::GetInstance();
+      const int before[] = {held->GetGrowthMaterial1(), held->GetGrowthMaterial2(), held->GetGolds(),
+                            held->GetDiamonds()};
       SimRunResult r = RoundSimulator::RunLevel(level, o.bot, o.seed + run++, o.frame);
+      if (o.upgrade && r.outcome == "win") {
+        const int after[] = {held->GetGrowthMaterial1(), held->GetGrowthMaterial2(), held->GetGolds(),
+                             held->GetDiamonds()};
+        if (std::equal(std::begin(before), std::end(before), std::begin(after))) CreditWin();
+      }
       std::cout << "level " << level << " attempt " << a + 1 << ": " << r.outcome << ", steps " << r.stepsUsed
                 << ", rounds " << r.rounds << StatsText(r.stats);
       totals += r.stats;
@@ -119,17 +154,22 @@ int RunCampaign(const Options& o) {
       if (r.outcome == "softlock") ++softLocks;
       if (r.outcome == "win") std::cout << ", rewards " << Rewards();
       if (!r.detail.empty()) std::cout << " (" << r.detail << ")";
+      if (o.upgrade && r.outcome == "win") {
+        // Between levels, on the hero the next level needs most.
+        std::string next;
+        const CiLevel* row = NextLevel(level, next) ? TableLevel::GetInstance()->Find(next) : nullptr;
+        const std::string hero = row != nullptr ? UpgradeAdvisor::MostUsefulRole(*row) : std::string();
+        const int gained = hero.empty() ? 0 : UpgradeAdvisor::SpendOn(hero);
+        if (gained > 0) std::cout << ", upgraded " << hero << " +" << gained;
+      }
+      if (o.upgrade) std::cout << ", grades " << UpgradeAdvisor::GradesText();
       std::cout << "\n";
       if (r.outcome == "softlock" || r.outcome == "error") failed = true;
       won = r.outcome == "win";
     }
     if (!won) break;
-    // The way a player goes on: the level the win made current, or the
-    // next number when that level had been passed already.
-    std::string next = profile->GetCurrentLevel();
-    if (next == level || profile->GetPassedLevels().count(next) != 0) {
-      if (!CtrlGameEnd::NextLevelId(level, next)) break;
-    }
+    std::string next;
+    if (!NextLevel(level, next)) break;
     level = next;
     if (TableLevel::GetInstance()->Find(level) == nullptr) {
       std::cout << "campaign: every level won\n";
@@ -165,6 +205,8 @@ int main(int argc, char** argv) {
       if (!value(o.bot) || (o.bot != "greedy" && o.bot != "random")) return Usage("--bot is greedy or random");
     } else if (a == "--campaign") {
       o.campaign = true;
+    } else if (a == "--upgrade") {
+      o.upgrade = true;
     } else if (a == "--attempts") {
       if (!value(v) || !ParseLong(v, o.attempts) || o.attempts < 1) return Usage("--attempts needs a positive number");
     } else if (a == "--json") {
@@ -179,6 +221,7 @@ int main(int argc, char** argv) {
     }
   }
   if (o.level.empty() && !o.campaign) return Usage("--level is required");
+  if (o.upgrade && !o.campaign) return Usage("--upgrade goes with --campaign");
 
   // Warnings and errors are gathered and listed once each at the end, so
   // content gaps show without drowning the report.
