@@ -13,6 +13,7 @@
 #include "common/Singleton.h"
 #include "common/UiDriver.h"
 #include "common/UiTrace.h"
+#include "data/CfgGeneral.h"
 #include "data/CiPlayerRole.h"
 #include "data/CiPlayerRoleGrowth.h"
 #include "data/TablePlayerRole.h"
@@ -360,10 +361,31 @@ TEST_F(GrowthScene, MissingMaterialsAreOfferedForDiamondsAndTheUpgradeFollows) {
   EXPECT_EQ(profile->GetOwnedRoles().at("PlayerRoleTiger").Grade, 2);
 }
 
-TEST_F(GrowthScene, TheDegradeButtonShowsOnlyWhenTheSettingAsks) {
+TEST_F(GrowthScene, TheDegradeButtonShowsOnlyWhenTheSettingAsksAndGivesNothingBack) {
   SceneRoleGrowth::Impl* impl = Open();
   ASSERT_NE(impl, nullptr);
   EXPECT_FALSE(impl->GetDetail().Find("btnDegrade")->isVisible()) << "ShowDegrade is off in the sample content";
+
+  auto* general = Singleton<CfgGeneral>::GetInstance();
+  general->ShowDegrade = true;
+  profile->SetOwnedRoles({{"PlayerRoleTiger", RoleInfo("PlayerRoleTiger", 3)}});
+  profile->SetGrowthMaterial1(7);
+  impl = Open();
+  general->ShowDegrade = false;
+  ASSERT_NE(impl, nullptr);
+  OpenDetail(impl, "PlayerRoleTiger");
+  ASSERT_TRUE(UiDriver::Tap("btnDegrade"));
+  Frames(40);
+  EXPECT_EQ(GradeOf("PlayerRoleTiger"), 2);
+  EXPECT_EQ(GrowthUiHelper::GetText(impl->FindLocationOf("PlayerRoleTiger")->GetGradeLabel()), "2");
+  profile->SetOwnedRoles({});
+  profile->Load();
+  EXPECT_EQ(profile->GetOwnedRoles().at("PlayerRoleTiger").Grade, 2);
+  EXPECT_EQ(profile->GetGrowthMaterial1(), 7);
+  // Grade 1 has no grade below it.
+  impl->GetDetail().Degrade();
+  impl->GetDetail().Degrade();
+  EXPECT_EQ(GradeOf("PlayerRoleTiger"), 1);
 }
 
 TEST(GrowthTouch, ATapEndsWithinFiftyPointsAndNotThroughAClosedGate) {
