@@ -48,6 +48,7 @@ extern "C" void onSignal(int) { g_interrupted = true; }
 
 struct Flags {
   std::string level;  // "": the world map
+  std::string scene;  // --scene: a screen instead of the level
   long frames = -1;  // -1: until the window closes
   std::string screenshot;
   bool headless = false;
@@ -66,6 +67,7 @@ void usage(FILE* out) {
   std::fprintf(out,
                "usage: quillmere [options]\n"
                "  --level ID          start in level ID (default: the world map)\n"
+               "  --scene NAME        start on a screen instead: role-growth, role-growth:ROLE (its detail)\n"
                "  --frames N          run N frames, then exit\n"
                "  --screenshot FILE   with --frames: write the last frame as a PNG\n"
                "  --headless          no window; with --frames prints the frame-time summary\n"
@@ -102,6 +104,8 @@ bool parse(int argc, char** argv, Flags& f) {
       std::exit(0);
     } else if (a == "--level") {
       if (!value(f.level)) return false;
+    } else if (a == "--scene") {
+      if (!value(f.scene)) return false;
     } else if (a == "--frames") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -292,6 +296,7 @@ int main(int argc, char** argv) {
   AppOptions app;
   app.levelId = flags.level;
   app.seed = flags.seed;
+  app.scene = flags.scene;
   if (!QuillmereAppEntry(app)) {
     std::fprintf(stderr, "quillmere: the game did not start\n");
     // The same way out as after a played session, so nothing is left behind.

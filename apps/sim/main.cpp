@@ -8,7 +8,10 @@
 // A campaign plays "1", "2", ... on one profile, as a player advances, and
 // stops at the first level it cannot win in K tries. With --ui it enters
 // every level as a player does: a tap on its node on the world map, then on
-// the start button, and the level's end brings it back to the map.
+// the start button, and the level's end brings it back to the map. With
+// --upgrade it spends the growth materials after each win on the hero of
+// the colour the next level needs most, and each level's line shows the
+// grades.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +39,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Log.h"
 #include "gameplay/RoundSimulator.h"
+#include "growth/UpgradeAdvisor.h"
 #include "outcome/CtrlGameEnd.h"
 #include "outcome/GameOutcome.h"
 #include "player/UserData.h"
@@ -54,6 +58,7 @@ struct Options {
   bool campaign = false;
   bool buySteps = false;
   bool ui = false;  // the world map, its windows and the lottery, as a player
+  bool upgrade = false;
   long attempts = 3;
   // Virtual seconds per frame: the game is event-driven, so long frames
   // play the same rules in fewer frames.
@@ -63,7 +68,7 @@ struct Options {
 int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
             << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--ui]\n"
-            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--trace-ui]\n";
+            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--upgrade] [--trace-ui]\n";
   return 2;
 }
 
@@ -233,6 +238,15 @@ SimRunResult RunThroughMap(const std::string& level, const Options& o, long seed
   return r;
 }
 
+// The way a player goes on after a win: the level the win made current,
+// or the next number when that level had been passed already.
+bool NextLevel(const std::string& level, std::string& next) {
+  const UserData* profile = Singleton<UserData>::GetInstance();
+  next = profile->GetCurrentLevel();
+  if (next == level || profile->GetPassedLevels().count(next) != 0) return CtrlGameEnd::NextLevelId(level, next);
+  return true;
+}
+
 int RunCampaign(const Options& o) {
   if (o.ui) {
     if (!WorldMapSetup::OpenWorldMap() || !WorldMapDriver::WaitForMap(o.frame)) {
@@ -240,7 +254,6 @@ int RunCampaign(const Options& o) {
       return 1;
     }
   }
-  UserData* profile = Singleton<UserData>::GetInstance();
   std::string level = "1";
   std::string reached;
   long run = 0;
@@ -260,17 +273,22 @@ int RunCampaign(const Options& o) {
       if (r.outcome == "softlock") ++softLocks;
       if (r.outcome == "win") std::cout << ", rewards " << Rewards();
       if (!r.detail.empty()) std::cout << " (" << r.detail << ")";
+      if (o.upgrade && r.outcome == "win") {
+        // Between levels, on the hero the next level needs most.
+        std::string next;
+        const CiLevel* row = NextLevel(level, next) ? TableLevel::GetInstance()->Find(next) : nullptr;
+        const std::string hero = row != nullptr ? UpgradeAdvisor::MostUsefulRole(*row) : std::string();
+        const int gained = hero.empty() ? 0 : UpgradeAdvisor::SpendOn(hero);
+        if (gained > 0) std::cout << ", upgraded " << hero << " +" << gained;
+      }
+      if (o.upgrade) std::cout << ", grades " << UpgradeAdvisor::GradesText();
       std::cout << "\n";
       if (r.outcome == "softlock" || r.outcome == "error") failed = true;
       won = r.outcome == "win";
     }
     if (!won) break;
-    // The way a player goes on: the level the win made current, or the
-    // next number when that level had been passed already.
-    std::string next = profile->GetCurrentLevel();
-    if (next == level || profile->GetPassedLevels().count(next) != 0) {
-      if (!CtrlGameEnd::NextLevelId(level, next)) break;
-    }
+    std::string next;
+    if (!NextLevel(level, next)) break;
     level = next;
     if (TableLevel::GetInstance()->Find(level) == nullptr) {
       std::cout << "campaign: every level won\n";
@@ -319,6 +337,8 @@ int main(int argc, char** argv) {
       if (!value(v) || !ParseLong(v, o.attempts) || o.attempts < 1) return Usage("--attempts needs a positive number");
     } else if (a == "--buy-steps") {
       o.buySteps = true;
+    } else if (a == "--upgrade") {
+      o.upgrade = true;
     } else if (a == "--json") {
       o.json = true;
     } else if (a == "--trace-ui") {
@@ -331,6 +351,7 @@ int main(int argc, char** argv) {
     }
   }
   if (o.level.empty() && !o.campaign) return Usage("--level is required");
+  if (o.upgrade && !o.campaign) return Usage("--upgrade goes with --campaign");
   if (o.ui && !o.campaign) return Usage("--ui plays the campaign (--campaign)");
 
   // Warnings and errors are gathered and listed once each at the end, so

@@ -10,6 +10,7 @@
 #include "engine/FileUtils.h"
 #include "entity/EntitySound.h"
 #include "hud/LevelWindows.h"
+#include "growth/SceneRoleGrowth.h"
 #include "outcome/GameOutcome.h"
 #include "player/PlayerSupport.h"
 #include "player/UserData.h"
@@ -21,7 +22,12 @@ bool GameStartup::LoadForLevels(std::string& error) {
     return false;
   }
   Singleton<ConfigLoader>::GetInstance()->Load();
-  Singleton<Multilanguage>::GetInstance()->LoadFromExcelXml("language/language.xml");
+  Multilanguage* texts = Singleton<Multilanguage>::GetInstance();
+  texts->LoadFromExcelXml("language/language.xml");
+  // Until the player picks one, the workbook's first language, so layouts'
+  // texts are never blanked by a missing choice.
+  if (texts->GetLanguage().empty() && !texts->GetLoadedLanguageNames().empty())
+    texts->SetLanguage(texts->GetLoadedLanguageNames().front());
   TileForm::GetInstance()->Load("tile_forms/forms.tmx");
 
   Audio* audio = Singleton<Audio>::GetInstance();
@@ -43,5 +49,7 @@ bool GameStartup::LoadForLevels(std::string& error) {
   GameOutcome::InstallLauncher();
   // With the HUD, the end-of-level windows and the lottery.
   LevelWindows::Install();
+  // The map menu's role button opens the growth scene through the navigator.
+  SceneRoleGrowth::Install();
   return true;
 }

@@ -58,7 +58,8 @@ TEST_F(TablesContent, SampleGameHasItsHeroesEnemiesAndLevels) {
   std::set<std::string> colours;
   for (auto& [id, role] : *TablePlayerRole::GetInstance()) {
     colours.insert(role.Color);
-    EXPECT_EQ(TablePlayerRoleGrowth::GetInstance()->GradesOf(id).size(), 5u) << id;
+    // Grades 1 to 20: the growth scene's last station is grade 20.
+    EXPECT_EQ(TablePlayerRoleGrowth::GetInstance()->GradesOf(id).size(), 20u) << id;
   }
   EXPECT_EQ(colours, (std::set<std::string>{"Red", "Green", "Blue", "Yellow", "Purple"}));
   EXPECT_NE(TablePlayerRole::GetInstance()->Find("PlayerRoleTiger"), nullptr);
