@@ -13,9 +13,15 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Log.h"
+#include "engine/CSLoader.h"
+#include "engine/Timeline.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "console/AppConsole.h"
+#include "growth/UpgradeTest.h"
 #include "player/TimeLimiterSlotMachine.h"
+#include "settings/UiRating.h"
+#include "settings/UiSettings.h"
 #include "worldmap/UiHeader.h"
 #include "worldmap/UiLevelBossEntry.h"
 
@@ -77,15 +83,18 @@ bool UiWorldMap::init(engine::Node* scene) {
   m.root = scene != nullptr ? scene->findChildByNameBreadthFirst("UiMain") : nullptr;
   if (!m.root) return false;
 
-  m.Wire("btnSettings", [] { NotYet("the settings window"); });
+  m.Wire("btnSettings", [] { UiSettings::Open(); });
   m.Wire("btnLottery", [] {
     Singleton<Audio>::GetInstance()->Play("ClickButton");
     if (!SceneNavigator::Get().GoToLottery()) engine::logInfo("worldmap", "the lottery is not in the game yet; the press is ignored");
   });
-  m.Wire("btnPlayerRole", [] { NotYet("the role growth"); });
+  m.Wire("btnPlayerRole", [] {
+    Singleton<Audio>::GetInstance()->Play("ClickButton");
+    if (!SceneNavigator::Get().GoToRoleGrowth()) NotYet("the role growth");
+  });
   m.Wire("btnSlotMachine", [] { NotYet("the slot machine"); });
   m.Wire("btnLogin", [] {});  // the social share menu does nothing
-  m.Wire("btnConsole", [] { NotYet("the debug console"); });
+  m.Wire("btnConsole", [] { AppConsole::Show(); });
   m.Wire("btnLoginAward", [] { NotYet("the daily reward"); });
   if (engine::Node* console = m.Find("btnConsole")) console->setVisible(Singleton<CfgGeneral>::GetInstance()->ShowConsole);
   for (const char* hidden : {"btnBulletin", "btnMoreGames"})
@@ -138,15 +147,27 @@ void UiWorldMap::RefreshUi() {
 void UiWorldMap::RefreshEntries() { impl_->boss.CheckShow(); }
 
 void UiWorldMap::RefreshUpdateableHint() {
-  // Upgradeable roles are counted by the growth rules, which come with the
-  // role growth; until then there is nothing to hint.
-  if (impl_->hint) {
-    impl_->hint->setVisible(false);
-    impl_->hint->removeAllChildren();
+  engine::Node* hint = impl_->hint.get();
+  if (hint == nullptr) return;
+  hint->removeAllChildren();
+  const size_t n = UpgradeTest::GetUpgradeable().size();
+  hint->setVisible(n >= 1);
+  if (n < 1) return;
+  // This layout lives outside the studio folder.
+  const char* kHint = "animations/miscellaneous/upgradeable_hint/upgradeable_hint.csb";
+  engine::Node* badge = engine::CSLoader::createNode(kHint);
+  if (badge == nullptr) return;
+  hint->addChild(badge);
+  if (auto* timeline = engine::CSLoader::createTimeline(kHint)) {
+    timeline->setTag(1234);
+    badge->runAction(timeline);
+    timeline->play("Show", true);
   }
+  if (auto* text = dynamic_cast<engine::ui::Text*>(badge->findChildByNameBreadthFirst("txt")))
+    text->setString(std::to_string(n));
 }
 
-void UiWorldMap::CheckPopup() {}
+void UiWorldMap::CheckPopup() { UiRating::CheckShowOnWorldMap(); }
 
 void UiWorldMap::updateSlotMachine() {
   auto* text = dynamic_cast<engine::ui::Text*>(impl_->slotText.get());
