@@ -6,7 +6,7 @@
 
 #include "board/LyrStage.h"
 #include "board/MapData.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComSkillable.h"
 #include "combat/SkillThrowHelper.h"
 #include "common/GameRandom.h"
 #include "common/InstanceGlobalAccess.h"

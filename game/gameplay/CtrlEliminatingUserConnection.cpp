@@ -4,7 +4,7 @@
 
 #include "combat/AttackIndication.h"
 #include "combat/AttackValueCalculator.h"
-#include "combat/ComSkillPrompt.h"
+#include "entity/ComSkillPrompt.h"
 #include "combat/CtrlPlayerRoleAttack.h"
 #include "common/GameRandom.h"
 #include "common/InstanceGlobalAccess.h"

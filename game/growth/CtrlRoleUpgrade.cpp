@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "combat/ComGrade.h"
+#include "entity/ComGrade.h"
 #include "common/Singleton.h"
 #include "data/CiPlayerRoleGrowth.h"
 #include "data/LanguageSwitcher.h"

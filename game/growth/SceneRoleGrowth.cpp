@@ -4,7 +4,7 @@
 
 #include "app/Audio.h"
 #include "app/SceneNavigator.h"
-#include "combat/ComGrade.h"
+#include "entity/ComGrade.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
 #include "common/UiTrace.h"

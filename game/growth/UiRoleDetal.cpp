@@ -1,7 +1,7 @@
 #include "growth/UiRoleDetal.h"
 
 #include "app/PopupHelper.h"
-#include "combat/ComGrade.h"
+#include "entity/ComGrade.h"
 #include "common/Singleton.h"
 #include "common/UiTrace.h"
 #include "data/CfgGeneral.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "combat/ComGrade.h"
+#include "entity/ComGrade.h"
 #include "data/CiPlayerRoleGrowth.h"
 #include "engine/Sprite.h"
 #include "entity/Entity.h"

@@ -7,8 +7,8 @@
 
 #include "StageFixture.h"
 #include "board/MapData.h"
-#include "combat/ComSkillPrompt.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComSkillPrompt.h"
+#include "entity/ComSkillable.h"
 #include "combat/CtrlSkillPrompt.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"

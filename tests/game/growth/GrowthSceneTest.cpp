@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/SceneNavigator.h"
-#include "combat/ComAttack.h"
-#include "combat/ComGrade.h"
+#include "entity/ComAttack.h"
+#include "entity/ComGrade.h"
 #include "common/Singleton.h"
 #include "common/UiDriver.h"
 #include "common/UiTrace.h"

@@ -1,4 +1,4 @@
-#include "combat/ComBulletFly.h"
+#include "entity/ComBulletFly.h"
 
 #include <cmath>
 #include <vector>

@@ -1,9 +1,9 @@
-#include "combat/ComSkillPrompt.h"
+#include "entity/ComSkillPrompt.h"
 
 #include <algorithm>
 #include <set>
 
-#include "combat/ComSkillable.h"
+#include "entity/ComSkillable.h"
 #include "engine/Action.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"

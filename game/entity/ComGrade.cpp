@@ -1,11 +1,11 @@
-#include "combat/ComGrade.h"
+#include "entity/ComGrade.h"
 
 #include <map>
 #include <string>
 
-#include "combat/ComAttack.h"
-#include "combat/ComSkillPrompt.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComAttack.h"
+#include "entity/ComSkillPrompt.h"
+#include "entity/ComSkillable.h"
 #include "data/TablePlayerRoleGrowth.h"
 #include "engine/Sprite.h"
 #include "entity/ComAdditionalData.h"

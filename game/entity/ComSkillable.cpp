@@ -1,4 +1,4 @@
-#include "combat/ComSkillable.h"
+#include "entity/ComSkillable.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "combat/ComAttack.h"
+#include "entity/ComAttack.h"
 
 #include "data/CiPlayerRoleAttack.h"
 

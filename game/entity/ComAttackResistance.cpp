@@ -1,4 +1,4 @@
-#include "combat/ComAttackResistance.h"
+#include "entity/ComAttackResistance.h"
 
 #include <algorithm>
 #include <map>

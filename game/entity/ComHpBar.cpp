@@ -1,4 +1,4 @@
-#include "combat/ComHpBar.h"
+#include "entity/ComHpBar.h"
 
 #include <algorithm>
 
