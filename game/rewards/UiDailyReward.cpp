@@ -111,7 +111,8 @@ void UiDailyReward::Item::ShowCannotGet() {
 void UiDailyReward::Item::ShowGetting() {
   state_ = "Getting";
   if (timeline_) {
-    engine::RefPtr<engine::ActionTimeline> timeline = timeline_;
+    // Raw: the callback lives in the timeline itself.
+    engine::ActionTimeline* timeline = timeline_.get();
     timeline_->setAnimationEndCallFunc("Getting", [timeline] {
       timeline->clearAnimationEndCallFunc("Getting");
       timeline->play("Got", true);
