@@ -165,8 +165,8 @@ def day_card_node(day, row, x, y, wide):
             children.append(text("txtPrize%d" % (i + 1), px, -40, 26, value=value))
         children.append(button("btnGet", 160, -70, "ui_daily_reward_get", w=170, h=60))
     else:
-        step = 70 if len(lines) > 1 else 0
-        top = 30 + step * (len(lines) - 1) / 2.0
+        step = 62 if len(lines) > 1 else 0
+        top = 15 + step * (len(lines) - 1) / 2.0
         for i, (picture, value) in enumerate(lines):
             py = top - step * i
             children.append('<node type="Sprite" name="Prize%d" file="%s" x="-30" y="%g" scale="0.6"/>' % (i + 1, picture, py))
@@ -355,16 +355,18 @@ def slot_machine():
             '<node type="Sprite" name="icon" file="%s" x="-45" scale="0.8"/>' % picture,
             text("txt", 55, 0, 40, value=str(num), colour="#603010ff", outline="#ffffffff"),
         ]))
-    tape = node('type="Panel" name="TapeWindow" x="-140" y="-160" width="280" height="400" clipping="true" '
-                'bgColor="#fff8e8" bgOpacity="255"', [node('type="Node" name="Tape" x="140" y="200"', items)])
+    # The win line (the tape's y 0) sits at y 5 of the window, in the middle
+    # of the body picture's frame.
+    tape = node('type="Panel" name="TapeWindow" x="-140" y="-190" width="280" height="390" clipping="true" '
+                'bgColor="#fff8e8" bgOpacity="255"', [node('type="Node" name="Tape" x="140" y="195"', items)])
     body = node('type="Node" name="SlotMachine"', [
         '<node type="Panel" name="Mask" x="-800" y="-800" width="1600" height="1600" bgColor="#000000" bgOpacity="150" '
         'touchEnabled="true"/>',
         '<node type="Sprite" name="Body" file="pictures/rewards/slot_machine.png" y="20"/>',
         text("txtTitle", 0, 345, 46, key="ui_slot_machine_title", colour="#7a2010ff", outline="#fff4c0ff"),
         tape,
-        '<node type="Sprite" name="WinLeft" file="pictures/rewards/win_left.png" x="-160" y="40"/>',
-        '<node type="Sprite" name="WinRight" file="pictures/rewards/win_right.png" x="160" y="40"/>',
+        '<node type="Sprite" name="WinLeft" file="pictures/rewards/win_left.png" x="-160" y="5"/>',
+        '<node type="Sprite" name="WinRight" file="pictures/rewards/win_right.png" x="160" y="5"/>',
         '<node type="ProjectNode" name="Decoration" file="studio/scenes/world_map/layers/ui/slot_machine/slot_machine_decoration.csb"/>',
         text("txtTimeLimit", 0, -290, 44, value="00:00", colour="#fff0a0ff", extra=' visible="false"'),
         button("btnPush", 0, -290, "ui_slot_machine_push", "pictures/ui/button_orange.png", w=260, h=92),

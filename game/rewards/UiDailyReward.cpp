@@ -25,6 +25,7 @@
 #include "player/UserDataKv.h"
 #include "rewards/RewardClaim.h"
 #include "services/StatisticalUmeng.h"
+#include "services/UiLanguage.h"
 
 namespace {
 void SetEnabled(engine::Node* n, bool on) {
@@ -156,6 +157,7 @@ bool UiDailyReward::PastLevelThree() {
 }
 
 void UiDailyReward::Init() {
+  UiLanguage::EnsureChosen();
   UiBasePopup::Init();
   items_.clear();
   const TableDailyReward& table = *TableDailyReward::GetInstance();

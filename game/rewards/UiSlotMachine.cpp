@@ -30,6 +30,7 @@
 #include "player/UserDataKv.h"
 #include "rewards/RewardClaim.h"
 #include "services/StatisticalUmeng.h"
+#include "services/UiLanguage.h"
 
 namespace {
 constexpr const char* kAutoShowKey = "slot_machine_auto_show";
@@ -106,6 +107,7 @@ bool UiSlotMachine::Init() {
   timeLabel_ = Find("txtTimeLimit");
   updateTimeLimit();
   root->schedule([this](float) { updateTimeLimit(); }, 1.0f, kTimeKey);
+  UiLanguage::EnsureChosen();
   LanguageSwitcher::Refresh(root);
   return true;
 }
