@@ -24,6 +24,7 @@
 #include "common/UiTrace.h"
 #include "console/AppConsole.h"
 #include "settings/OpenWindow.h"
+#include "worldmap/OpenMapWindow.h"
 #include "hud/LevelWindows.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -79,7 +80,8 @@ void usage(FILE* out) {
                "  --trace-ui          print each scene and window as it opens (ui: open NAME)\n"
                "  --seed N            seed the game's random numbers (default: the clock, so\n"
                "                      each launch deals a new board; the same N replays it)\n"
-               "  --open WINDOW       open settings, feedback, rating, about or console once started\n"
+               "  --open WINDOW       open settings, feedback, rating, about or console once started;\n"
+               "                      on the world map also dailyreward or slotmachine\n"
                "  --end-level HOW     end the level once it waits for input: win, loss or fail\n"
                "                      (to look at the end windows)\n"
                "  --data-dir DIR      saves and settings (default $XDG_DATA_HOME/quillmere)\n"
@@ -323,7 +325,8 @@ int main(int argc, char** argv) {
     if (g_interrupted || (window && window->shouldQuit())) break;
     if (window && !flags.screenshot.empty() && frame == flags.frames - 1) window->requestScreenshot(flags.screenshot);
     // A few frames in, once the first scene has settled.
-    if (frame == 3 && !flags.openWindow.empty() && !OpenSideWindow(flags.openWindow))
+    if (frame == 3 && !flags.openWindow.empty() && !OpenSideWindow(flags.openWindow) &&
+        !OpenMapWindow(flags.openWindow))
       std::fprintf(stderr, "quillmere: --open: no window \"%s\"\n", flags.openWindow.c_str());
     if (!flags.endLevel.empty() && LevelWindows::ForceEnd(flags.endLevel)) flags.endLevel.clear();
     auto start = Clock::now();

@@ -19,6 +19,7 @@ std::string CountdownTimer::GetPath() const {
 
 void CountdownTimer::Tick() {
   const int64_t now = GameClock::Now();
+  if (holdsBack_ && now < time_) return;
   // A negative span (clock set back) counts as no time at all.
   int64_t elapsed = 0;
   if (time_ < now && __builtin_sub_overflow(now, time_, &elapsed)) elapsed = INT64_MAX;

@@ -20,6 +20,9 @@
 #include "console/AppConsole.h"
 #include "growth/UpgradeTest.h"
 #include "player/TimeLimiterSlotMachine.h"
+#include "rewards/UiDailyReward.h"
+#include "rewards/UiDailyRewardEntry.h"
+#include "rewards/UiSlotMachine.h"
 #include "settings/UiRating.h"
 #include "settings/UiSettings.h"
 #include "worldmap/UiHeader.h"
@@ -40,6 +43,9 @@ class UiWorldMap::Impl : public engine::Node {
   engine::RefPtr<engine::Node> root;
   UiHeader header;
   UiLevelBossEntry boss;
+  UiDailyReward daily;
+  UiDailyRewardEntry dailyEntry;
+  UiSlotMachine slot;
   LanguageSwitcher language;
   std::vector<engine::RefPtr<engine::ui::Widget>> wired;
   engine::RefPtr<engine::EventListener> entriesListener;
@@ -92,10 +98,9 @@ bool UiWorldMap::init(engine::Node* scene) {
     Singleton<Audio>::GetInstance()->Play("ClickButton");
     if (!SceneNavigator::Get().GoToRoleGrowth()) NotYet("the role growth");
   });
-  m.Wire("btnSlotMachine", [] { NotYet("the slot machine"); });
+  m.Wire("btnSlotMachine", [this] { OpenSlotMachine(); });
   m.Wire("btnLogin", [] {});  // the social share menu does nothing
   m.Wire("btnConsole", [] { AppConsole::Show(); });
-  m.Wire("btnLoginAward", [] { NotYet("the daily reward"); });
   if (engine::Node* console = m.Find("btnConsole")) console->setVisible(Singleton<CfgGeneral>::GetInstance()->ShowConsole);
   for (const char* hidden : {"btnBulletin", "btnMoreGames"})
     if (engine::Node* n = m.Find(hidden)) n->setVisible(false);
@@ -106,6 +111,12 @@ bool UiWorldMap::init(engine::Node* scene) {
     if (n != nullptr) n->setVisible(false);
 
   m.boss.Init(m.root.get());
+  // The entry's button opens the window; a claim there refreshes the entry.
+  m.dailyEntry.Init(m.root.get());
+  m.dailyEntry.SetClickCallback([this] { OpenDailyReward(); });
+  m.daily.SetClaimedCallback([&m] { m.dailyEntry.Refresh(); });
+  m.slot.SetParent(m.root.get());
+  m.slot.SetCloseCallback([] { UiRating::CheckShowOnSlotMachine(); });
   if (engine::Node* slot = m.Find("btnSlotMachine")) m.slotText = slot->findChildByNameBreadthFirst("txt");
   if (engine::Node* role = m.Find("btnPlayerRole")) m.hint = role->findChildByNameBreadthFirst("Hint");
 
@@ -144,7 +155,11 @@ void UiWorldMap::RefreshUi() {
   RefreshUpdateableHint();
 }
 
-void UiWorldMap::RefreshEntries() { impl_->boss.CheckShow(); }
+void UiWorldMap::RefreshEntries() {
+  impl_->dailyEntry.CheckShow();
+  impl_->boss.CheckShow();
+  UiSlotMachine::CheckEntry(impl_->root.get());
+}
 
 void UiWorldMap::RefreshUpdateableHint() {
   engine::Node* hint = impl_->hint.get();
@@ -167,7 +182,29 @@ void UiWorldMap::RefreshUpdateableHint() {
     text->setString(std::to_string(n));
 }
 
-void UiWorldMap::CheckPopup() { UiRating::CheckShowOnWorldMap(); }
+void UiWorldMap::CheckPopup() {
+  UiRating::CheckShowOnWorldMap();
+  impl_->daily.CheckShow();
+  impl_->slot.CheckShow();
+}
+
+bool UiWorldMap::OpenDailyReward() {
+  Singleton<Audio>::GetInstance()->Play("ClickButton");
+  UiDailyReward& daily = impl_->daily;
+  if (!daily.Create()) return false;
+  daily.Refresh();
+  daily.Show();
+  return true;
+}
+
+bool UiWorldMap::OpenSlotMachine() {
+  Singleton<Audio>::GetInstance()->Play("ClickButton");
+  return impl_->slot.Popup();
+}
+
+UiDailyReward& UiWorldMap::GetDailyReward() { return impl_->daily; }
+UiDailyRewardEntry& UiWorldMap::GetDailyRewardEntry() { return impl_->dailyEntry; }
+UiSlotMachine& UiWorldMap::GetSlotMachine() { return impl_->slot; }
 
 void UiWorldMap::updateSlotMachine() {
   auto* text = dynamic_cast<engine::ui::Text*>(impl_->slotText.get());

@@ -200,10 +200,10 @@ TEST_F(TimersTest, ClockMovedWhileAway) {
     const char* wantUnlimited;
     bool wantSlotAvailable;
     int wantSlotLeft;
-    bool wantSignedToday;
+    bool wantSignedToday;  // a clock behind the last sign-in counts as signed
   } cases[] = {
       {"back 1 hour", -3600, false, 5, 100, "01:00:00", false, 600, true},
-      {"back 1 day", -kDay, false, 5, 100, "01:00:00", false, 600, false},
+      {"back 1 day", -kDay, false, 5, 100, "01:00:00", false, 600, true},
       {"forward 1 day", kDay, false, 10, -1, "", true, 0, false},
       {"forward 100 years", 3155760000LL, false, 10, -1, "", true, 0, false},
       {"Time = 0", 0, true, 5, 600, "", true, 0, true},
@@ -250,6 +250,8 @@ TEST_F(TimersTest, ClockMovedWhileAway) {
     EXPECT_EQ(SignIn().HasTodaySign(kv), c.wantSignedToday);
 
     // Time then runs on normally from the new clock: nothing was added.
+    // The cool-down waits until the clock is past the moment it last saw,
+    // so a clock set back never runs it down.
     GameClock::Advance(60);
     r.Recover(user);
     if (c.wantEnergyLeft > 0) {
@@ -257,7 +259,7 @@ TEST_F(TimersTest, ClockMovedWhileAway) {
     }
     if (c.wantSlotLeft > 0) {
       slot.Update(kv);
-      EXPECT_EQ(slot.GetLeftSeconds(), c.wantSlotLeft - 60);
+      EXPECT_EQ(slot.GetLeftSeconds(), c.shift < 0 ? c.wantSlotLeft : c.wantSlotLeft - 60);
     }
   }
 }
