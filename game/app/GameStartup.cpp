@@ -12,6 +12,7 @@
 #include "hud/LevelWindows.h"
 #include "growth/SceneRoleGrowth.h"
 #include "outcome/GameOutcome.h"
+#include "services/UiLanguage.h"
 #include "player/PlayerSupport.h"
 #include "player/UserData.h"
 
@@ -24,10 +25,6 @@ bool GameStartup::LoadForLevels(std::string& error) {
   Singleton<ConfigLoader>::GetInstance()->Load();
   Multilanguage* texts = Singleton<Multilanguage>::GetInstance();
   texts->LoadFromExcelXml("language/language.xml");
-  // Until the player picks one, the workbook's first language, so layouts'
-  // texts are never blanked by a missing choice.
-  if (texts->GetLanguage().empty() && !texts->GetLoadedLanguageNames().empty())
-    texts->SetLanguage(texts->GetLoadedLanguageNames().front());
   TileForm::GetInstance()->Load("tile_forms/forms.tmx");
 
   Audio* audio = Singleton<Audio>::GetInstance();
@@ -37,6 +34,9 @@ bool GameStartup::LoadForLevels(std::string& error) {
   UserData* user = Singleton<UserData>::GetInstance();
   user->ApplyStartValues(PlayerSupport::General());
   user->Load();
+  // The player's choice, else the device's language, else the workbook's
+  // first: layouts' texts are never blanked by a missing choice.
+  UiLanguage::EnsureChosen();
   // A fresh profile's team is every role it owns.
   if (user->GetSelectedRoleNames().empty()) {
     UserData::IdSet names;
