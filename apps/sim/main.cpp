@@ -54,6 +54,7 @@ struct Options {
   bool campaign = false;
   bool buySteps = false;
   bool ui = false;  // the world map, its windows and the lottery, as a player
+  bool traceRounds = false;  // one line per round: board hash, hit points, steps, verdict
   long attempts = 3;
   // Virtual seconds per frame: the game is event-driven, so long frames
   // play the same rules in fewer frames.
@@ -62,7 +63,7 @@ struct Options {
 
 int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
-            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--ui]\n"
+            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--trace-rounds] [--frame SECONDS]\n"
             << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--trace-ui]\n";
   return 2;
 }
@@ -314,6 +315,13 @@ int main(int argc, char** argv) {
       o.buySteps = true;
     } else if (a == "--json") {
       o.json = true;
+    } else if (a == "--trace-rounds") {
+      o.traceRounds = true;
+    } else if (a == "--frame") {
+      char* end = nullptr;
+      if (!value(v)) return Usage("--frame needs seconds");
+      o.frame = std::strtof(v.c_str(), &end);
+      if (end == nullptr || *end != '\0' || !(o.frame > 0.f) || o.frame > 1.f) return Usage("--frame needs seconds in (0, 1]");
     } else if (a == "--trace-ui") {
       o.traceUi = true;
     } else if (a == "--help" || a == "-h") {
@@ -336,6 +344,7 @@ int main(int argc, char** argv) {
     ++problems[line.category + ": " + line.message];
   });
 
+  RoundSimulator::SetRoundTrace(o.traceRounds);
   if (o.traceUi) UiTrace::SetSink([](const std::string& line) { std::cout << line << "\n"; });
 
   // A fresh profile for every invocation, removed afterwards.
@@ -396,6 +405,11 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < r.board.size(); ++i) std::cout << (i ? "," : "") << JsonText(r.board[i]);
         std::cout << "]";
       }
+      if (o.traceRounds) {
+        std::cout << ",\"trace\":[";
+        for (size_t i = 0; i < r.trace.size(); ++i) std::cout << (i ? "," : "") << JsonText(r.trace[i]);
+        std::cout << "]";
+      }
       std::cout << "}\n";
     } else {
       std::cout << "run " << run + 1 << ": " << r.outcome << ", steps " << r.stepsUsed << ", rounds " << r.rounds
@@ -404,6 +418,7 @@ int main(int argc, char** argv) {
       if (!r.detail.empty()) std::cout << " (" << r.detail << ")";
       std::cout << "\n";
       for (const std::string& row : r.board) std::cout << "  |" << row << "|\n";
+      for (const std::string& line : r.trace) std::cout << "  " << line << "\n";
     }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

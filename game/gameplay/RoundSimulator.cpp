@@ -1,6 +1,8 @@
 #include "gameplay/RoundSimulator.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <unordered_set>
 
@@ -21,7 +23,9 @@
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "board/LyrStage.h"
 #include "entity/ComCellAssociation.h"
+#include "entity/ComLife.h"
 #include "entity/Entity.h"
 #include "gameplay/ConnectionRule.h"
 #include "gameplay/CtrlGameplay.h"
@@ -52,6 +56,29 @@ size_t Pick(const std::vector<std::vector<Entity*>>& options, const std::string&
     }
   }
   return pick;
+}
+
+bool g_trace = false;
+
+// FNV-1a, so the board's hash is the same on every platform and build.
+struct Fnv {
+  uint64_t h = 1469598103934665603ULL;
+  void Byte(unsigned char b) {
+    h ^= b;
+    h *= 1099511628211ULL;
+  }
+  void Text(const std::string& s) {
+    for (char c : s) Byte(static_cast<unsigned char>(c));
+    Byte(0);
+  }
+  void Int(long v) {
+    for (int i = 0; i < 8; ++i) Byte(static_cast<unsigned char>((static_cast<unsigned long>(v) >> (8 * i)) & 0xff));
+  }
+};
+
+void AppendHp(std::string& out, Entity* e) {
+  auto* life = e != nullptr ? e->FindComponent<ComLife>() : nullptr;
+  out += life != nullptr ? std::to_string(life->GetHp()) : "-";
 }
 
 std::function<void()>& InputOpenCheck() {
@@ -152,6 +179,50 @@ std::vector<std::string> RoundSimulator::BoardPicture() {
   return rows;
 }
 
+std::string RoundSimulator::TraceLine(int round) {
+  MapData* map = MapData::GetInstance();
+  ExplosionGrid bombs = ExplosionGrid::FromBoard();
+  Fnv board;
+  board.Int(map->GetWidth());
+  board.Int(map->GetHeight());
+  for (int y = 0; y < map->GetHeight(); ++y) {
+    for (int x = 0; x < map->GetWidth(); ++x) {
+      const MapCell& c = map->cells[y][x];
+      board.Int(c.type);
+      board.Text(c.occupant != nullptr ? c.occupant->GetConfigId() : std::string());
+      board.Int(bombs.BombAt(x, y));
+    }
+  }
+  char hash[20];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(board.h));
+  std::string line = "round " + std::to_string(round) + " board " + hash + " heroes ";
+  LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance();
+  bool first = true;
+  if (stage != nullptr) {
+    for (auto& [id, role] : stage->roles) {
+      if (!first) line += ',';
+      first = false;
+      AppendHp(line, role);
+    }
+  }
+  line += " enemies ";
+  if (stage != nullptr) {
+    for (size_t w = 0; w < stage->enemyWaves.size(); ++w) {
+      if (w > 0) line += '/';
+      for (size_t i = 0; i < stage->enemyWaves[w].size(); ++i) {
+        if (i > 0) line += ',';
+        AppendHp(line, stage->enemyWaves[w][i]);
+      }
+    }
+  }
+  const GameState* level = GameState::GetInstance();
+  line += " steps " + std::to_string(level->StepsLeft) + " verdict ";
+  line += level->JudgeResult == GameState::kWon ? "win" : level->JudgeResult == GameState::kLost ? "loss" : "open";
+  return line;
+}
+
+void RoundSimulator::SetRoundTrace(bool on) { g_trace = on; }
+
 void RoundSimulator::SetLevelClosedCheck(std::function<bool()> check) { ClosedCheck() = std::move(check); }
 
 void RoundSimulator::SetInputOpenCheck(std::function<void()> check) { InputOpenCheck() = std::move(check); }
@@ -181,6 +252,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
   SimRunResult r;
   engine::Director* director = engine::Director::getInstance();
   GameRandom::Seed(seed);
+  CosmeticRandom::Seed(seed);
   UserData* user = Singleton<UserData>::GetInstance();
   // The runner plays level after level: the energy never runs out.
   if (user->GetEnergy() < 100) user->SetEnergy(std::max(user->GetEnergyMax(), 1000));
@@ -243,6 +315,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
     CtrlGameplay::State state = round->GetState();
     if (state == CtrlGameplay::State::Ended) {
       if (stepsAtEnd < 0) stepsAtEnd = GameState::GetInstance()->StepsLeft;
+      if (!ended && g_trace) r.trace.push_back(TraceLine(r.rounds));
       if (!ended) {
         ended = true;
         waitingSince = now;
@@ -281,6 +354,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
     if (!wasWaiting) {
       wasWaiting = true;
       failedTouches = 0;
+      if (g_trace) r.trace.push_back(TraceLine(r.rounds));
       if (InputOpenCheck()) InputOpenCheck()();
     }
     waitingSince = now;

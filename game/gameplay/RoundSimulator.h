@@ -22,6 +22,10 @@ struct SimRunResult {
   std::string detail;                // why a run failed
   std::vector<std::string> board;    // the board when it soft-locked
   PlayStats stats;                   // what the board's rules did in the run
+  // One line per round when tracing (SetRoundTrace): the board's hash, the
+  // heroes' and enemies' hit points, the steps left and the verdict, taken
+  // each time the round opens input and once when the level ends.
+  std::vector<std::string> trace;
 };
 
 class RoundSimulator {
@@ -62,6 +66,11 @@ class RoundSimulator {
   // The board as text: one letter per piece colour (R G B Y P), other
   // pieces '*', '.' free, '#' block, 'E' emission, ' ' no cell.
   static std::vector<std::string> BoardPicture();
+
+  // The trace line of the running level now, as round `round`.
+  static std::string TraceLine(int round);
+  // Runs record their trace from now on (off: nothing is recorded).
+  static void SetRoundTrace(bool on);
 
   // Whether a level that has ended is done with its end (a win's
   // settlement); until set, a run is over as soon as its level ends.
