@@ -360,7 +360,8 @@ int main(int argc, char** argv) {
   // up against the limit of simultaneous sounds.
   engine::AudioEngine::setDevice(std::make_unique<engine::SilentAudioDevice>());
   std::string error;
-  if (!RoundSimulator::PrepareGame(o.content, dir.string(), error)) {
+  // Nothing in the throw-away profile is worth a disk flush.
+  if (!RoundSimulator::PrepareGame(o.content, dir.string(), error, false)) {
     std::cerr << "quillmere-sim: " << error << "\n";
     std::filesystem::remove_all(dir, ec);
     return 1;

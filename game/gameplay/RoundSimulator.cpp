@@ -94,13 +94,15 @@ void Touch(const std::vector<Entity*>& pieces) {
 }
 }  // namespace
 
-bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::string& writableDir, std::string& error) {
+bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::string& writableDir, std::string& error,
+                                 bool durable) {
   engine::Director::getInstance()->reset();
   auto* files = engine::FileUtils::getInstance();
   files->reset();
   files->setContentRoot(contentDir + "/");
   files->addSearchPath("studio");
   files->setWritablePath(writableDir);
+  files->setWritableDurable(durable);
   engine::UserDefault::getInstance()->setFilePath(writableDir + "/UserDefault.xml");
   return GameStartup::LoadForLevels(error);
 }

@@ -36,7 +36,10 @@ class RoundSimulator {
   // Loads what the game loads before the world map (tables, language
   // workbook, cell shapes, profile), content from contentDir and saves in
   // writableDir. False with a message when the content cannot be read.
-  static bool PrepareGame(const std::string& contentDir, const std::string& writableDir, std::string& error);
+  // durable false: writableDir is a throw-away profile, its saves are not
+  // flushed to disk (they are still replaced atomically).
+  static bool PrepareGame(const std::string& contentDir, const std::string& writableDir, std::string& error,
+                          bool durable = true);
 
   // One level from its start (ConfiguratorLevelData::StartLevel) to its
   // end, a soft lock or maxSeconds of virtual time. bot: "greedy" or
