@@ -39,7 +39,16 @@ class FileUtils {
   void setWritablePath(const std::string& dir);
   std::string getWritablePath() const;
 
-  // Back to an empty root, no search paths, no writable path (tests).
+  // Whether whole-file writes into the writable folder wait for the disk
+  // (on by default, so saves survive a crash or a power cut). A throw-away
+  // profile, such as the headless runner's, turns it off: its files are
+  // still replaced atomically, only not flushed.
+  void setWritableDurable(bool durable);
+  bool isWritableDurable() const { return writableDurable_.load(std::memory_order_acquire); }
+  // False only for a path inside a writable folder that is not durable.
+  bool isDurablePath(const std::string& path) const;
+
+  // Back to an empty root, no search paths, no writable path, durable (tests).
   void reset();
 
   // Changes whenever the root or the search paths change, so caches of
@@ -53,6 +62,7 @@ class FileUtils {
   std::string contentRoot_;
   std::vector<std::string> searchPaths_;
   std::string writablePath_;
+  std::atomic<bool> writableDurable_{true};
 };
 
 // Writes a whole file so that a reader sees either the old or the new
@@ -66,5 +76,8 @@ bool writeFileAtomic(const std::string& path, std::string_view data);
 // temp file (simulating a crash or a full disk). A negative value turns the
 // fault off.
 void setAtomicWriteFailAfter(long long bytes);
+
+// Test hook: how many disk flushes (file and folder) atomic writes have made.
+uint64_t atomicWriteFlushCount();
 
 }  // namespace engine
