@@ -75,6 +75,24 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+  if (name.empty() || isAbsolute(name)) return resolvePath(name);
+  const uint64_t generation = getSearchGeneration();
+  {
+    std::lock_guard<std::mutex> lock(memoMutex_);
+    if (memoGeneration_ != generation) {
+      memo_.clear();
+      memoGeneration_ = generation;
+    }
+    auto it = memo_.find(name);
+    if (it != memo_.end()) return it->second;
+  }
+  std::string full = resolvePath(name);
+  std::lock_guard<std::mutex> lock(memoMutex_);
+  if (memoGeneration_ == generation) memo_.emplace(name, full);
+  return full;
+}
+
+std::string FileUtils::resolvePath(const std::string& name) const {
   if (name.empty()) return "";
   if (isAbsolute(name)) return regularFile(name) ? name : "";
   std::shared_lock lock(mutex_);
@@ -197,6 +215,10 @@ bool writeFileAtomic(const std::string& path, std::string_view data) {
     g_flushes.fetch_add(1);
   }
   if (::close(fd) != 0) return fail("close", -1);
+  // ext4 writes a file's data out when it is renamed over an existing one
+  // (its replace-by-rename safeguard), a flush in all but name; a throw-away
+  // folder moves the old file aside first.
+  if (!durable) ::unlink(path.c_str());
   if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", -1);
 
   // Make the rename itself durable.

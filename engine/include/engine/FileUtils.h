@@ -3,9 +3,11 @@
 // reads (thread-safe), the writable directory and the atomic write helper.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -25,7 +27,10 @@ class FileUtils {
   std::vector<std::string> getSearchPaths() const;
 
   // Absolute path of an existing file, or "" when none is found. An absolute
-  // name is returned as it stands when it exists.
+  // name is returned as it stands when it exists. Relative names are
+  // remembered (found or not) until the root or the search paths change:
+  // content does not move while the game runs, and a level asks for the
+  // same few hundred names every time it is built.
   std::string fullPathForFilename(const std::string& name) const;
   bool isFileExist(const std::string& name) const;
   bool isDirectoryExist(const std::string& name) const;
@@ -57,7 +62,11 @@ class FileUtils {
 
  private:
   FileUtils() = default;
+  std::string resolvePath(const std::string& name) const;
   mutable std::shared_mutex mutex_;
+  mutable std::mutex memoMutex_;
+  mutable std::unordered_map<std::string, std::string> memo_;  // relative name -> full path or ""
+  mutable uint64_t memoGeneration_ = 0;
   std::atomic<uint64_t> generation_{0};
   std::string contentRoot_;
   std::vector<std::string> searchPaths_;
