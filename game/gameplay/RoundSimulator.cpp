@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <unordered_set>
 
 #include "app/GameStartup.h"
 #include "board/ConfiguratorLevelData.h"
@@ -44,12 +43,17 @@ std::function<bool()>& ClosedCheck() {
   return check;
 }
 
+std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, ExplosionGrid grid);
+double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board);
+
 size_t Pick(const std::vector<std::vector<Entity*>>& options, const std::string& bot) {
   if (bot == "random") return static_cast<size_t>(GameRandom::NextBelow(static_cast<long>(options.size())));
   size_t pick = 0;
   double best = -1;
+  // The board's bombs are read once for all the candidates.
+  const ExplosionGrid board = ExplosionGrid::FromBoard();
   for (size_t i = 0; i < options.size(); ++i) {
-    double s = RoundSimulator::Score(options[i]);
+    double s = ScoreOn(options[i], board);
     if (s > best) {
       best = s;
       pick = i;
@@ -107,17 +111,19 @@ bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::strin
   return GameStartup::LoadForLevels(error);
 }
 
-std::vector<engine::Vec2> RoundSimulator::ConnectionScope(const std::vector<Entity*>& pieces) {
+namespace {
+// What stands in each connected cell once the bomb mover is done: a
+// joining bomb is carried on, each further piece swaps with it.
+std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, ExplosionGrid grid) {
   if (pieces.empty()) return {};
-  ExplosionGrid grid = ExplosionGrid::FromBoard();
   std::vector<engine::Vec2> cells;
+  cells.reserve(pieces.size());
   for (Entity* p : pieces) {
     auto* cell = p->FindComponent<ComCellAssociation>();
     cells.push_back(cell != nullptr ? cell->coord : engine::Vec2(-1.f, -1.f));
   }
-  // What stands in each connected cell once the bomb mover is done: a
-  // joining bomb is carried on, each further piece swaps with it.
   std::vector<int> at;
+  at.reserve(cells.size());
   for (const engine::Vec2& c : cells) at.push_back(grid.BombAt(static_cast<int>(c.x), static_cast<int>(c.y)));
   int carried = -1;
   for (size_t i = 0; i < at.size(); ++i) {
@@ -132,13 +138,14 @@ std::vector<engine::Vec2> RoundSimulator::ConnectionScope(const std::vector<Enti
   return ExplosionScope::Compute(grid, cells.back()).cells;
 }
 
-double RoundSimulator::Score(const std::vector<Entity*>& pieces) {
+double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board) {
   std::vector<Entity*> scope;
   MapData* map = MapData::GetInstance();
-  std::unordered_set<Entity*> connected(pieces.begin(), pieces.end());
-  for (const engine::Vec2& c : ConnectionScope(pieces)) {
+  for (const engine::Vec2& c : ScopeOn(pieces, board)) {
     MapCell* cell = map->GetCell(c.x, c.y);
-    if (cell != nullptr && cell->occupant != nullptr && connected.count(cell->occupant) == 0) scope.push_back(cell->occupant);
+    if (cell != nullptr && cell->occupant != nullptr &&
+        std::find(pieces.begin(), pieces.end(), cell->occupant) == pieces.end())
+      scope.push_back(cell->occupant);
   }
   AttackIndicationRet ret =
       AttackIndication::Compute(pieces, scope, AttackIndication::StageRoles(), EnemyInfoHelper::GetEnemyToAttck(), 0);
@@ -152,6 +159,14 @@ double RoundSimulator::Score(const std::vector<Entity*>& pieces) {
   for (Entity* p : scope) count(p);
   return ret.totalAttack + progress + static_cast<double>(pieces.size() + scope.size());
 }
+}  // namespace
+
+std::vector<engine::Vec2> RoundSimulator::ConnectionScope(const std::vector<Entity*>& pieces) {
+  if (pieces.empty()) return {};
+  return ScopeOn(pieces, ExplosionGrid::FromBoard());
+}
+
+double RoundSimulator::Score(const std::vector<Entity*>& pieces) { return ScoreOn(pieces, ExplosionGrid::FromBoard()); }
 
 std::vector<std::vector<Entity*>> RoundSimulator::LegalConnections(int limit, size_t maxCount) {
   return EliminatingSearch::Connections(limit, maxCount, 10);
