@@ -320,6 +320,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
       // Nobody looks at the pictures: the scene's content is not drawn
       // (hiding the root leaves every node's own visibility as the game set it).
       if (!draw) {
+        director->setDrawing(false);
         if (engine::Scene* scene = director->getRunningScene()) {
           for (engine::Node* child : scene->getChildren()) {
             if (!child->isVisible()) continue;
@@ -394,6 +395,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
       ++r.rounds;
     }
   }
+  director->setDrawing(true);
   r.stepsUsed = steps - (stepsAtEnd >= 0 ? stepsAtEnd : GameState::GetInstance()->StepsLeft);
   r.virtualSeconds = director->getTotalTime() - start;
   r.stats = PlayStats::Get();
