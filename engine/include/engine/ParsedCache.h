@@ -1,9 +1,10 @@
 #pragma once
 // Parsed content kept as immutable data, keyed by the file's full path: a
-// level built the second time reads no file and parses nothing. Content
-// does not change while the game runs; a cache forgets everything when the
-// content root or the search paths change (a test pointing the files
-// elsewhere), and purgeParsedContent() empties every cache at once.
+// level built the second time reads no file and parses nothing. Each entry
+// remembers the file's size and modification time, so a map an author
+// saves while the game runs is read again the next time (one stat, no
+// read). A cache forgets everything when the content root or the search
+// paths change, and purgeParsedContent() empties every cache at once.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +22,13 @@ void purgeParsedContent();
 uint64_t parsedContentLoads();
 
 namespace detail {
+struct FileStamp {
+  bool valid = false;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+FileStamp stampOf(const std::string& path);
 void registerParsedCache(std::function<void()> clear);
 void countParsedLoad();
 }  // namespace detail
@@ -40,21 +48,24 @@ class ParsedCache {
   template <class Parse>
   std::shared_ptr<const T> get(const std::string& fullPath, Parse&& parse) {
     const uint64_t generation = FileUtils::getInstance()->getSearchGeneration();
-    {
+    const detail::FileStamp stamp = detail::stampOf(fullPath);
+    if (stamp.valid) {
       std::lock_guard<std::mutex> lock(mutex_);
       if (generation_ != generation) {
         items_.clear();
         generation_ = generation;
       }
       auto it = items_.find(fullPath);
-      if (it != items_.end()) return it->second;
+      if (it != items_.end() && it->second.stamp == stamp) return it->second.data;
     }
     auto fresh = std::make_shared<T>();
     if (!parse(*fresh)) return nullptr;
     detail::countParsedLoad();
+    std::shared_ptr<const T> data = std::move(fresh);
+    if (!stamp.valid) return data;  // not a plain file: nothing to check it by later
     std::lock_guard<std::mutex> lock(mutex_);
-    auto [it, inserted] = items_.emplace(fullPath, std::move(fresh));
-    return it->second;
+    if (generation_ == generation) items_[fullPath] = Item{stamp, data};
+    return data;
   }
 
   void clear() {
@@ -65,7 +76,11 @@ class ParsedCache {
  private:
   std::mutex mutex_;
   uint64_t generation_ = 0;
-  std::unordered_map<std::string, std::shared_ptr<const T>> items_;
+  struct Item {
+    detail::FileStamp stamp;
+    std::shared_ptr<const T> data;
+  };
+  std::unordered_map<std::string, Item> items_;
 };
 
 }  // namespace engine

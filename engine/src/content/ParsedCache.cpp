@@ -1,5 +1,7 @@
 #include "engine/ParsedCache.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <vector>
 
@@ -17,6 +19,16 @@ std::atomic<uint64_t> g_loads{0};
 }  // namespace
 
 namespace detail {
+FileStamp stampOf(const std::string& path) {
+  FileStamp stamp;
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+  stamp.valid = true;
+  stamp.size = static_cast<int64_t>(st.st_size);
+  stamp.modifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return stamp;
+}
+
 void registerParsedCache(std::function<void()> clear) {
   std::lock_guard<std::mutex> lock(registry().mutex);
   registry().clears.push_back(std::move(clear));
