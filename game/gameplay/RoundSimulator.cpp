@@ -274,10 +274,14 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
   // The runner plays level after level: the energy never runs out.
   if (user->GetEnergy() < 100) user->SetEnergy(std::max(user->GetEnergyMax(), 1000));
   double start = director->getTotalTime();
+  // Undrawn from the first frame: building the level's draw list once costs
+  // as much as several rounds.
+  if (!draw) director->setDrawing(false);
   PlayStats::Get().Reset();
   if (!starter || !starter()) {
     r.outcome = "error";
     r.detail = "the level did not start";
+    director->setDrawing(true);
     return r;
   }
   int steps = GameState::GetInstance()->StepsLeft;
@@ -320,7 +324,6 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
       // Nobody looks at the pictures: the scene's content is not drawn
       // (hiding the root leaves every node's own visibility as the game set it).
       if (!draw) {
-        director->setDrawing(false);
         if (engine::Scene* scene = director->getRunningScene()) {
           for (engine::Node* child : scene->getChildren()) {
             if (!child->isVisible()) continue;
