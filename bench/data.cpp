@@ -11,6 +11,7 @@
 
 #include "data/Csv.h"
 #include "data/CsvRawGridDataConvert.h"
+#include "data/CsvRowTable.h"
 #include "data/TanbrookDataCryptBase.h"
 
 namespace {
@@ -68,6 +69,18 @@ void BM_CsvKeyed(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
+// What the loader does: the file's bytes become the buffer of the row
+// model (the copy stands for the read that hands them over).
+void BM_CsvRows(benchmark::State& state) {
+  const std::string& text = CsvText();
+  for (auto _ : state) {
+    CsvRowTable rows;
+    rows.Parse(std::string(text));
+    benchmark::DoNotOptimize(rows.size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
 void BM_MemcpyCipher(benchmark::State& state) {
   auto& in = CipherBuffer();
   std::vector<uint8_t> out(in.size());
@@ -94,6 +107,7 @@ void BM_Cipher(benchmark::State& state) {
 
 BENCHMARK(BM_MemcpyCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CsvKeyed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyCipher)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cipher)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
@@ -119,8 +133,10 @@ int main(int argc, char** argv) {
     double b = capture.rate[base];
     return b > 0 ? capture.rate[name] / b : 0.0;
   };
-  std::printf("data: csv %.3f, cipher1 %.2f, cipher2 %.2f, cipher3 %.2f of memcpy\n",
-              ratio("BM_CsvKeyed", "BM_MemcpyCsv"), ratio("BM_Cipher/1", "BM_MemcpyCipher"),
+  // csv: the loader's row model (goal 0.1); keyed: the old keyed table.
+  std::printf("data: csv %.3f (keyed %.3f), cipher1 %.2f, cipher2 %.2f, cipher3 %.2f of memcpy\n",
+              ratio("BM_CsvRows", "BM_MemcpyCsv"), ratio("BM_CsvKeyed", "BM_MemcpyCsv"),
+              ratio("BM_Cipher/1", "BM_MemcpyCipher"),
               ratio("BM_Cipher/2", "BM_MemcpyCipher"), ratio("BM_Cipher/3", "BM_MemcpyCipher"));
   benchmark::Shutdown();
   return 0;

@@ -1,10 +1,19 @@
 // quillmere-sim: plays a level headless with a bot, as fast as the
 // processor allows, and reports each run and a summary.
 //   quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json]
+//                 [--jobs N] [--shard K/N]
+//   quillmere-sim [--json] --merge FILE...
 //   quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui]
 // Every level's end is answered the way a player would, by tapping the end
 // windows' buttons: no extra steps are bought unless --buy-steps, and the
 // lottery boxes are played only with --ui.
+// Run i (from 0) is seeded with S + i and starts from the same fresh
+// profile, so a run plays the same whichever process plays it: --jobs N
+// spreads the runs over N worker processes, --shard K/N plays only runs
+// K, K + N, K + 2N, ... (1 <= K <= N) for a batch scheduler, and --merge
+// reads the --json lines of shards (concatenated or in separate files) and
+// prints the summary of all of them. The output is the same for any N and
+// any sharding.
 // A campaign plays "1", "2", ... on one profile, as a player advances, and
 // stops at the first level it cannot win in K tries. With --ui it enters
 // every level as a player does: a tap on its node on the world map, then on
@@ -12,8 +21,15 @@
 // --upgrade it spends the growth materials after each win on the hero of
 // the colour the next level needs most, and each level's line shows the
 // grades.
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -37,7 +53,9 @@
 #include "common/UiTrace.h"
 #include "data/TableLevel.h"
 #include "engine/AudioEngine.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
 #include "gameplay/RoundSimulator.h"
 #include "growth/UpgradeAdvisor.h"
 #include "outcome/CtrlGameEnd.h"
@@ -59,7 +77,13 @@ struct Options {
   bool buySteps = false;
   bool ui = false;  // the world map, its windows and the lottery, as a player
   bool upgrade = false;
+  bool traceRounds = false;  // one line per round: board hash, hit points, steps, verdict
   long attempts = 3;
+  long jobs = 1;
+  long shard = 1, shards = 1;    // this invocation plays slice `shard` of `shards`
+  long worker = -1, workers = 1; // set in the worker processes of --jobs
+  std::vector<std::string> merge;
+  std::vector<std::string> args;  // as given, for the workers
   // Virtual seconds per frame: the game is event-driven, so long frames
   // play the same rules in fewer frames.
   float frame = 0.25f;
@@ -67,7 +91,8 @@ struct Options {
 
 int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
-            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--ui]\n"
+            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--trace-rounds] [--frame SECONDS] [--jobs N] [--shard K/N]\n"
+            << "       quillmere-sim [--json] --merge FILE...\n"
             << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--upgrade] [--trace-ui]\n";
   return 2;
 }
@@ -225,6 +250,344 @@ std::string StatsJson(const PlayStats& s) {
          std::to_string(s.enemySkillThrows) + ",\"mechanism_actions\":" + std::to_string(s.MechanismActions());
 }
 
+// What the summary adds up, from runs played here or read back from the
+// --json lines of shards.
+struct Tally {
+  long runs = 0, wins = 0, losses = 0, softLocks = 0, errors = 0, steps = 0, rounds = 0;
+  long explosions = 0, cellsExploded = 0, roleSkillThrows = 0, enemySkillThrows = 0, mechanismActions = 0;
+
+  void Add(const std::string& outcome, long stepsUsed, long roundsPlayed, const PlayStats& s) {
+    Count(outcome, stepsUsed, roundsPlayed);
+    explosions += s.explosions;
+    cellsExploded += s.cellsExploded;
+    roleSkillThrows += s.roleSkillThrows;
+    enemySkillThrows += s.enemySkillThrows;
+    mechanismActions += s.MechanismActions();
+  }
+  void Count(const std::string& outcome, long stepsUsed, long roundsPlayed) {
+    ++runs;
+    if (outcome == "win") ++wins;
+    else if (outcome == "loss") ++losses;
+    else if (outcome == "softlock") ++softLocks;
+    else ++errors;
+    steps += stepsUsed;
+    rounds += roundsPlayed;
+  }
+  void Add(const Tally& o) {
+    runs += o.runs;
+    wins += o.wins;
+    losses += o.losses;
+    softLocks += o.softLocks;
+    errors += o.errors;
+    steps += o.steps;
+    rounds += o.rounds;
+    explosions += o.explosions;
+    cellsExploded += o.cellsExploded;
+    roleSkillThrows += o.roleSkillThrows;
+    enemySkillThrows += o.enemySkillThrows;
+    mechanismActions += o.mechanismActions;
+  }
+  std::string Text() const {
+    return ", explosions " + std::to_string(explosions) + ", cells exploded " + std::to_string(cellsExploded) +
+           ", role skill throws " + std::to_string(roleSkillThrows) + ", enemy skill throws " +
+           std::to_string(enemySkillThrows) + ", mechanism actions " + std::to_string(mechanismActions);
+  }
+  std::string Json() const {
+    return ",\"explosions\":" + std::to_string(explosions) + ",\"cells_exploded\":" + std::to_string(cellsExploded) +
+           ",\"role_skill_throws\":" + std::to_string(roleSkillThrows) + ",\"enemy_skill_throws\":" +
+           std::to_string(enemySkillThrows) + ",\"mechanism_actions\":" + std::to_string(mechanismActions);
+  }
+  std::string Summary(bool json) const {
+    const double n = runs > 0 ? static_cast<double>(runs) : 1.0;
+    const double meanSteps = static_cast<double>(steps) / n;
+    std::ostringstream out;
+    if (json) {
+      out << "{\"summary\":true,\"runs\":" << runs << ",\"wins\":" << wins << ",\"losses\":" << losses
+          << ",\"soft_locks\":" << softLocks << ",\"errors\":" << errors
+          << ",\"win_rate\":" << Fixed(static_cast<double>(wins) / n, 3) << ",\"mean_steps\":" << Fixed(meanSteps, 2)
+          << ",\"rounds\":" << rounds << Json() << "}\n";
+    } else {
+      out << "summary: runs " << runs << ", wins " << wins << ", losses " << losses << ", win rate "
+          << Fixed(100.0 * static_cast<double>(wins) / n, 1) << "%, soft locks " << softLocks << ", errors " << errors
+          << ", mean steps " << Fixed(meanSteps, 2) << ", rounds " << rounds << Text() << "\n";
+    }
+    return out.str();
+  }
+};
+
+// One run's lines, as printed.
+std::string FormatRun(const Options& o, long run, const SimRunResult& r) {
+  std::ostringstream out;
+  if (o.json) {
+    out << "{\"run\":" << run + 1 << ",\"outcome\":" << JsonText(r.outcome) << ",\"steps\":" << r.stepsUsed
+        << ",\"rounds\":" << r.rounds << ",\"virtual_seconds\":" << Fixed(r.virtualSeconds, 2) << StatsJson(r.stats);
+    if (r.outcome == "win") out << ",\"rewards\":" << JsonText(Rewards());
+    if (!r.detail.empty()) out << ",\"detail\":" << JsonText(r.detail);
+    if (!r.board.empty()) {
+      out << ",\"board\":[";
+      for (size_t i = 0; i < r.board.size(); ++i) out << (i ? "," : "") << JsonText(r.board[i]);
+      out << "]";
+    }
+    if (o.traceRounds) {
+      out << ",\"trace\":[";
+      for (size_t i = 0; i < r.trace.size(); ++i) out << (i ? "," : "") << JsonText(r.trace[i]);
+      out << "]";
+    }
+    out << "}\n";
+  } else {
+    out << "run " << run + 1 << ": " << r.outcome << ", steps " << r.stepsUsed << ", rounds " << r.rounds
+        << ", virtual seconds " << Fixed(r.virtualSeconds, 2) << StatsText(r.stats);
+    if (r.outcome == "win") out << ", rewards " << Rewards();
+    if (!r.detail.empty()) out << " (" << r.detail << ")";
+    out << "\n";
+    for (const std::string& row : r.board) out << "  |" << row << "|\n";
+    for (const std::string& line : r.trace) out << "  " << line << "\n";
+  }
+  return out.str();
+}
+
+// The profile as it stands before the first run, so every run starts from
+// it: what a run wins (a first pass, gold) must not change the next one.
+class ProfileSnapshot {
+ public:
+  void Take(const std::filesystem::path& dir) {
+    Singleton<UserData>::GetInstance()->Save();
+    engine::UserDefault::getInstance()->flush();
+    files_.clear();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+      if (!entry.is_regular_file(ec)) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      files_.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+  }
+  void Restore(const std::filesystem::path& dir) const {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(entry.path(), ec);
+    for (const auto& [name, bytes] : files_) engine::writeFileAtomic((dir / name).string(), bytes);
+    engine::UserDefault* defaults = engine::UserDefault::getInstance();
+    defaults->setFilePath(defaults->getFilePath());
+    Singleton<UserData>::GetInstance()->Load();
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> files_;
+};
+
+// Whether this invocation plays run `run` (from 0): its shard's slice, and
+// within it a worker's share.
+bool Plays(const Options& o, long run) {
+  if (run % o.shards != o.shard - 1) return false;
+  if (o.worker < 0) return true;
+  return (run / o.shards) % o.workers == o.worker;
+}
+
+// The text value of "key" in one of our own JSON lines ("" when absent).
+bool JsonField(const std::string& line, const std::string& key, std::string& out) {
+  const std::string tag = "\"" + key + "\":";
+  size_t at = line.find(tag);
+  if (at == std::string::npos) return false;
+  at += tag.size();
+  out.clear();
+  if (at < line.size() && line[at] == '"') {
+    for (size_t i = at + 1; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size()) {
+        out += line[++i];
+      } else if (line[i] == '"') {
+        return true;
+      } else {
+        out += line[i];
+      }
+    }
+    return false;
+  }
+  size_t end = at;
+  while (end < line.size() && line[end] != ',' && line[end] != '}') ++end;
+  out = line.substr(at, end - at);
+  return !out.empty();
+}
+
+int Merge(const Options& o) {
+  Tally total;
+  std::map<long, std::string> seen;  // run -> file, to catch a shard read twice
+  for (const std::string& file : o.merge) {
+    std::ifstream in(file);
+    if (!in) {
+      std::cerr << "quillmere-sim: cannot read " << file << "\n";
+      return 2;
+    }
+    std::string line;
+    long lineNo = 0;
+    while (std::getline(in, line)) {
+      ++lineNo;
+      if (line.rfind("{\"run\":", 0) != 0) continue;  // summaries and anything else
+      std::string run, outcome, steps, rounds;
+      long runNo = 0, stepsNo = 0, roundsNo = 0;
+      if (!JsonField(line, "run", run) || !ParseLong(run, runNo) || !JsonField(line, "outcome", outcome) ||
+          !JsonField(line, "steps", steps) || !ParseLong(steps, stepsNo) || !JsonField(line, "rounds", rounds) ||
+          !ParseLong(rounds, roundsNo)) {
+        std::cerr << "quillmere-sim: " << file << ":" << lineNo << ": not a run line\n";
+        return 2;
+      }
+      auto [it, fresh] = seen.emplace(runNo, file);
+      if (!fresh) {
+        std::cerr << "quillmere-sim: run " << runNo << " appears twice (" << it->second << ", " << file << ":" << lineNo
+                  << ")\n";
+        return 2;
+      }
+      Tally one;
+      one.Count(outcome, stepsNo, roundsNo);
+      auto add = [&](const char* key, long& into) {
+        std::string v;
+        long n = 0;
+        if (JsonField(line, key, v) && ParseLong(v, n)) into += n;
+      };
+      add("explosions", one.explosions);
+      add("cells_exploded", one.cellsExploded);
+      add("role_skill_throws", one.roleSkillThrows);
+      add("enemy_skill_throws", one.enemySkillThrows);
+      add("mechanism_actions", one.mechanismActions);
+      total.Add(one);
+    }
+  }
+  if (total.runs == 0) {
+    std::cerr << "quillmere-sim: no run lines in the merged files (they come from --json)\n";
+    return 2;
+  }
+  std::cout << total.Summary(o.json);
+  return total.softLocks > 0 || total.errors > 0 ? 1 : 0;
+}
+
+// What a worker hands back: per run a header line with its numbers and the
+// size of its printed block, then the block; the log lines at the end.
+void SendRun(long run, const SimRunResult& r, const std::string& block) {
+  std::cout << "@run " << run << " " << r.outcome << " " << r.stepsUsed << " " << r.rounds << " " << r.stats.explosions
+            << " " << r.stats.cellsExploded << " " << r.stats.roleSkillThrows << " " << r.stats.enemySkillThrows << " "
+            << r.stats.MechanismActions() << " " << block.size() << "\n"
+            << block;
+}
+
+struct WorkerOutput {
+  std::string buffer;
+  size_t used = 0;
+};
+
+// Plays the runs in o.jobs worker processes (this program again, each with
+// its own profile) and prints their blocks in run order. False when a
+// worker could not be started or died.
+bool RunWorkers(const Options& o, Tally& total, std::map<std::string, long>& problems) {
+  std::vector<pid_t> pids;
+  std::vector<int> fds;
+  for (long w = 0; w < o.jobs; ++w) {
+    int pipefd[2];
+    if (::pipe(pipefd) != 0) return false;
+    std::vector<std::string> args{"quillmere-sim"};
+    for (const std::string& a : o.args) args.push_back(a);
+    args.push_back("--worker");
+    args.push_back(std::to_string(w) + "/" + std::to_string(o.jobs));
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+    posix_spawn_file_actions_addclose(&actions, pipefd[1]);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipefd[1]);
+    if (rc != 0) {
+      ::close(pipefd[0]);
+      std::cerr << "quillmere-sim: cannot start a worker: " << std::strerror(rc) << "\n";
+      return false;
+    }
+    pids.push_back(pid);
+    fds.push_back(pipefd[0]);
+  }
+  // Blocks wait here until every earlier run has been printed.
+  std::map<long, std::string> pending;
+  long next = 0;
+  auto flush = [&] {
+    for (;;) {
+      while (next < o.runs && !Plays(o, next)) ++next;
+      auto it = pending.find(next);
+      if (it == pending.end()) return;
+      std::cout << it->second;
+      pending.erase(it);
+      ++next;
+    }
+  };
+  std::vector<WorkerOutput> outputs(fds.size());
+  std::vector<pollfd> polls;
+  for (int fd : fds) polls.push_back(pollfd{fd, POLLIN, 0});
+  size_t open = fds.size();
+  bool ok = true;
+  char chunk[65536];
+  while (open > 0) {
+    if (::poll(polls.data(), polls.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    for (size_t i = 0; i < polls.size(); ++i) {
+      if (polls[i].fd < 0 || (polls[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+      ssize_t n = ::read(polls[i].fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ::close(polls[i].fd);
+        polls[i].fd = -1;
+        --open;
+        continue;
+      }
+      WorkerOutput& out = outputs[i];
+      out.buffer.append(chunk, static_cast<size_t>(n));
+      // Take every complete message.
+      for (;;) {
+        size_t eol = out.buffer.find('\n', out.used);
+        if (eol == std::string::npos) break;
+        std::istringstream head(out.buffer.substr(out.used, eol - out.used));
+        std::string kind;
+        head >> kind;
+        size_t bytes = 0;
+        if (kind == "@run") {
+          long run = 0, steps = 0, rounds = 0;
+          std::string outcome;
+          Tally one;
+          head >> run >> outcome >> steps >> rounds >> one.explosions >> one.cellsExploded >> one.roleSkillThrows >>
+              one.enemySkillThrows >> one.mechanismActions >> bytes;
+          if (out.buffer.size() < eol + 1 + bytes) break;
+          one.Count(outcome, steps, rounds);
+          total.Add(one);
+          pending[run] = out.buffer.substr(eol + 1, bytes);
+        } else if (kind == "@log") {
+          long count = 0;
+          head >> count >> bytes;
+          if (out.buffer.size() < eol + 1 + bytes) break;
+          problems[out.buffer.substr(eol + 1, bytes)] += count;
+        }
+        out.used = eol + 1 + bytes;
+      }
+      if (out.used > 0) {
+        out.buffer.erase(0, out.used);
+        out.used = 0;
+      }
+      flush();
+    }
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    if (::waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) > 1) ok = false;
+  }
+  long expected = 0;
+  for (long run = 0; run < o.runs; ++run) expected += Plays(o, run) ? 1 : 0;
+  if (total.runs != expected) {
+    std::cerr << "quillmere-sim: the workers reported " << total.runs << " of " << expected << " runs\n";
+    ok = false;
+  }
+  return ok;
+}
+
 // One attempt entered from the world map; the level's end goes back to it.
 SimRunResult RunThroughMap(const std::string& level, const Options& o, long seed) {
   std::string why;
@@ -311,8 +674,41 @@ void Shutdown(const std::filesystem::path& dir) {
 
 int main(int argc, char** argv) {
   Options o;
+  auto slice = [](const std::string& text, long& k, long& n) {
+    const size_t slash = text.find('/');
+    return slash != std::string::npos && ParseLong(text.substr(0, slash), k) && ParseLong(text.substr(slash + 1), n);
+  };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--jobs") {
+      std::string v = i + 1 < argc ? argv[++i] : "";
+      if (!ParseLong(v, o.jobs) || o.jobs < 1 || o.jobs > 256) return Usage("--jobs needs a number from 1 to 256");
+      continue;
+    }
+    if (a == "--worker") {
+      std::string v = i + 1 < argc ? argv[++i] : "";
+      if (!slice(v, o.worker, o.workers) || o.workers < 1 || o.worker < 0 || o.worker >= o.workers)
+        return Usage("--worker is internal (J/N)");
+      continue;
+    }
+    if (a == "--merge") {
+      while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0) o.merge.push_back(argv[++i]);
+      if (o.merge.empty()) return Usage("--merge needs files");
+      continue;
+    }
+    o.args.push_back(a);
+    if (a == "--shard") {
+      std::string v = i + 1 < argc ? argv[++i] : "";
+      o.args.push_back(v);
+      if (!slice(v, o.shard, o.shards) || o.shards < 1 || o.shard < 1 || o.shard > o.shards)
+        return Usage("--shard needs K/N with 1 <= K <= N");
+      continue;
+    }
+    // Values are passed on to the workers as given.
+    if (i + 1 < argc && (a == "--content" || a == "--level" || a == "--runs" || a == "--seed" || a == "--bot" ||
+                         a == "--attempts" || a == "--frame")) {
+      o.args.push_back(argv[i + 1]);
+    }
     auto value = [&](std::string& out) {
       if (i + 1 >= argc) return false;
       out = argv[++i];
@@ -341,6 +737,13 @@ int main(int argc, char** argv) {
       o.upgrade = true;
     } else if (a == "--json") {
       o.json = true;
+    } else if (a == "--trace-rounds") {
+      o.traceRounds = true;
+    } else if (a == "--frame") {
+      char* end = nullptr;
+      if (!value(v)) return Usage("--frame needs seconds");
+      o.frame = std::strtof(v.c_str(), &end);
+      if (end == nullptr || *end != '\0' || !(o.frame > 0.f) || o.frame > 1.f) return Usage("--frame needs seconds in (0, 1]");
     } else if (a == "--trace-ui") {
       o.traceUi = true;
     } else if (a == "--help" || a == "-h") {
@@ -350,8 +753,13 @@ int main(int argc, char** argv) {
       return Usage("unknown argument " + a);
     }
   }
+  if (!o.merge.empty()) {
+    if (!o.level.empty() || o.campaign) return Usage("--merge only reads the files it is given");
+    return Merge(o);
+  }
   if (o.level.empty() && !o.campaign) return Usage("--level is required");
   if (o.upgrade && !o.campaign) return Usage("--upgrade goes with --campaign");
+  if (o.campaign && (o.jobs > 1 || o.shards > 1)) return Usage("a campaign plays on one profile: no --jobs or --shard");
   if (o.ui && !o.campaign) return Usage("--ui plays the campaign (--campaign)");
 
   // Warnings and errors are gathered and listed once each at the end, so
@@ -364,7 +772,30 @@ int main(int argc, char** argv) {
     ++problems[line.category + ": " + line.message];
   });
 
-  if (o.traceUi) UiTrace::SetSink([](const std::string& line) { std::cout << line << "\n"; });
+  if (!o.campaign && o.jobs > 1 && o.worker < 0) {
+    // The workers play; this process only gathers and prints.
+    Tally total;
+    auto wallStart = std::chrono::steady_clock::now();
+    const bool ok = RunWorkers(o, total, problems);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
+    std::cout << total.Summary(o.json);
+    const std::string rate = Fixed(wall > 0 ? static_cast<double>(total.rounds) / wall : 0.0, 1);
+    if (o.json) std::cerr << "{\"rounds_per_wall_second\":" << rate << "}\n";
+    else std::cerr << "rounds per wall-clock second: " << rate << "\n";
+    std::cout.flush();
+    std::cerr.flush();
+    return !ok ? 2 : total.softLocks > 0 || total.errors > 0 ? 1 : 0;
+  }
+
+  RoundSimulator::SetRoundTrace(o.traceRounds);
+  // In a level's runs the interface's lines go with the run they belong
+  // to, so the output reads the same however the runs are spread.
+  static std::string uiLines;
+  if (o.traceUi) {
+    if (o.campaign) UiTrace::SetSink([](const std::string& line) { std::cout << line << "\n"; });
+    else UiTrace::SetSink([](const std::string& line) { uiLines += line + "\n"; });
+  }
 
   // A fresh profile for every invocation, removed afterwards.
   std::error_code ec;
@@ -379,7 +810,8 @@ int main(int argc, char** argv) {
   // up against the limit of simultaneous sounds.
   engine::AudioEngine::setDevice(std::make_unique<engine::SilentAudioDevice>());
   std::string error;
-  if (!RoundSimulator::PrepareGame(o.content, dir.string(), error)) {
+  // Nothing in the throw-away profile is worth a disk flush.
+  if (!RoundSimulator::PrepareGame(o.content, dir.string(), error, false)) {
     std::cerr << "quillmere-sim: " << error << "\n";
     Shutdown(dir);
     return 1;
@@ -401,64 +833,44 @@ int main(int argc, char** argv) {
     return code;
   }
 
-  long wins = 0, losses = 0, softLocks = 0, errors = 0, totalSteps = 0, totalRounds = 0;
-  PlayStats totals;
+  // Every run starts from the profile as it is now.
+  ProfileSnapshot fresh;
+  fresh.Take(dir);
+  // What comes before the first run is told once, with the first run.
+  if (o.worker > 0) uiLines.clear();
+  Tally total;
   auto wallStart = std::chrono::steady_clock::now();
+  bool first = true;
   for (long run = 0; run < o.runs; ++run) {
+    if (!Plays(o, run)) continue;
+    if (!first) fresh.Restore(dir);
+    first = false;
     driver.BeginRun();
     SimRunResult r = RoundSimulator::RunLevel(o.level, o.bot, o.seed + run, o.frame, 3600.0, false);
-    if (r.outcome == "win") ++wins;
-    else if (r.outcome == "loss") ++losses;
-    else if (r.outcome == "softlock") ++softLocks;
-    else ++errors;
-    totalSteps += r.stepsUsed;
-    totalRounds += r.rounds;
-    totals.Add(r.stats);
-    if (o.json) {
-      std::cout << "{\"run\":" << run + 1 << ",\"outcome\":" << JsonText(r.outcome) << ",\"steps\":" << r.stepsUsed
-                << ",\"rounds\":" << r.rounds << ",\"virtual_seconds\":" << Fixed(r.virtualSeconds, 2) << StatsJson(r.stats);
-      if (r.outcome == "win") std::cout << ",\"rewards\":" << JsonText(Rewards());
-      if (!r.detail.empty()) std::cout << ",\"detail\":" << JsonText(r.detail);
-      if (!r.board.empty()) {
-        std::cout << ",\"board\":[";
-        for (size_t i = 0; i < r.board.size(); ++i) std::cout << (i ? "," : "") << JsonText(r.board[i]);
-        std::cout << "]";
-      }
-      std::cout << "}\n";
+    total.Add(r.outcome, r.stepsUsed, r.rounds, r.stats);
+    std::string block = uiLines + FormatRun(o, run, r);
+    uiLines.clear();
+    if (o.worker >= 0) {
+      SendRun(run, r, block);
     } else {
-      std::cout << "run " << run + 1 << ": " << r.outcome << ", steps " << r.stepsUsed << ", rounds " << r.rounds
-                << ", virtual seconds " << Fixed(r.virtualSeconds, 2) << StatsText(r.stats);
-      if (r.outcome == "win") std::cout << ", rewards " << Rewards();
-      if (!r.detail.empty()) std::cout << " (" << r.detail << ")";
-      std::cout << "\n";
-      for (const std::string& row : r.board) std::cout << "  |" << row << "|\n";
+      std::cout << block;
     }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-  double rate = wall > 0 ? static_cast<double>(totalRounds) / wall : 0.0;
-  double meanSteps = static_cast<double>(totalSteps) / static_cast<double>(o.runs);
+  double rate = wall > 0 ? static_cast<double>(total.rounds) / wall : 0.0;
   // The wall-clock rate differs from one invocation to the next, so it goes
   // to the error stream: the standard output of a seed stays the same.
   std::unique_lock<std::mutex> held(logMutex);
-  for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
-  std::ostringstream rateText;
-  rateText << Fixed(rate, 1);
-  if (o.json) {
-    std::cout << "{\"summary\":true,\"runs\":" << o.runs << ",\"wins\":" << wins << ",\"losses\":" << losses
-              << ",\"soft_locks\":" << softLocks << ",\"errors\":" << errors
-              << ",\"win_rate\":" << Fixed(static_cast<double>(wins) / static_cast<double>(o.runs), 3)
-              << ",\"mean_steps\":" << Fixed(meanSteps, 2)
-              << ",\"rounds\":" << totalRounds << StatsJson(totals) << "}\n";
-    std::cerr << "{\"rounds_per_wall_second\":" << rateText.str() << "}\n";
+  if (o.worker >= 0) {
+    for (auto& [text, count] : problems) std::cout << "@log " << count << " " << text.size() << "\n" << text;
   } else {
-    std::cout << "summary: runs " << o.runs << ", wins " << wins << ", losses " << losses << ", win rate "
-              << Fixed(100.0 * static_cast<double>(wins) / static_cast<double>(o.runs), 1) << "%, soft locks "
-              << softLocks << ", errors " << errors << ", mean steps " << Fixed(meanSteps, 2) << ", rounds "
-              << totalRounds << StatsText(totals) << "\n";
-    std::cerr << "rounds per wall-clock second: " << rateText.str() << "\n";
+    for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
+    std::cout << total.Summary(o.json);
+    if (o.json) std::cerr << "{\"rounds_per_wall_second\":" << Fixed(rate, 1) << "}\n";
+    else std::cerr << "rounds per wall-clock second: " << Fixed(rate, 1) << "\n";
   }
   std::cout.flush();
   std::cerr.flush();
   Shutdown(dir);
-  return softLocks > 0 || errors > 0 ? 1 : 0;
+  return total.softLocks > 0 || total.errors > 0 ? 1 : 0;
 }

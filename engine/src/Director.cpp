@@ -162,7 +162,7 @@ void Director::mainLoop(float dt) {
     if (!paused_) scheduler_->update(dt);
     setNextScene();
     drawList_.clear();
-    if (running_) running_->visit(drawList_, AffineTransform::IDENTITY, DrawState{});
+    if (running_ && drawing_) running_->visit(drawList_, AffineTransform::IDENTITY, DrawState{});
     if (displayStats_) {
       char text[96];
       std::snprintf(text, sizeof text, "%.1f fps\n%zu draws", dt > 0.f ? 1.0 / dt : 0.0, drawList_.size());
@@ -239,6 +239,7 @@ void Director::reset() {
   deltaTime_ = 0.f;
   totalTime_ = 0.0;
   displayStats_ = false;
+  drawing_ = true;
   projection_ = Projection::_2D;
   drawList_.clear();
   updateResolution();

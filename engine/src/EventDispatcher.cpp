@@ -243,6 +243,30 @@ Touch* EventDispatcher::findTouch(int id) const {
   return it == touches_.end() ? nullptr : it->second;
 }
 
+// A moving or lifting finger is heard only by the listeners that claimed
+// it. When that is a single listener its place in the order cannot matter,
+// so the order (a walk over the whole scene) is not built for it; it only
+// has to be one the order would hold: active, and fixed or in the running
+// scene. Null when the full order is needed.
+EventDispatcher::Order EventDispatcher::claimerOf(Touch* touch) const {
+  EventListener* only = nullptr;
+  for (EventListener* l : listeners_) {
+    if (l->type_ != EventListener::Type::TOUCH_ONE_BY_ONE) continue;
+    if (!static_cast<EventListenerTouchOneByOne*>(l)->hasClaimed(touch)) continue;
+    if (only != nullptr) return nullptr;
+    only = l;
+  }
+  auto order = std::make_shared<std::vector<EventListener*>>();
+  if (only == nullptr || !active(only)) return order;
+  if (only->node_ != nullptr) {
+    const Node* root = only->node_;
+    while (root->getParent() != nullptr) root = root->getParent();
+    if (root != Director::getInstance()->getRunningScene()) return order;
+  }
+  order->push_back(only);
+  return order;
+}
+
 void EventDispatcher::dispatchTouch(int id, const Vec2& p, EventTouch::EventCode code) {
   if (!enabled_) return;
   Touch* touch = findTouch(id);
@@ -264,7 +288,9 @@ void EventDispatcher::dispatchTouch(int id, const Vec2& p, EventTouch::EventCode
   event.setTouches({touch});
 
   ++dispatching_;
-  const Order order = ordered(EventListener::Type::TOUCH_ONE_BY_ONE, "");
+  Order order;
+  if (code != EventTouch::EventCode::BEGAN) order = claimerOf(touch);
+  if (!order) order = ordered(EventListener::Type::TOUCH_ONE_BY_ONE, "");
   for (EventListener* base : *order) {
     if (!active(base)) continue;
     auto* l = static_cast<EventListenerTouchOneByOne*>(base);

@@ -19,6 +19,7 @@ namespace engine {
 namespace {
 
 std::atomic<long long> g_failAfter{-1};
+std::atomic<uint64_t> g_flushes{0};
 
 bool isAbsolute(const std::string& p) { return !p.empty() && p[0] == '/'; }
 
@@ -121,6 +122,24 @@ bool FileUtils::isContentName(const std::string& name) {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
+  if (name.empty() || isAbsolute(name)) return resolvePath(name);
+  const uint64_t generation = getSearchGeneration();
+  {
+    std::lock_guard<std::mutex> lock(memoMutex_);
+    if (memoGeneration_ != generation) {
+      memo_.clear();
+      memoGeneration_ = generation;
+    }
+    auto it = memo_.find(name);
+    if (it != memo_.end()) return it->second;
+  }
+  std::string full = resolvePath(name);
+  std::lock_guard<std::mutex> lock(memoMutex_);
+  if (memoGeneration_ == generation) memo_.emplace(name, full);
+  return full;
+}
+
+std::string FileUtils::resolvePath(const std::string& name) const {
   if (name.empty() || name.find('\0') != std::string::npos) return "";
   std::string refused;
   {
@@ -209,7 +228,16 @@ std::string FileUtils::getWritablePath() const {
   return writablePath_;
 }
 
+void FileUtils::setWritableDurable(bool durable) { writableDurable_.store(durable, std::memory_order_release); }
+
+bool FileUtils::isDurablePath(const std::string& path) const {
+  if (isWritableDurable()) return true;
+  std::shared_lock lock(mutex_);
+  return writablePath_.empty() || path.compare(0, writablePath_.size(), writablePath_) != 0;
+}
+
 void FileUtils::reset() {
+  writableDurable_.store(true, std::memory_order_release);
   std::unique_lock lock(mutex_);
   contentRoot_.clear();
   searchPaths_.clear();
@@ -219,6 +247,8 @@ void FileUtils::reset() {
 }
 
 void setAtomicWriteFailAfter(long long bytes) { g_failAfter.store(bytes); }
+
+uint64_t atomicWriteFlushCount() { return g_flushes.load(); }
 
 bool writeFileAtomic(const std::string& path, std::string_view data) {
   std::string tmp;
@@ -263,16 +293,27 @@ bool writeFileAtomic(const std::string& path, std::string_view data) {
     errno = 0;
     return fail("write", fd);
   }
-  if (::fsync(fd) != 0) return fail("flush", fd);
+  // A throw-away writable folder skips the flushes (see setWritableDurable).
+  const bool durable = FileUtils::getInstance()->isDurablePath(path);
+  if (durable) {
+    if (::fsync(fd) != 0) return fail("flush", fd);
+    g_flushes.fetch_add(1);
+  }
   if (::close(fd) != 0) return fail("close", -1);
+  // ext4 writes a file's data out when it is renamed over an existing one
+  // (its replace-by-rename safeguard), a flush in all but name; a throw-away
+  // folder moves the old file aside first.
+  if (!durable) ::unlink(path.c_str());
   if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", -1);
 
   tmp.clear();
   // Make the rename itself durable.
+  if (!durable) return true;
   std::string dir = fs::path(path).parent_path().string();
   int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     ::fsync(dfd);
+    g_flushes.fetch_add(1);
     ::close(dfd);
   }
   return true;

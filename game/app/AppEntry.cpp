@@ -99,6 +99,7 @@ bool QuillmereAppEntry(const AppOptions& options) {
   // opening board. A given seed replays a launch.
   const long seed = options.seed ? *options.seed : static_cast<long>(GameClock::Now());
   GameRandom::Seed(seed);
+  CosmeticRandom::Seed(seed);
   engine::logInfo("app", "random seed " + std::to_string(seed));
 
   engine::Director* director = engine::Director::getInstance();

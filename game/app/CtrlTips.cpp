@@ -15,5 +15,5 @@ void CtrlTips::Show(engine::Node* node) {
   auto* label = dynamic_cast<engine::ui::Text*>(engine::ui::Helper::seekNodeByName(node, "txtTips"));
   if (label == nullptr) return;
   LanguageSwitcher::Refresh(node);
-  label->setString(Singleton<Multilanguage>::GetInstance()->GetString(KeyFor(GameRandom::Next()), ""));
+  label->setString(Singleton<Multilanguage>::GetInstance()->GetString(KeyFor(CosmeticRandom::Next()), ""));
 }

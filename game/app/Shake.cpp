@@ -6,8 +6,8 @@
 #include "engine/Node.h"
 
 namespace {
-// A uniform draw in [0, 1) from the game's generator.
-float Uniform() { return static_cast<float>(static_cast<double>(GameRandom::Next()) / 2147483648.0); }
+// A uniform draw in [0, 1) from the cosmetic generator.
+float Uniform() { return static_cast<float>(static_cast<double>(CosmeticRandom::Next()) / 2147483648.0); }
 }  // namespace
 
 Shake* Shake::create(float duration, float strength) { return createWithStrength(duration, strength, strength); }

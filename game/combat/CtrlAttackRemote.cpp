@@ -33,7 +33,7 @@ CtrlAttackRemote::~CtrlAttackRemote() = default;
 int CtrlAttackRemote::Scatter(float range) {
   int r = std::abs(static_cast<int>(range));
   if (r == 0) return 0;
-  return static_cast<int>(GameRandom::Next() % r) - r / 2;
+  return static_cast<int>(CosmeticRandom::Next() % r) - r / 2;
 }
 
 engine::Vec2 CtrlAttackRemote::AimPoint(Entity* enemy, const ComAttack::Param& param) {

@@ -16,7 +16,7 @@
 
 CtrlEnemyPettyAction* CtrlEnemyPettyAction::create() { return engine::create<CtrlEnemyPettyAction>(); }
 
-float CtrlEnemyPettyAction::NextInterval() { return static_cast<float>(GameRandom::Next() % 100 + 10) * 0.1f; }
+float CtrlEnemyPettyAction::NextInterval() { return static_cast<float>(CosmeticRandom::Next() % 100 + 10) * 0.1f; }
 
 void CtrlEnemyPettyAction::Start() {
   schedule([this](float) { Timeout(); }, NextInterval(), kScheduleKey);
@@ -36,7 +36,7 @@ void CtrlEnemyPettyAction::Timeout() {
   auto idle = body->GetMapping().find("Idle");
   engine::TrackEntry* current = skeleton->getCurrent(0);
   if (idle == body->GetMapping().end() || current == nullptr || current->getAnimationName() != idle->second) return;
-  const int times = static_cast<int>(GameRandom::Next() % 3) + 1;
+  const int times = static_cast<int>(CosmeticRandom::Next() % 3) + 1;
   auto once = std::make_shared<bool>(false);
   // The listener lives on the enemy's own skeleton, so a plain pointer is
   // alive whenever it runs; holding a reference here would keep the enemy

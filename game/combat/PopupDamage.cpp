@@ -21,8 +21,8 @@ engine::Label* PopupDamage(Entity* enemy, int value) {
   engine::Vec2 centre;
   if (auto* rect = enemy->FindComponent<ComBoundingRect>()) centre = rect->centerPosition;
   engine::Vec2 at = stage->popupNode->convertToNodeSpace(enemy->convertToWorldSpace(centre));
-  at.x += static_cast<float>(GameRandom::Next() % 20) - 10.f;
-  at.y += static_cast<float>(GameRandom::Next() % 20) - 10.f;
+  at.x += static_cast<float>(CosmeticRandom::Next() % 20) - 10.f;
+  at.y += static_cast<float>(CosmeticRandom::Next() % 20) - 10.f;
   label->setPosition(at);
   stage->popupNode->addChild(label, 99999);
   label->runAction(engine::Sequence::create(engine::MoveBy::create(0.2f, {0.f, 50.f}), engine::DelayTime::create(0.5f),

@@ -1,8 +1,16 @@
 #pragma once
-// The game's one random generator: the 48-bit linear congruential generator
-// of lrand48, written here so every platform draws the same sequence. It
-// starts unseeded; the game's entry seeds it once per launch (from the clock
-// or a given seed), and the runner and the tests seed or reset it themselves.
+// The game's random generators: the 48-bit linear congruential generator of
+// lrand48, written here so every platform draws the same sequence.
+//
+// GameRandom decides what the rules decide: the dealt board, refills,
+// shuffles, targets, rewards. CosmeticRandom serves draws that only change
+// what is shown (damage popups' scatter, flight offsets, the stage shake,
+// idle fidgets, tips). Keeping them apart means a run plays the same board
+// and battle whatever the frame length and whether anything is drawn: a
+// popup that does or does not appear cannot shift the rules' sequence.
+//
+// Both start unseeded; the game's entry seeds them once per launch (from the
+// clock or a given seed), and the runner and the tests seed or reset them.
 #include <cstdint>
 #include <algorithm>
 #include <utility>
@@ -30,4 +38,14 @@ class GameRandom {
       if (i != j) std::iter_swap(i, j);
     }
   }
+};
+
+// The same generator with a state of its own, for presentation only.
+class CosmeticRandom {
+ public:
+  static long Next();
+  static long NextBelow(long range);
+  static void Seed(long seed);
+  static void Reset();
+  static uint64_t State();
 };

@@ -74,13 +74,15 @@ void ConfigLoader::Load() {
       ++progress.first;
       if (progress_) progress_(this, &progress);
     }
-    CsvKeyedTable rows;
+    CsvRowTable rows;
     if (!loader_.Load(file, rows)) continue;  // reported; the table keeps what it had
 
-    if (const ConfigConvertFn* convert = ConfigConverterRegistry::Find(file))
-      (*convert)(rows, file);
+    if (const ConfigRowConvertFn* convertRows = ConfigConverterRegistry::FindRows(file))
+      (*convertRows)(rows, file);
+    else if (const ConfigConvertFn* convert = ConfigConverterRegistry::Find(file))
+      (*convert)(rows.ToKeyed(), file);
     else
-      raw_[file] = std::move(rows);
+      raw_[file] = rows.ToKeyed();
 
     if (file == kLevelFile)
       for (auto& [id, row] : *TableLevel::GetInstance()) SettingRanges::ApplyLevel(row, file);

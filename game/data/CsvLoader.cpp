@@ -25,3 +25,26 @@ bool CsvLoader::LoadBytes(const std::string& name, std::string bytes, CsvKeyedTa
   }
   return true;
 }
+
+bool CsvLoader::Load(const std::string& path, CsvRowTable& out) const {
+  std::string bytes;
+  if (!DataReader::Read(path, bytes)) {
+    InformationBox::Show(path + ": file not found");
+    return false;
+  }
+  return LoadBytes(path, std::move(bytes), out);
+}
+
+bool CsvLoader::LoadBytes(const std::string& name, std::string bytes, CsvRowTable& out) const {
+  if (transform_) transform_(bytes);
+  CsvRowTable rows;
+  if (!rows.Parse(std::move(bytes)))
+    InformationBox::Show(name + ": row " + std::to_string(rows.GetErrorRow()) + ": " +
+                         TextEncoding::GbkToUtf8(rows.GetError()));
+  if (!rows.HasMarker()) {
+    InformationBox::Show(name + ": no orientation marker (FieldOrientation=Landscape or FieldOrientation=Portrait)");
+    return false;
+  }
+  out = std::move(rows);
+  return true;
+}

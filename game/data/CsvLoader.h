@@ -11,6 +11,7 @@
 #include <string>
 
 #include "data/CsvRawGridDataConvert.h"
+#include "data/CsvRowTable.h"
 
 class CsvLoader {
  public:
@@ -22,6 +23,9 @@ class CsvLoader {
   bool Load(const std::string& path, CsvKeyedTable& out) const;
   // The same for bytes already in memory; name is used in the messages.
   bool LoadBytes(const std::string& name, std::string bytes, CsvKeyedTable& out) const;
+  // The same into the row model (what the configuration loader reads).
+  bool Load(const std::string& path, CsvRowTable& out) const;
+  bool LoadBytes(const std::string& name, std::string bytes, CsvRowTable& out) const;
 
  private:
   Transform transform_;

@@ -61,6 +61,7 @@
 
 #include "common/InformationBox.h"
 #include "data/CsvRawGridDataConvert.h"
+#include "data/CsvRowTable.h"
 #include "data/Parser.h"
 
 template <class Item>
@@ -150,6 +151,30 @@ class CsvColumnTable {
     return item;
   }
 
+  // The same from the loader's row model: each column is bound to its
+  // index once, then every record reads its cells by index.
+  template <class Table>
+  void Convert(const CsvRowTable& rows, Table& out, const std::string& source = {}) const {
+    std::vector<int> at;
+    at.reserve(columns_.size());
+    for (const auto& column : columns_) {
+      at.push_back(rows.FindColumn(column.name));
+      if (at.back() < 0 && !rows.empty())
+        InformationBox::Show((source.empty() ? std::string("table") : source) + ": missing column " + column.name);
+    }
+    std::string cell;  // one buffer for every cell handed to the readers
+    for (size_t r = 0; r < rows.size(); ++r) {
+      Item item{};
+      for (size_t c = 0; c < columns_.size(); ++c) {
+        if (at[c] < 0) continue;
+        cell.assign(rows.Cell(r, static_cast<size_t>(at[c])));
+        columns_[c].read(cell, item);
+      }
+      std::string id = item.Id;
+      out.insert_or_assign(std::move(id), std::move(item));
+    }
+  }
+
   // Fills out (not cleared) from every row; source names the file in reports.
   template <class Table>
   void Convert(const CsvKeyedTable& rows, Table& out, const std::string& source = {}) const {
@@ -170,21 +195,33 @@ class CsvColumnTable {
   std::vector<CsvColumn<Item>> columns_;
 };
 
-// Converters registered by file name; the ConfigLoader looks them up.
+// Converters registered by file name; the ConfigLoader looks them up. A
+// table's converter takes the loader's row model; one registered with Add
+// (tests, tools) takes the keyed form.
 using ConfigConvertFn = std::function<void(const CsvKeyedTable& rows, const std::string& file)>;
+using ConfigRowConvertFn = std::function<void(const CsvRowTable& rows, const std::string& file)>;
 
 class ConfigConverterRegistry {
  public:
+  // Replaces whatever the file had.
   static bool Add(const std::string& file, ConfigConvertFn convert);
+  static bool Add(const std::string& file, ConfigConvertFn convert, ConfigRowConvertFn convertRows);
   static const ConfigConvertFn* Find(const std::string& file);
+  // Null when the file's converter takes only the keyed form.
+  static const ConfigRowConvertFn* FindRows(const std::string& file);
   static void Remove(const std::string& file);  // for tests
 };
 
 #define QM_CONFIG_CONCAT2(a, b) a##b
 #define QM_CONFIG_CONCAT(a, b) QM_CONFIG_CONCAT2(a, b)
-// Registers ConvertClass::Convert(rows, *TableClass::GetInstance(), file) for file.
+// Registers ConvertClass::Convert(rows, *TableClass::GetInstance(), file) for file,
+// for both forms of rows.
 #define QM_CONFIG_TABLE(file, ConvertClass, TableClass)                                          \
   static const bool QM_CONFIG_CONCAT(qmConfigTable_, __LINE__) = ConfigConverterRegistry::Add( \
-      file, [](const CsvKeyedTable& rows, const std::string& source) {                          \
+      file,                                                                                     \
+      [](const CsvKeyedTable& rows, const std::string& source) {                                \
+        ConvertClass::Convert(rows, *TableClass::GetInstance(), source);                        \
+      },                                                                                        \
+      [](const CsvRowTable& rows, const std::string& source) {                                  \
         ConvertClass::Convert(rows, *TableClass::GetInstance(), source);                        \
       })

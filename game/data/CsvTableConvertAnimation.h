@@ -7,7 +7,9 @@
 
 struct CsvTableConvertAnimation {
   static const CsvColumnTable<CiAnimation>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableAnimation& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableAnimation& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -7,7 +7,9 @@
 
 struct CsvTableConvertArmatureLoadInfo {
   static const CsvColumnTable<CiArmatureLoadInfo>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableArmatureLoadInfo& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableArmatureLoadInfo& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

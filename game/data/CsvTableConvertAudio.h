@@ -7,7 +7,9 @@
 
 struct CsvTableConvertAudio {
   static const CsvColumnTable<CiAudio>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableAudio& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableAudio& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -7,7 +7,9 @@
 
 struct CsvTableConvertAudioEvent {
   static const CsvColumnTable<CiAudioEvent>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableAudioEvent& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableAudioEvent& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

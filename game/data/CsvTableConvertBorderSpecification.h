@@ -7,7 +7,9 @@
 
 struct CsvTableConvertBorderSpecification {
   static const CsvColumnTable<CiBorderSpecification>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableBorderSpecification& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableBorderSpecification& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

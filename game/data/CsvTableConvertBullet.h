@@ -7,7 +7,9 @@
 
 struct CsvTableConvertBullet {
   static const CsvColumnTable<CiBullet>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableBullet& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableBullet& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

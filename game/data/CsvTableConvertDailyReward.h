@@ -7,7 +7,9 @@
 
 struct CsvTableConvertDailyReward {
   static const CsvColumnTable<CiDailyReward>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableDailyReward& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableDailyReward& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

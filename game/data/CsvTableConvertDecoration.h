@@ -7,7 +7,9 @@
 
 struct CsvTableConvertDecoration {
   static const CsvColumnTable<CiDecoration>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableDecoration& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableDecoration& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

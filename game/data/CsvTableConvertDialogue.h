@@ -7,7 +7,9 @@
 
 struct CsvTableConvertDialogue {
   static const CsvColumnTable<CiDialogue>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableDialogue& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableDialogue& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

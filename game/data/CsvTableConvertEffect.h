@@ -7,7 +7,9 @@
 
 struct CsvTableConvertEffect {
   static const CsvColumnTable<CiEffect>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableEffect& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableEffect& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -7,7 +7,9 @@
 
 struct CsvTableConvertEnemy {
   static const CsvColumnTable<CiEnemy>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableEnemy& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableEnemy& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -7,7 +7,9 @@
 
 struct CsvTableConvertEntity {
   static const CsvColumnTable<CiEntity>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableEntity& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableEntity& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -7,7 +7,9 @@
 
 struct CsvTableConvertGameplayGuide {
   static const CsvColumnTable<CiGameplayGuide>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableGameplayGuide& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableGameplayGuide& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -7,7 +7,9 @@
 
 struct CsvTableConvertGeneral {
   static const CsvColumnTable<CiGeneral>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableGeneral& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableGeneral& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -7,7 +7,9 @@
 
 struct CsvTableConvertLevel {
   static const CsvColumnTable<CiLevel>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableLevel& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableLevel& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

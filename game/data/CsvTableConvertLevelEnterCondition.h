@@ -7,7 +7,9 @@
 
 struct CsvTableConvertLevelEnterCondition {
   static const CsvColumnTable<CiLevelEnterCondition>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableLevelEnterCondition& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableLevelEnterCondition& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

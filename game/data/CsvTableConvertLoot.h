@@ -7,7 +7,9 @@
 
 struct CsvTableConvertLoot {
   static const CsvColumnTable<CiLoot>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableLoot& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableLoot& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

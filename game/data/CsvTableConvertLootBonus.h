@@ -7,7 +7,9 @@
 
 struct CsvTableConvertLootBonus {
   static const CsvColumnTable<CiLootBonus>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableLootBonus& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableLootBonus& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -7,7 +7,9 @@
 
 struct CsvTableConvertLootItem {
   static const CsvColumnTable<CiLootItem>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableLootItem& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableLootItem& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -46,9 +46,7 @@ bool CsvTableConvertParticle::ReadDescription(const std::string& path,
   return ParseDescription(xml, out);
 }
 
-void CsvTableConvertParticle::Convert(const CsvKeyedTable& rows, TableParticle& out, const std::string& source) {
-  TableParticle read;
-  Columns().Convert(rows, read, source);
+void CsvTableConvertParticle::AddDescriptions(TableParticle& read, TableParticle& out, const std::string& source) {
   const std::string file = source.empty() ? std::string("config/particle.csv") : source;
   for (auto& [id, item] : read) {
     if (!ReadDescription(item.ValueMapData, item.ValueMap)) {

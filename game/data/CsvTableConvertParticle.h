@@ -12,7 +12,15 @@
 
 struct CsvTableConvertParticle {
   static const CsvColumnTable<CiParticle>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableParticle& out, const std::string& source = {});
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableParticle& out, const std::string& source = {}) {
+    TableParticle read;
+    Columns().Convert(rows, read, source);
+    AddDescriptions(read, out, source);
+  }
+  // Reads each item's description and moves the items into out.
+  static void AddDescriptions(TableParticle& read, TableParticle& out, const std::string& source);
 
   // Reads a property-list particle description through the content search
   // paths. False when the file is missing or is not a property list.

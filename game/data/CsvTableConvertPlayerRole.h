@@ -7,7 +7,9 @@
 
 struct CsvTableConvertPlayerRole {
   static const CsvColumnTable<CiPlayerRole>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TablePlayerRole& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TablePlayerRole& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -7,7 +7,9 @@
 
 struct CsvTableConvertPlayerRoleAttack {
   static const CsvColumnTable<CiPlayerRoleAttack>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TablePlayerRoleAttack& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TablePlayerRoleAttack& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

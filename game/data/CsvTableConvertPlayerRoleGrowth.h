@@ -7,7 +7,9 @@
 
 struct CsvTableConvertPlayerRoleGrowth {
   static const CsvColumnTable<CiPlayerRoleGrowth>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TablePlayerRoleGrowth& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TablePlayerRoleGrowth& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -7,7 +7,9 @@
 
 struct CsvTableConvertPlayerRoleGrowthExchange {
   static const CsvColumnTable<CiPlayerRoleGrowthExchange>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TablePlayerRoleGrowthExchange& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TablePlayerRoleGrowthExchange& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -7,7 +7,9 @@
 
 struct CsvTableConvertRotaryTable {
   static const CsvColumnTable<CiRotaryTable>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableRotaryTable& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableRotaryTable& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -7,7 +7,9 @@
 
 struct CsvTableConvertSprite {
   static const CsvColumnTable<CiSprite>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableSprite& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableSprite& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -7,7 +7,9 @@
 
 struct CsvTableConvertTexture {
   static const CsvColumnTable<CiTexture>& Columns();
-  static void Convert(const CsvKeyedTable& rows, TableTexture& out, const std::string& source = {}) {
+  // rows: the loader's CsvRowTable or a keyed table.
+  template <class Rows>
+  static void Convert(const Rows& rows, TableTexture& out, const std::string& source = {}) {
     Columns().Convert(rows, out, source);
   }
 };

@@ -13,7 +13,12 @@ Entity::~Entity() = default;
 void Entity::AddComponent(const std::shared_ptr<Component>& component) {
   if (!component) return;
   Component& c = *component;
-  components_[KeyOf(typeid(c))] = component;
+  const ComponentKey key = KeyOf(typeid(c));
+  if (const Slot* slot = Find(key)) {
+    const_cast<Slot*>(slot)->component = component;
+  } else {
+    components_.push_back(Slot{key, component});
+  }
   component->OnAttached(this);
 }
 

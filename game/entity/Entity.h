@@ -5,9 +5,8 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <typeinfo>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/Node.h"
 #include "entity/ComponentBase.h"
@@ -29,20 +28,19 @@ class Entity : public engine::Node {
   void AddComponent(const std::shared_ptr<Component>& component);
   template <class T>
   std::shared_ptr<T> GetComponent() const {
-    auto it = components_.find(KeyOf<T>());
-    if (it == components_.end()) return nullptr;
-    return std::static_pointer_cast<T>(it->second);
+    const Slot* slot = Find(KeyOf<T>());
+    return slot != nullptr ? std::static_pointer_cast<T>(slot->component) : nullptr;
   }
   // The raw pointer, for hot paths that must not touch the shared count.
   template <class T>
   T* FindComponent() const {
-    auto it = components_.find(KeyOf<T>());
-    return it == components_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const Slot* slot = Find(KeyOf<T>());
+    return slot != nullptr ? static_cast<T*>(slot->component.get()) : nullptr;
   }
   size_t GetComponentCount() const { return components_.size(); }
   template <class Fn>
   void ForEachComponent(Fn&& fn) const {
-    for (auto& [type, component] : components_) fn(*component);
+    for (auto& slot : components_) fn(*slot.component);
   }
 
   // Pooling: an entity handed out by its pool stays in use until it is
@@ -57,27 +55,33 @@ class Entity : public engine::Node {
   void cleanup() override;
 
  private:
-  // A type's hash means hashing its mangled name, and lookups are on every
-  // hot path, so each key carries its hash, worked out once per type. The
-  // values are the standard ones, so the table (and the order in which
-  // ForEachComponent visits components) is the same as with a plain
-  // type_index key.
+  // Lookups are on every hot path. An entity holds a handful of
+  // components, so a short array in the order they were added beats a hash
+  // table: each key carries the type's hash (worked out once per type) and
+  // its type_info, so a probe is one integer compare, and the name compare
+  // that type_info equality may need across shared libraries only happens
+  // on a hash match.
   struct ComponentKey {
-    std::type_index type;
+    const std::type_info* type;
     size_t hash;
-    bool operator==(const ComponentKey& other) const { return type == other.type; }
   };
-  struct ComponentKeyHash {
-    size_t operator()(const ComponentKey& key) const noexcept { return key.hash; }
+  struct Slot {
+    ComponentKey key;
+    std::shared_ptr<Component> component;
   };
-  static ComponentKey KeyOf(const std::type_info& type) { return ComponentKey{std::type_index(type), type.hash_code()}; }
+  static ComponentKey KeyOf(const std::type_info& type) { return ComponentKey{&type, type.hash_code()}; }
   template <class T>
   static const ComponentKey& KeyOf() {
     static const ComponentKey key = KeyOf(typeid(T));
     return key;
   }
-
+  const Slot* Find(const ComponentKey& key) const {
+    for (const Slot& slot : components_) {
+      if (slot.key.hash == key.hash && (slot.key.type == key.type || *slot.key.type == *key.type)) return &slot;
+    }
+    return nullptr;
+  }
   std::string configId_;
-  std::unordered_map<ComponentKey, std::shared_ptr<Component>, ComponentKeyHash> components_;
+  std::vector<Slot> components_;
   bool inUse_ = false;
 };

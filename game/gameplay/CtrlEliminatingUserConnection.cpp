@@ -231,8 +231,8 @@ struct CtrlEliminatingUserConnection::Impl {
     long u = static_cast<long>(static_cast<double>(w) * 0.7);
     // A box too narrow to scatter over: every piece aims at its centre.
     if (u < 1) return engine::Vec2();
-    long x = GameRandom::Next() % u - u / 2;
-    long y = GameRandom::Next() % u - u / 2;
+    long x = CosmeticRandom::Next() % u - u / 2;
+    long y = CosmeticRandom::Next() % u - u / 2;
     return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
   }
 

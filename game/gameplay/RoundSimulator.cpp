@@ -1,8 +1,9 @@
 #include "gameplay/RoundSimulator.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
-#include <unordered_set>
 
 #include "app/GameStartup.h"
 #include "board/ConfiguratorLevelData.h"
@@ -22,7 +23,9 @@
 #include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "board/LyrStage.h"
 #include "entity/ComCellAssociation.h"
+#include "entity/ComLife.h"
 #include "entity/Entity.h"
 #include "gameplay/ConnectionRule.h"
 #include "gameplay/CtrlGameplay.h"
@@ -41,18 +44,46 @@ std::function<bool()>& ClosedCheck() {
   return check;
 }
 
+std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, ExplosionGrid grid);
+double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board);
+
 size_t Pick(const std::vector<std::vector<Entity*>>& options, const std::string& bot) {
   if (bot == "random") return static_cast<size_t>(GameRandom::NextBelow(static_cast<long>(options.size())));
   size_t pick = 0;
   double best = -1;
+  // The board's bombs are read once for all the candidates.
+  const ExplosionGrid board = ExplosionGrid::FromBoard();
   for (size_t i = 0; i < options.size(); ++i) {
-    double s = RoundSimulator::Score(options[i]);
+    double s = ScoreOn(options[i], board);
     if (s > best) {
       best = s;
       pick = i;
     }
   }
   return pick;
+}
+
+bool g_trace = false;
+
+// FNV-1a, so the board's hash is the same on every platform and build.
+struct Fnv {
+  uint64_t h = 1469598103934665603ULL;
+  void Byte(unsigned char b) {
+    h ^= b;
+    h *= 1099511628211ULL;
+  }
+  void Text(const std::string& s) {
+    for (char c : s) Byte(static_cast<unsigned char>(c));
+    Byte(0);
+  }
+  void Int(long v) {
+    for (int i = 0; i < 8; ++i) Byte(static_cast<unsigned char>((static_cast<unsigned long>(v) >> (8 * i)) & 0xff));
+  }
+};
+
+void AppendHp(std::string& out, Entity* e) {
+  auto* life = e != nullptr ? e->FindComponent<ComLife>() : nullptr;
+  out += life != nullptr ? std::to_string(life->GetHp()) : "-";
 }
 
 std::function<void()>& InputOpenCheck() {
@@ -68,28 +99,32 @@ void Touch(const std::vector<Entity*>& pieces) {
 }
 }  // namespace
 
-bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::string& writableDir, std::string& error) {
+bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::string& writableDir, std::string& error,
+                                 bool durable) {
   engine::Director::getInstance()->reset();
   auto* files = engine::FileUtils::getInstance();
   files->reset();
   files->setContentRoot(contentDir + "/");
   files->addSearchPath("studio");
   files->setWritablePath(writableDir);
+  files->setWritableDurable(durable);
   engine::UserDefault::getInstance()->setFilePath(writableDir + "/UserDefault.xml");
   return GameStartup::LoadForLevels(error);
 }
 
-std::vector<engine::Vec2> RoundSimulator::ConnectionScope(const std::vector<Entity*>& pieces) {
+namespace {
+// What stands in each connected cell once the bomb mover is done: a
+// joining bomb is carried on, each further piece swaps with it.
+std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, ExplosionGrid grid) {
   if (pieces.empty()) return {};
-  ExplosionGrid grid = ExplosionGrid::FromBoard();
   std::vector<engine::Vec2> cells;
+  cells.reserve(pieces.size());
   for (Entity* p : pieces) {
     auto* cell = p->FindComponent<ComCellAssociation>();
     cells.push_back(cell != nullptr ? cell->coord : engine::Vec2(-1.f, -1.f));
   }
-  // What stands in each connected cell once the bomb mover is done: a
-  // joining bomb is carried on, each further piece swaps with it.
   std::vector<int> at;
+  at.reserve(cells.size());
   for (const engine::Vec2& c : cells) at.push_back(grid.BombAt(static_cast<int>(c.x), static_cast<int>(c.y)));
   int carried = -1;
   for (size_t i = 0; i < at.size(); ++i) {
@@ -104,13 +139,14 @@ std::vector<engine::Vec2> RoundSimulator::ConnectionScope(const std::vector<Enti
   return ExplosionScope::Compute(grid, cells.back()).cells;
 }
 
-double RoundSimulator::Score(const std::vector<Entity*>& pieces) {
+double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board) {
   std::vector<Entity*> scope;
   MapData* map = MapData::GetInstance();
-  std::unordered_set<Entity*> connected(pieces.begin(), pieces.end());
-  for (const engine::Vec2& c : ConnectionScope(pieces)) {
+  for (const engine::Vec2& c : ScopeOn(pieces, board)) {
     MapCell* cell = map->GetCell(c.x, c.y);
-    if (cell != nullptr && cell->occupant != nullptr && connected.count(cell->occupant) == 0) scope.push_back(cell->occupant);
+    if (cell != nullptr && cell->occupant != nullptr &&
+        std::find(pieces.begin(), pieces.end(), cell->occupant) == pieces.end())
+      scope.push_back(cell->occupant);
   }
   AttackIndicationRet ret =
       AttackIndication::Compute(pieces, scope, AttackIndication::StageRoles(), EnemyInfoHelper::GetEnemyToAttck(), 0);
@@ -124,6 +160,14 @@ double RoundSimulator::Score(const std::vector<Entity*>& pieces) {
   for (Entity* p : scope) count(p);
   return ret.totalAttack + progress + static_cast<double>(pieces.size() + scope.size());
 }
+}  // namespace
+
+std::vector<engine::Vec2> RoundSimulator::ConnectionScope(const std::vector<Entity*>& pieces) {
+  if (pieces.empty()) return {};
+  return ScopeOn(pieces, ExplosionGrid::FromBoard());
+}
+
+double RoundSimulator::Score(const std::vector<Entity*>& pieces) { return ScoreOn(pieces, ExplosionGrid::FromBoard()); }
 
 std::vector<std::vector<Entity*>> RoundSimulator::LegalConnections(int limit, size_t maxCount) {
   return EliminatingSearch::Connections(limit, maxCount, 10);
@@ -152,6 +196,50 @@ std::vector<std::string> RoundSimulator::BoardPicture() {
   }
   return rows;
 }
+
+std::string RoundSimulator::TraceLine(int round) {
+  MapData* map = MapData::GetInstance();
+  ExplosionGrid bombs = ExplosionGrid::FromBoard();
+  Fnv board;
+  board.Int(map->GetWidth());
+  board.Int(map->GetHeight());
+  for (int y = 0; y < map->GetHeight(); ++y) {
+    for (int x = 0; x < map->GetWidth(); ++x) {
+      const MapCell& c = map->cells[y][x];
+      board.Int(c.type);
+      board.Text(c.occupant != nullptr ? c.occupant->GetConfigId() : std::string());
+      board.Int(bombs.BombAt(x, y));
+    }
+  }
+  char hash[20];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(board.h));
+  std::string line = "round " + std::to_string(round) + " board " + hash + " heroes ";
+  LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance();
+  bool first = true;
+  if (stage != nullptr) {
+    for (auto& [id, role] : stage->roles) {
+      if (!first) line += ',';
+      first = false;
+      AppendHp(line, role);
+    }
+  }
+  line += " enemies ";
+  if (stage != nullptr) {
+    for (size_t w = 0; w < stage->enemyWaves.size(); ++w) {
+      if (w > 0) line += '/';
+      for (size_t i = 0; i < stage->enemyWaves[w].size(); ++i) {
+        if (i > 0) line += ',';
+        AppendHp(line, stage->enemyWaves[w][i]);
+      }
+    }
+  }
+  const GameState* level = GameState::GetInstance();
+  line += " steps " + std::to_string(level->StepsLeft) + " verdict ";
+  line += level->JudgeResult == GameState::kWon ? "win" : level->JudgeResult == GameState::kLost ? "loss" : "open";
+  return line;
+}
+
+void RoundSimulator::SetRoundTrace(bool on) { g_trace = on; }
 
 void RoundSimulator::SetLevelClosedCheck(std::function<bool()> check) { ClosedCheck() = std::move(check); }
 
@@ -189,14 +277,19 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
   SimRunResult r;
   engine::Director* director = engine::Director::getInstance();
   GameRandom::Seed(seed);
+  CosmeticRandom::Seed(seed);
   UserData* user = Singleton<UserData>::GetInstance();
   // The runner plays level after level: the energy never runs out.
   if (user->GetEnergy() < 100) user->SetEnergy(std::max(user->GetEnergyMax(), 1000));
   double start = director->getTotalTime();
+  // Undrawn from the first frame: building the level's draw list once costs
+  // as much as several rounds.
+  if (!draw) director->setDrawing(false);
   PlayStats::Get().Reset();
   if (!starter || !starter()) {
     r.outcome = "error";
     r.detail = "the level did not start";
+    director->setDrawing(true);
     return r;
   }
   int steps = GameState::GetInstance()->StepsLeft;
@@ -251,6 +344,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
     CtrlGameplay::State state = round->GetState();
     if (state == CtrlGameplay::State::Ended) {
       if (stepsAtEnd < 0) stepsAtEnd = GameState::GetInstance()->StepsLeft;
+      if (!ended && g_trace) r.trace.push_back(TraceLine(r.rounds));
       if (!ended) {
         ended = true;
         waitingSince = now;
@@ -289,6 +383,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
     if (!wasWaiting) {
       wasWaiting = true;
       failedTouches = 0;
+      if (g_trace) r.trace.push_back(TraceLine(r.rounds));
       if (InputOpenCheck()) InputOpenCheck()();
     }
     waitingSince = now;
@@ -311,6 +406,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
       ++r.rounds;
     }
   }
+  director->setDrawing(true);
   r.stepsUsed = steps - (stepsAtEnd >= 0 ? stepsAtEnd : GameState::GetInstance()->StepsLeft);
   r.virtualSeconds = director->getTotalTime() - start;
   r.stats = PlayStats::Get();

@@ -22,6 +22,10 @@ struct SimRunResult {
   std::string detail;                // why a run failed
   std::vector<std::string> board;    // the board when it soft-locked
   PlayStats stats;                   // what the board's rules did in the run
+  // One line per round when tracing (SetRoundTrace): the board's hash, the
+  // heroes' and enemies' hit points, the steps left and the verdict, taken
+  // each time the round opens input and once when the level ends.
+  std::vector<std::string> trace;
 };
 
 class RoundSimulator {
@@ -32,7 +36,10 @@ class RoundSimulator {
   // Loads what the game loads before the world map (tables, language
   // workbook, cell shapes, profile), content from contentDir and saves in
   // writableDir. False with a message when the content cannot be read.
-  static bool PrepareGame(const std::string& contentDir, const std::string& writableDir, std::string& error);
+  // durable false: writableDir is a throw-away profile, its saves are not
+  // flushed to disk (they are still replaced atomically).
+  static bool PrepareGame(const std::string& contentDir, const std::string& writableDir, std::string& error,
+                          bool durable = true);
 
   // One level from its start (ConfiguratorLevelData::StartLevel) to its
   // end, a soft lock or maxSeconds of virtual time. bot: "greedy" or
@@ -62,6 +69,11 @@ class RoundSimulator {
   // The board as text: one letter per piece colour (R G B Y P), other
   // pieces '*', '.' free, '#' block, 'E' emission, ' ' no cell.
   static std::vector<std::string> BoardPicture();
+
+  // The trace line of the running level now, as round `round`.
+  static std::string TraceLine(int round);
+  // Runs record their trace from now on (off: nothing is recorded).
+  static void SetRoundTrace(bool on);
 
   // Whether a level that has ended is done with its end (a win's
   // settlement); until set, a run is over as soon as its level ends.

@@ -283,7 +283,7 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
     engine::Node* bullet = LoadIfPresent(kBulletLayout);
     const bool drawn = bullet != nullptr;
     if (bullet == nullptr) bullet = engine::create<engine::Node>();
-    const long speed = 1000 + GameRandom::NextBelow(1000);
+    const long speed = 1000 + CosmeticRandom::NextBelow(1000);
     if (sky == nullptr || bullet == nullptr) {
       OnBulletReach(nullptr, piece);
       return;
@@ -314,7 +314,7 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
     EntitySound::Play("GameWinStepFlyHit");
     static const engine::Color3B kColours[] = {
         {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}};
-    const engine::Color3B colour = kColours[GameRandom::NextBelow(5)];
+    const engine::Color3B colour = kColours[CosmeticRandom::NextBelow(5)];
     if (bullet != nullptr) {
       NodeTraversal::TraverseAll(bullet, [](engine::Node* n) {
         if (auto* ps = dynamic_cast<engine::ParticleSystem*>(n)) ps->stopSystem();

@@ -52,6 +52,44 @@ TEST(FileUtils, AtomicWriteReplacesWholeFile) {
   fs::remove_all(dir);
 }
 
+// Durability belongs to the writable folder: a durable one (the default,
+// the game's) flushes the file and its folder on every write; a throw-away
+// one only skips the flushes, the replacement stays atomic, and files
+// outside it keep being flushed.
+TEST(FileUtils, DurabilityIsASettingOfTheWritableFolder) {
+  fs::path dir = tempDir("durable");
+  fs::path other = tempDir("durable_other");
+  auto* fu = engine::FileUtils::getInstance();
+  fu->reset();
+  fu->setWritablePath(dir.string());
+  const std::string save = (dir / "save.txt").string();
+  struct Case {
+    bool durable;
+    std::string path;
+    uint64_t flushes;
+  } cases[] = {{true, save, 2}, {false, save, 0}, {false, (other / "kept.txt").string(), 2}};
+  for (const Case& c : cases) {
+    fu->setWritableDurable(c.durable);
+    EXPECT_EQ(fu->isDurablePath(c.path), c.flushes > 0) << c.path;
+    const uint64_t before = engine::atomicWriteFlushCount();
+    ASSERT_TRUE(engine::writeFileAtomic(c.path, "first"));
+    ASSERT_TRUE(engine::writeFileAtomic(c.path, "second"));
+    EXPECT_EQ(engine::atomicWriteFlushCount() - before, 2 * c.flushes) << c.path << " durable " << c.durable;
+    EXPECT_EQ(slurp(c.path), "second");
+    EXPECT_FALSE(fs::exists(c.path + ".tmp"));
+  }
+  // A failed write into a throw-away folder still leaves the old file.
+  engine::LogCapture capture;
+  engine::setAtomicWriteFailAfter(2);
+  EXPECT_FALSE(engine::writeFileAtomic(save, "replacement"));
+  engine::setAtomicWriteFailAfter(-1);
+  EXPECT_EQ(slurp(save), "second");
+  fu->reset();
+  EXPECT_TRUE(fu->isWritableDurable()) << "reset makes writes durable again";
+  fs::remove_all(dir);
+  fs::remove_all(other);
+}
+
 TEST(FileUtils, FailedAtomicWriteKeepsTheOldFile) {
   fs::path dir = tempDir("atomicfail");
   std::string path = (dir / "save.txt").string();

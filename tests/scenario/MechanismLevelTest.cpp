@@ -12,6 +12,7 @@
 
 #include "board/ConfiguratorLevelData.h"
 #include "board/MapData.h"
+#include "common/GameRandom.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/PlayStats.h"
 #include "data/TableLevel.h"
@@ -127,6 +128,8 @@ TEST_F(MechanismLevel, AnEruptorThrowsItsRocksOntoTheNearestPieces) {
 
 TEST_F(MechanismLevel, ABreakerJumpsOntoAPieceAndLeavesItsCellToTheFall) {
   ASSERT_TRUE(ready_);
+  // A seed under which the opening jump leaves the red column alone.
+  GameRandom::Seed(1);
   ASSERT_TRUE(Start("breaker"));
   // Breakers act in every round, the level's opening one included.
   EXPECT_EQ(PlayStats::Get().breaks, 1);

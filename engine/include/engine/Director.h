@@ -101,6 +101,11 @@ class Director {
   // Virtual seconds run by mainLoop so far.
   double getTotalTime() const { return totalTime_; }
 
+  // Whether frames build a draw list. A headless run nobody watches turns
+  // it off: the scene still updates, only nothing is drawn.
+  void setDrawing(bool draw) { drawing_ = draw; }
+  bool isDrawing() const { return drawing_; }
+
   void setDisplayStats(bool show) { displayStats_ = show; }
   bool isDisplayStats() const { return displayStats_; }
   void setProjection(Projection p) { projection_ = p; }
@@ -154,6 +159,7 @@ class Director {
   float deltaTime_ = 0.f;
   double totalTime_ = 0.0;
   bool displayStats_ = false;
+  bool drawing_ = true;
   Projection projection_ = Projection::_2D;
 
   DrawList drawList_;

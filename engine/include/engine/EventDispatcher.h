@@ -87,6 +87,7 @@ class EventDispatcher {
 
   void add(EventListener* listener);
   Order ordered(EventListener::Type type, const std::string& customName);
+  Order claimerOf(Touch* touch) const;
   std::vector<EventListener*> buildOrder(EventListener::Type type, const std::string& customName) const;
   using ListenersByNode = std::unordered_map<const Node*, std::vector<EventListener*>>;
   static void appendFrontToBack(const Node* n, const ListenersByNode& byNode, std::vector<EventListener*>& out);

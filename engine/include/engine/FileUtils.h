@@ -3,9 +3,11 @@
 // reads (thread-safe), the writable directory and the atomic write helper.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -29,6 +31,9 @@ class FileUtils {
   // content root is set, only files inside it, inside an absolute search
   // path, the writable path or a readable root are found: a name that leads
   // elsewhere ("../../x", "/etc/x") is logged as a data error and not opened.
+  // Relative names are remembered (found or not) until the root or the
+  // search paths change: content does not move while the game runs, and a
+  // level asks for the same few hundred names every time it is built.
   std::string fullPathForFilename(const std::string& name) const;
   // Whether a path (absolute, or relative to the content root) may be opened.
   bool isAllowedPath(const std::string& path) const;
@@ -49,7 +54,16 @@ class FileUtils {
   void setWritablePath(const std::string& dir);
   std::string getWritablePath() const;
 
-  // Back to an empty root, no search paths, no writable path (tests).
+  // Whether whole-file writes into the writable folder wait for the disk
+  // (on by default, so saves survive a crash or a power cut). A throw-away
+  // profile, such as the headless runner's, turns it off: its files are
+  // still replaced atomically, only not flushed.
+  void setWritableDurable(bool durable);
+  bool isWritableDurable() const { return writableDurable_.load(std::memory_order_acquire); }
+  // False only for a path inside a writable folder that is not durable.
+  bool isDurablePath(const std::string& path) const;
+
+  // Back to an empty root, no search paths, no writable path, durable (tests).
   void reset();
 
   // Changes whenever the root or the search paths change, so caches of
@@ -59,12 +73,17 @@ class FileUtils {
  private:
   FileUtils() = default;
   bool allowedLocked(const std::string& normalPath) const;
+  std::string resolvePath(const std::string& name) const;
   mutable std::shared_mutex mutex_;
+  mutable std::mutex memoMutex_;
+  mutable std::unordered_map<std::string, std::string> memo_;  // relative name -> full path or ""
+  mutable uint64_t memoGeneration_ = 0;
   std::atomic<uint64_t> generation_{0};
   std::string contentRoot_;
   std::vector<std::string> searchPaths_;
   std::vector<std::string> extraRoots_;
   std::string writablePath_;
+  std::atomic<bool> writableDurable_{true};
 };
 
 // Writes a whole file so that a reader sees either the old or the new
@@ -101,5 +120,7 @@ class DataFolderLock {
  private:
   int fd_ = -1;
 };
+// Test hook: how many disk flushes (file and folder) atomic writes have made.
+uint64_t atomicWriteFlushCount();
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/ParsedCache.h"
 
 namespace engine {
 
@@ -58,9 +59,17 @@ bool imageSizeFromBytes(const uint8_t* data, size_t size, int& width, int& heigh
 }
 
 bool imageSizeOfFile(const std::string& path, int& width, int& height) {
-  std::string bytes;
-  if (!FileUtils::getInstance()->readFile(path, bytes)) return false;
-  return imageSizeFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), width, height);
+  // Unused textures are dropped between levels; their sizes are kept.
+  static ParsedCache<std::pair<int, int>> sizes;
+  auto size = sizes.get(path, [&path](std::pair<int, int>& out) {
+    std::string bytes;
+    if (!FileUtils::getInstance()->readFile(path, bytes)) return false;
+    return imageSizeFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out.first, out.second);
+  });
+  if (!size) return false;
+  width = size->first;
+  height = size->second;
+  return true;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/ParsedCache.h"
 #include "engine/Plist.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -31,14 +32,18 @@ constexpr int kMaxParticles = 10000;
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+  static ParsedCache<ValueMap> descriptions;
   std::string full = FileUtils::getInstance()->fullPathForFilename(plistFile);
-  ValueMap dict = full.empty() ? ValueMap() : plistToValueMap(full);
-  if (dict.empty()) {
+  auto dict = full.empty() ? nullptr : descriptions.get(full, [&full](ValueMap& out) {
+    out = plistToValueMap(full);
+    return !out.empty();
+  });
+  if (!dict) {
     logError("particle", "missing or empty particle file " + plistFile);
     return nullptr;
   }
   auto slash = full.find_last_of('/');
-  return createWithValueMap(dict, slash == std::string::npos ? std::string() : full.substr(0, slash + 1));
+  return createWithValueMap(*dict, slash == std::string::npos ? std::string() : full.substr(0, slash + 1));
 }
 
 ParticleSystem* ParticleSystem::createWithValueMap(const ValueMap& dictionary, const std::string& baseDir) {

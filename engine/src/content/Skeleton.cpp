@@ -4,6 +4,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/ParsedCache.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
@@ -33,14 +34,22 @@ bool SkeletonAnimation::init(const std::string& dataFile, const std::string& atl
   auto* fu = FileUtils::getInstance();
   std::string full = fu->fullPathForFilename(descriptionPathFor(dataFile, ".skeleton.xml"));
   if (full.empty()) full = fu->fullPathForFilename(dataFile);
-  std::string text, error;
-  if (full.empty() || !fu->readFile(full, text)) {
-    logError("skeleton", "missing skeleton description for " + dataFile);
-    return false;
-  }
-  auto data = std::make_shared<SkeletonData>();
-  if (!parseSkeletonFile(text, dirOf(full), *data, error)) {
-    logError("skeleton", full + ": " + error);
+  static ParsedCache<SkeletonData> descriptions;
+  bool missing = false;
+  auto data = full.empty() ? nullptr : descriptions.get(full, [&](SkeletonData& out) {
+    std::string text, error;
+    if (!fu->readFile(full, text)) {
+      missing = true;
+      return false;
+    }
+    if (!parseSkeletonFile(text, dirOf(full), out, error)) {
+      logError("skeleton", full + ": " + error);
+      return false;
+    }
+    return true;
+  });
+  if (!data) {
+    if (full.empty() || missing) logError("skeleton", "missing skeleton description for " + dataFile);
     return false;
   }
   if (!atlasFile.empty() && !fu->isFileExist(atlasFile)) {

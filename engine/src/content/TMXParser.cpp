@@ -12,6 +12,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/ParsedCache.h"
 
 namespace engine {
 
@@ -414,14 +415,25 @@ bool parseTMX(const std::string& xml, const std::string& baseDir, TMXMapInfo& ou
 bool loadTMXFile(const std::string& path, TMXMapInfo& out, std::string* error) {
   auto* fu = FileUtils::getInstance();
   std::string full = fu->fullPathForFilename(path);
+  // A map (and its external tilesets) is parsed once; every level built
+  // from it afterwards copies the parsed data.
+  static ParsedCache<TMXMapInfo> maps;
   std::string err;
-  std::string text;
   bool ok = false;
-  if (full.empty() || !fu->readFile(full, text)) {
+  if (full.empty()) {
     err = "missing map file";
   } else {
-    TMXFileLoader loader = [fu](const std::string& p, std::string& o) { return fu->readFile(p, o); };
-    ok = parseTMX(text, dirOf(full), out, err, loader);
+    auto info = maps.get(full, [&](TMXMapInfo& parsed) {
+      std::string text;
+      if (!fu->readFile(full, text)) {
+        err = "missing map file";
+        return false;
+      }
+      TMXFileLoader loader = [fu](const std::string& p, std::string& o) { return fu->readFile(p, o); };
+      return parseTMX(text, dirOf(full), parsed, err, loader);
+    });
+    ok = info != nullptr;
+    if (ok) out = *info;
   }
   if (!ok) {
     logError("tmx", path + ": " + err);

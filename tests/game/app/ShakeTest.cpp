@@ -23,7 +23,7 @@ TEST(ShakeTest, JitterGrowsWithinTheStrengthAndReturnsToTheStart) {
     float sx, sy;
   } cases[] = {{10.f, 10.f}, {4.f, 0.f}, {0.f, 25.f}};
   for (const auto& c : cases) {
-    GameRandom::Seed(12345);
+    CosmeticRandom::Seed(12345);
     engine::RefPtr<engine::Node> node(engine::create<engine::Node>());
     node->setPosition(100.f, 200.f);
     engine::RefPtr<Shake> shake(Shake::createWithStrength(1.f, c.sx, c.sy));
@@ -47,7 +47,7 @@ TEST(ShakeTest, SameSeedSameShakeAndTheFirstDrawsAreKnown) {
   DrainPool drain;
   // With an unseeded generator the first draws are 0 and 2116118 / 2^31, so
   // the first update at t = 1 moves by -strength on x.
-  GameRandom::Reset();
+  CosmeticRandom::Reset();
   engine::RefPtr<engine::Node> node(engine::create<engine::Node>());
   engine::RefPtr<Shake> shake(Shake::create(0.5f, 8.f));
   shake->startWithTarget(node.get());
@@ -60,7 +60,7 @@ TEST(ShakeTest, SameSeedSameShakeAndTheFirstDrawsAreKnown) {
 TEST(ShakeTest, RunOnTheSchedulerEndsWhereItStarted) {
   auto* director = engine::Director::getInstance();
   director->reset();
-  GameRandom::Seed(7);
+  CosmeticRandom::Seed(7);
   engine::RefPtr<engine::Node> node(engine::create<engine::Node>());
   auto* scene = engine::create<engine::Scene>();
   director->replaceSceneNow(scene);

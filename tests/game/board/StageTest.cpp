@@ -181,7 +181,8 @@ TEST_F(StageTest, WaveReachEdges) {
       xml += "<object x=\"" + std::to_string(x) + "\" y=\"20\"><properties><property name=\"Info\" "
              "value=\"E(Type=&quot;Enemy&quot;, Id=&quot;EnemyFixture&quot;)\"/></properties><point/></object>";
     xml += "</objectgroup></map>";
-    const std::string path = root_.string() + "/reach.tmx";
+    // A map of its own per case: parsed maps are kept by path.
+    const std::string path = root_.string() + "/reach_" + std::to_string(static_cast<int>(d)) + ".tmx";
     FILE* f = std::fopen(path.c_str(), "w");
     std::fputs(xml.c_str(), f);
     std::fclose(f);

@@ -66,7 +66,7 @@ TEST_F(AttackPass, DamagePassesOnFromKilledEnemiesAndStopsAtResistance) {
 }
 
 TEST(AttackScatter, RandomOffsetCoversHalfTheRangeEachSide) {
-  GameRandom::Seed(3);
+  CosmeticRandom::Seed(3);
   int low = 1000, high = -1000;
   for (int i = 0; i < 2000; ++i) {
     int s = CtrlAttackRemote::Scatter(40.f);
@@ -77,5 +77,5 @@ TEST(AttackScatter, RandomOffsetCoversHalfTheRangeEachSide) {
   EXPECT_EQ(high, 19);
   EXPECT_EQ(CtrlAttackRemote::Scatter(0.f), 0);
   EXPECT_EQ(CtrlAttackRemote::Scatter(0.6f), 0);
-  GameRandom::Reset();
+  CosmeticRandom::Reset();
 }

@@ -31,3 +31,23 @@ TEST(GameRandom, ShuffleIsAPermutationAndRepeatable) {
   EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(GameRandom::NextBelow(0), 0);
 }
+
+// Presentation draws have a state of their own: however many of them a run
+// makes (popups drawn or not, more or fewer frames), the rules' sequence
+// stays where it was.
+TEST(GameRandom, CosmeticDrawsLeaveTheRulesSequenceAlone) {
+  GameRandom::Seed(42);
+  CosmeticRandom::Seed(42);
+  const long first = GameRandom::Next();
+  EXPECT_EQ(CosmeticRandom::Next(), first) << "same algorithm, same seed";
+  for (int i = 0; i < 1000; ++i) CosmeticRandom::Next();
+  const uint64_t rules = GameRandom::State();
+  GameRandom::Seed(42);
+  GameRandom::Next();
+  EXPECT_EQ(GameRandom::State(), rules);
+  EXPECT_NE(CosmeticRandom::State(), rules);
+  CosmeticRandom::Reset();
+  EXPECT_EQ(CosmeticRandom::Next(), 0);
+  EXPECT_EQ(CosmeticRandom::NextBelow(-3), 0);
+  GameRandom::Reset();
+}
