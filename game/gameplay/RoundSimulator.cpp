@@ -4,7 +4,7 @@
 #include <functional>
 #include <unordered_set>
 
-#include "app/GameStartup.h"
+#include "app/GameLoad.h"
 #include "board/ConfiguratorLevelData.h"
 #include "board/EnemyInfoHelper.h"
 #include "board/ExplosionScope.h"
@@ -75,7 +75,7 @@ bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::strin
   files->addSearchPath("studio");
   files->setWritablePath(writableDir);
   engine::UserDefault::getInstance()->setFilePath(writableDir + "/UserDefault.xml");
-  return GameStartup::LoadForLevels(error);
+  return GameLoad::Run(error);
 }
 
 std::vector<engine::Vec2> RoundSimulator::ConnectionScope(const std::vector<Entity*>& pieces) {

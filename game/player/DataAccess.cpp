@@ -3,7 +3,9 @@
 #include "engine/FileUtils.h"
 #include "player/DaEnergyRecovery.h"
 #include "player/EnergyRecovery.h"
+#include "player/EnergyUnlimited.h"
 #include "player/PlayerSupport.h"
+#include "player/TimeLimiterSlotMachine.h"
 #include "player/UserData.h"
 #include "player/UserDataKv.h"
 #include "player/UserDataKv2.h"
@@ -23,4 +25,6 @@ void DataAccess::LoadPlayerData() {
   EnergyRecovery* recovery = Singleton<EnergyRecovery>::GetInstance();
   recovery->SetRecoverySeconds(PlayerSupport::General().ActionPointsRecoverySeconds);
   DaEnergyRecovery::Load(*recovery);
+  Singleton<EnergyUnlimited>::GetInstance()->Load();
+  Singleton<TimeLimiterSlotMachine>::GetInstance()->Load();
 }

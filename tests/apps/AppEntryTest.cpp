@@ -1,5 +1,5 @@
 // What the game's entry sets up before the first frame.
-#include "app/AppEntry.h"
+#include "startup/AppEntry.h"
 
 #include <gtest/gtest.h>
 
