@@ -301,6 +301,8 @@ int main(int argc, char** argv) {
   app.skipIntro = flags.skipIntro;
   // Nobody taps a headless run: its start prompt goes on by itself.
   app.autoStart = flags.headless;
+  // A counted run shows the same frames on a fast and a slow machine.
+  app.waitForLoading = flags.frames >= 0;
   if (!QuillmereAppEntry(app)) {
     std::fprintf(stderr, "quillmere: the game did not start\n");
     return 1;

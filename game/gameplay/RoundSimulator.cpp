@@ -194,7 +194,8 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
   int steps = GameState::GetInstance()->StepsLeft;
   double waitingSince = start;
   bool ended = false;
-  std::vector<engine::Node*> hidden;
+  // Held: a scene change's cover among them goes away by itself.
+  std::vector<engine::RefPtr<engine::Node>> hidden;
   bool wasWaiting = false;
   bool inLevel = false;
   int failedTouches = 0;
@@ -247,7 +248,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
         ended = true;
         waitingSince = now;
         // The end windows are answered by touch, which needs them shown.
-        for (engine::Node* node : hidden) node->setVisible(true);
+        for (auto& node : hidden) node->setVisible(true);
         hidden.clear();
       }
       if (ClosedCheck() && !ClosedCheck()()) {

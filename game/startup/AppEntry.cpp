@@ -84,6 +84,7 @@ bool QuillmereAppEntry(const AppOptions& options) {
   LyrGameLoading::Options loading;
   loading.skipIntro = options.skipIntro;
   loading.autoStart = options.autoStart;
+  loading.waitForThread = options.waitForLoading;
   if (!options.levelId.empty()) {
     const std::string levelId = options.levelId;
     loading.afterLoading = [levelId] { StartLevelDirectly(levelId); };

@@ -16,6 +16,9 @@ struct AppOptions {
   bool skipIntro = false;
   // Nobody can tap (a headless run): the start prompt goes on by itself.
   bool autoStart = false;
+  // A run of a fixed number of frames: frames wait for the loading thread,
+  // so the same frame shows the same thing on any machine.
+  bool waitForLoading = false;
 };
 
 // Seeds the random generator once, fixes the frame interval and the design

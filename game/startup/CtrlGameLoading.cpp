@@ -29,6 +29,7 @@ double SecondsSince(Clock::time_point start) {
 std::mutex g_threadsMutex;
 std::condition_variable g_threadsDone;
 int g_threadsRunning = 0;
+std::atomic<bool> g_waitForThread{false};
 
 CtrlGameLoading::ThreadStarter& Starter() {
   static CtrlGameLoading::ThreadStarter starter;
@@ -126,6 +127,8 @@ class CtrlGameLoading::Impl : public engine::Node {
   }
 
   void CheckStep1() {
+    if (g_waitForThread.load() && state_->stepState.load(std::memory_order_acquire) == 0)
+      CtrlGameLoading::WaitForLoadingThreads();
     if (state_->stepState.load(std::memory_order_acquire) != 1) return;
     unschedule("CheckStep1");
     Timed([this] {
@@ -240,6 +243,8 @@ int CtrlGameLoading::ProgressRule(int& committedBase, int weight, int total, int
 }
 
 void CtrlGameLoading::SetThreadStarter(ThreadStarter starter) { Starter() = std::move(starter); }
+
+void CtrlGameLoading::SetWaitForThread(bool wait) { g_waitForThread.store(wait); }
 
 void CtrlGameLoading::WaitForLoadingThreads() {
   std::unique_lock<std::mutex> lock(g_threadsMutex);

@@ -43,6 +43,10 @@ class CtrlGameLoading : public engine::Node {
   static void SetThreadStarter(ThreadStarter starter);
   // Waits until no loading thread is running (shutdown, tests).
   static void WaitForLoadingThreads();
+  // On: the main thread waits for the loading thread at its first check,
+  // so a run of a given number of frames loads the same way on every
+  // machine (scripted host runs). The thread still does the work.
+  static void SetWaitForThread(bool wait);
 
   class Impl;
 

@@ -67,11 +67,17 @@ class LyrGameLoading::Impl : public engine::Node {
     if (info_ != nullptr) info_->setVisible(false);
     switcher_.Init(layout_);
 
+    CtrlGameLoading::SetWaitForThread(CurrentOptions().waitForThread);
     ctrl_ = CtrlGameLoading::create();
     if (ctrl_ == nullptr) return false;
     addChild(ctrl_);
     ctrl_->Start();
-    schedule([this](float) { UpdateProgress(); }, 0.f, "UpdateProgress");
+    schedule(
+        [this](float dt) {
+          shownSeconds_ += dt;
+          UpdateProgress();
+        },
+        0.f, "UpdateProgress");
 
     progressGroup_ = Seek(layout_, "LoadingProgress");
     bar_ = dynamic_cast<engine::ui::LoadingBar*>(Seek(layout_, "LoadingBar"));
@@ -102,9 +108,11 @@ class LyrGameLoading::Impl : public engine::Node {
     if (progressText_ != nullptr) progressText_->setString(std::to_string(p) + " %");
     if (bar_ != nullptr) bar_->setPercent(static_cast<float>(p));
     if (p > 99) {
-      unschedule("UpdateProgress");
-      // On a later frame.
-      runAction(engine::CallFunc::create([this] { OnFinishLoad(); }));
+      if (shownSeconds_ >= kMinimumShowSeconds) {
+        unschedule("UpdateProgress");
+        // On a later frame.
+        runAction(engine::CallFunc::create([this] { OnFinishLoad(); }));
+      }
     } else if (p < 15) {
       return;
     }
@@ -131,13 +139,13 @@ class LyrGameLoading::Impl : public engine::Node {
   }
 
   void OnFinishLoad() {
-    PopupManager::OnFinishLoad();
     const Options& options = CurrentOptions();
     if (options.afterLoading) {
       clicked_ = true;
       options.afterLoading();
       return;
     }
+    PopupManager::OnFinishLoad();
     region_ = dynamic_cast<engine::ui::Widget*>(Seek(layout_, "ClickRegion"));
     if (prompt_ != nullptr) prompt_->setVisible(true);
     if (progressGroup_ != nullptr) progressGroup_->runAction(engine::FadeTo::create(0.2f, 0));
@@ -189,6 +197,7 @@ class LyrGameLoading::Impl : public engine::Node {
   engine::Node* prompt_ = nullptr;
   engine::Node* bg_ = nullptr;
   engine::ui::Widget* region_ = nullptr;
+  float shownSeconds_ = 0.f;
   bool waiting_ = false;
   bool clicked_ = false;
 };

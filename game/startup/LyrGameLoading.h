@@ -14,6 +14,9 @@ class LyrGameLoading : public engine::Node {
   static constexpr const char* kLayoutFile = "studio/scenes/game_loading/game_loading.csb";
   static constexpr const char* kStartPromptCsb = "studio/animations/world_map/start_game_prompt/start_game_prompt.csb";
   static constexpr const char* kHomeCsb = "studio/animations/home/home.csb";
+  // A load that is quicker than this still shows its screen this long, so
+  // the screen is seen rather than flashing by.
+  static constexpr float kMinimumShowSeconds = 1.0f;
 
   // How a launch goes on once loaded (set by the entry before the scene).
   struct Options {
@@ -24,6 +27,8 @@ class LyrGameLoading : public engine::Node {
     bool skipIntro = false;
     // Nobody can tap (a headless run): go on as if the prompt were tapped.
     bool autoStart = false;
+    // Scripted runs: frames wait for the loading thread (see CtrlGameLoading).
+    bool waitForThread = false;
   };
   static void SetOptions(Options options);
   static const Options& GetOptions();
