@@ -100,18 +100,18 @@ def game_loading():
     x.leaf("Text", "txtTitle", text="Quillmere", fontSize=72, textColor=WHITE, outlineColor=OUTLINE, outlineSize=4,
            hAlign="center", y=8)
     x.close()
-    x.open("Node", "LoadingProgress", x=360, y=300)
+    x.open("Node", "LoadingProgress", x=360, y=170)
     x.leaf("Sprite", "BarBack", file="pictures/ui/progress_bar_back.png")
     x.leaf("LoadingBar", "LoadingBar", file="pictures/ui/progress_bar.png", percent=0, direction="left")
     x.leaf("Text", "txtProgress", text="0 %", fontSize=30, textColor=WHITE, outlineColor=OUTLINE, outlineSize=2,
            hAlign="center", y=-52)
     x.close()
-    x.open("Node", "StartGamePrompt", x=360, y=300, visible=False)
+    x.open("Node", "StartGamePrompt", x=360, y=170, visible=False)
     x.leaf("Text", "txtPrompt", text="Tap to start", fontSize=46, textColor="#fff4b0ff", outlineColor=OUTLINE,
            outlineSize=3, hAlign="center", userData='Text(LangKey="loading_start", FontName="{Auto}")')
     x.close()
     x.leaf("Text", "txtVersion", text="Version {VersionName}", fontSize=22, textColor="#dde6ffff", hAlign="right",
-           anchorX=1.0, x=700, y=30, alignH="right", marginRight=20,
+           anchorX=1.0, x=700, y=36, areaWidth=360, areaHeight=36, alignH="right", marginRight=20,
            userData='Text(LangKey="loading_version")')
     x.leaf("Text", "txtInfo", text="", fontSize=28, textColor="#ffd0d0ff", outlineColor=OUTLINE, outlineSize=2,
            hAlign="center", x=360, y=640, areaWidth=640, visible=False)

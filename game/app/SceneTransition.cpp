@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/UiBaseWindow.h"
 #include "common/InformationBox.h"
 #include "engine/Action.h"
 #include "engine/CSLoader.h"
@@ -52,7 +53,9 @@ bool ChangeNow(const SceneCreator& creator) {
     engine::logError("app", "scene change refused: the scene creator made no scene");
     return false;
   }
-  engine::Director::getInstance()->replaceScene(scene);
+  engine::Director* director = engine::Director::getInstance();
+  UiBaseWindow::CloseWindowsIn(director->getRunningScene());
+  director->replaceScene(scene);
   return true;
 }
 
@@ -90,6 +93,7 @@ void OnFinishPlayClose(unsigned generation) {
     return;
   }
   empty->setName("SceneTransitionMiddle");
+  UiBaseWindow::CloseWindowsIn(engine::Director::getInstance()->getRunningScene());
   engine::Director::getInstance()->replaceScene(empty);
   MoveCover(r.cover.get(), empty);
   // Runs on a later frame, after the old scene is gone.

@@ -4,6 +4,7 @@
 
 #include "app/Audio.h"
 #include "app/SceneTransition.h"
+#include "app/UiBaseWindow.h"
 #include "board/ConfiguratorLevelData.h"
 #include "board/LevelSceneLauncher.h"
 #include "common/GameClock.h"
@@ -112,5 +113,6 @@ void QuillmereAppExit() {
   g_foreground = nullptr;
   Singleton<StatisticalUmeng>::GetInstance()->end();
   engine::AudioEngine::stopAll();
+  UiBaseWindow::CloseWindowsIn(director->getRunningScene());
   director->end();
 }

@@ -47,6 +47,14 @@ bool StartDetached(std::function<void()> work) {
   }
 }
 
+std::mutex g_observerMutex;
+std::function<void(int)> g_observer;
+
+void Observe(int progress) {
+  std::lock_guard<std::mutex> lock(g_observerMutex);
+  if (g_observer) g_observer(progress);
+}
+
 }  // namespace
 
 // What the loading thread and the main thread share. The thread holds it
@@ -61,11 +69,19 @@ struct LoadingState {
     int base = committedBase.load();
     int p = CtrlGameLoading::ProgressRule(base, weight, total, done);
     committedBase.store(base);
-    progress.store(p);
+    Set(p);
   }
   void Commit(int points) {
     committedBase.fetch_add(points);
-    progress.store(committedBase.load());
+    Set(committedBase.load());
+  }
+  void Set(int p) {
+    progress.store(p);
+    Observe(p);
+  }
+  void Add(int points) {
+    Set(progress.load() + points);
+    committedBase.fetch_add(points);
   }
 };
 
@@ -116,7 +132,7 @@ class CtrlGameLoading::Impl : public engine::Node {
     // The phase is over even when a table file was missing and the loader
     // never reported the last one.
     state.committedBase.store(beforeTables + 10);
-    state.progress.store(beforeTables + 10);
+    state.Set(beforeTables + 10);
     GameStartup::ApplyAdSwitch();
     GameStartup::LoadUserData();
     state.Commit(1);
@@ -134,11 +150,9 @@ class CtrlGameLoading::Impl : public engine::Node {
     Timed([this] {
       GameStartup::AfterThread();
       GameStartup::LoadTileForms();
-      state_->progress.fetch_add(1);
-      state_->committedBase.fetch_add(1);
+      state_->Add(1);
       GameStartup::LoadSounds();
-      state_->progress.fetch_add(1);
-      state_->committedBase.fetch_add(1);
+      state_->Add(1);
       LoadTextures();
       state_->stepState.store(2);
     });
@@ -190,7 +204,7 @@ class CtrlGameLoading::Impl : public engine::Node {
 
   void OnFinish() {
     GameStartup::Finish();
-    state_->progress.store(100);
+    state_->Set(100);
   }
 
   template <class F>
@@ -240,6 +254,11 @@ int CtrlGameLoading::ProgressRule(int& committedBase, int weight, int total, int
   const int progress = committedBase + part;
   if (part == weight) committedBase = progress;
   return progress;
+}
+
+void CtrlGameLoading::SetProgressObserver(std::function<void(int)> observer) {
+  std::lock_guard<std::mutex> lock(g_observerMutex);
+  g_observer = std::move(observer);
 }
 
 void CtrlGameLoading::SetThreadStarter(ThreadStarter starter) { Starter() = std::move(starter); }

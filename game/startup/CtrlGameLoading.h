@@ -39,6 +39,10 @@ class CtrlGameLoading : public engine::Node {
   // new committed base. A phase without items counts as done.
   static int ProgressRule(int& committedBase, int weight, int total, int done);
 
+  // Told every progress value as it is set, from whichever thread sets it
+  // (tests; null: nobody).
+  static void SetProgressObserver(std::function<void(int progress)> observer);
+
   // How the loading thread is started (default: a detached std::thread).
   static void SetThreadStarter(ThreadStarter starter);
   // Waits until no loading thread is running (shutdown, tests).

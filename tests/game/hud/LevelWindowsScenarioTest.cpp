@@ -77,6 +77,7 @@ class LevelWindowsScenario : public ::testing::Test {
     EntityCache::GetInstance()->Clear();
     RoleCache::GetInstance()->Clear();
     EffectHelper::ClearPools();
+    SceneTransition::Reset();
     engine::Director::getInstance()->reset();
     engine::AutoreleasePool::getInstance()->clear();
     engine::FileUtils::getInstance()->reset();
