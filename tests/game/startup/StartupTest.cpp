@@ -401,6 +401,42 @@ TEST_F(Startup, ALevelFromTheCommandLineOpensAfterTheSameLoading) {
   EXPECT_EQ(GameState::GetInstance()->Id, "1");
 }
 
+// A content folder lacking the loading screen's layout: reported, and the
+// loading still finishes and leads on. One without tables stops with the
+// reason on the screen instead.
+TEST_F(Startup, AMissingLayoutIsReportedAndMissingContentStopsWithAMessage) {
+  const fs::path content = dir_ / "content";
+  fs::create_directories(content / "studio" / "scenes");
+  for (const auto& entry : fs::directory_iterator(QM_CONTENT_DIR))
+    if (entry.path().filename() != "studio") fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(fs::path(QM_CONTENT_DIR) / "studio"))
+    if (entry.path().filename() != "scenes")
+      fs::create_directory_symlink(entry.path(), content / "studio" / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(fs::path(QM_CONTENT_DIR) / "studio" / "scenes"))
+    if (entry.path().filename() != "game_loading")
+      fs::create_directory_symlink(entry.path(), content / "studio" / "scenes" / entry.path().filename());
+  WriteProfile(false);
+  {
+    engine::LogCapture log;
+    std::string why;
+    ASSERT_TRUE(StartupDriver::Launch(content.string(), dir_.string(), 1, why)) << why;
+    EXPECT_TRUE(WaitForScene("SceneWorldMap")) << "without a region to tap the game goes on";
+    EXPECT_TRUE(log.contains("game_loading"));
+  }
+  QuillmereAppExit();
+
+  const fs::path empty = dir_ / "empty";
+  fs::create_directories(empty / "studio");
+  fs::create_directory_symlink(fs::path(QM_CONTENT_DIR) / "studio" / "scenes", empty / "studio" / "scenes");
+  engine::LogCapture log;
+  std::string why;
+  ASSERT_TRUE(StartupDriver::Launch(empty.string(), dir_.string(), 1, why)) << why;
+  Frames(120);
+  ASSERT_NE(StartupDriver::Loading(), nullptr);
+  EXPECT_FALSE(StartupDriver::Loading()->IsWaitingForTap());
+  EXPECT_NE(Text("txtInfo").find("Loading stopped: no content"), std::string::npos) << Text("txtInfo");
+}
+
 // The intro counts taps only while it waits for one.
 TEST_F(Startup, TheIntroTakesTapsOnlyInStatesTwoAndFour) {
   LaunchToPrompt();
