@@ -160,9 +160,10 @@ def card(x, name, picture, head_key, head, body_key, body, sprites):
     x.leaf("Sprite", "Picture", file=picture, y=150)
     for file, sx, sy in sprites:
         x.leaf("Sprite", os.path.splitext(os.path.basename(file))[0], file=file, x=sx, y=sy, scale=0.9)
-    x.leaf("Text", "txtHead", text=head, fontSize=44, textColor=INK, hAlign="center", y=-60,
+    x.leaf("Text", "txtHead", text=head, fontSize=42, textColor=INK, hAlign="center", y=-40, areaWidth=520,
+           areaHeight=60,
            userData='Text(LangKey="%s", FontName="{Auto}")' % head_key)
-    x.leaf("Text", "txtBody", text=body, fontSize=30, textColor=INK, hAlign="center", vAlign="top", y=-200,
+    x.leaf("Text", "txtBody", text=body, fontSize=30, textColor=INK, hAlign="center", vAlign="top", y=-230,
            areaWidth=500, areaHeight=200, userData='Text(LangKey="%s", FontName="{Auto}")' % body_key)
     x.close()
 

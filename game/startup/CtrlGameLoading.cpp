@@ -174,6 +174,9 @@ class CtrlGameLoading::Impl : public engine::Node {
         (*alive)->Timed([impl = *alive] { impl->OnTextureLoaded(); });
       });
     }
+    // A counted run: the pictures are read before the next frame, whatever
+    // the machine's load (their callbacks still come on that frame).
+    if (g_waitForThread.load()) engine::TextureCache::getInstance()->waitForQuit();
   }
 
   void OnTextureLoaded() {

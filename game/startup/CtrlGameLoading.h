@@ -48,8 +48,9 @@ class CtrlGameLoading : public engine::Node {
   // Waits until no loading thread is running (shutdown, tests).
   static void WaitForLoadingThreads();
   // On: the main thread waits for the loading thread at its first check,
-  // so a run of a given number of frames loads the same way on every
-  // machine (scripted host runs). The thread still does the work.
+  // and for the texture reads it asks for, so a run of a given number of
+  // frames loads the same way on every machine however busy (scripted host
+  // runs, the runner, tests). The threads still do the work.
   static void SetWaitForThread(bool wait);
 
   class Impl;

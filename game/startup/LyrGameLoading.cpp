@@ -176,6 +176,7 @@ class LyrGameLoading::Impl : public engine::Node {
       CtrlDemoLevel::EnterDemoLevel();
       return;
     }
+    if (prompt_ != nullptr) prompt_->setVisible(false);
     getParent()->addChild(titles, 100);
     titles->SetFinishCallback([] { CtrlDemoLevel::EnterDemoLevel(); });
     titles->Start();
