@@ -20,7 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/AppEntry.h"
+#include "app/SceneTransition.h"
+#include "engine/Scene.h"
+#include "startup/AppEntry.h"
 #include "common/UiTrace.h"
 #include "console/AppConsole.h"
 #include "settings/OpenWindow.h"
@@ -56,6 +58,7 @@ struct Flags {
   bool fast = false;
   bool mute = false;
   bool traceUi = false;
+  bool skipIntro = false;
   std::optional<long> seed;  // unset: the game seeds from the clock
   std::string openWindow;
   std::string endLevel;  // "win", "loss" or "fail": end the level at once
@@ -67,8 +70,10 @@ struct Flags {
 void usage(FILE* out) {
   std::fprintf(out,
                "usage: quillmere [options]\n"
-               "  --level ID          start in level ID (default: the world map)\n"
-               "  --scene NAME        start on a screen instead: role-growth, role-growth:ROLE (its detail)\n"
+               "  --level ID          start in level ID once loaded (default: the start prompt,\n"
+               "                      then the world map, or the intro and demo on a first run)\n"
+               "  --skip-intro        a first run goes to the world map without intro and demo\n"
+               "  --scene NAME        once loaded, a screen instead: role-growth, role-growth:ROLE (its detail)\n"
                "  --frames N          run N frames, then exit\n"
                "  --screenshot FILE   with --frames: write the last frame as a PNG\n"
                "  --headless          no window; with --frames prints the frame-time summary\n"
@@ -137,6 +142,8 @@ bool parse(int argc, char** argv, Flags& f) {
       f.headless = true;
     } else if (a == "--fast") {
       f.fast = true;
+    } else if (a == "--skip-intro") {
+      f.skipIntro = true;
     } else if (a == "--mute") {
       f.mute = true;
     } else if (a == "--open") {
@@ -231,6 +238,14 @@ void printFrameSummary(std::vector<double>& ms) {
               ms[idx] / kFrameBudgetMs);
 }
 
+// The running scene is past the loading screen and no scene change covers it.
+bool SceneSettled() {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  return scene != nullptr && engine::Director::getInstance()->getNextScene() == nullptr &&
+         !SceneTransition::IsCovered() && scene->getName() != "SceneLoading" &&
+         scene->getName() != "SceneTransitionMiddle";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -299,6 +314,11 @@ int main(int argc, char** argv) {
   app.levelId = flags.level;
   app.seed = flags.seed;
   app.scene = flags.scene;
+  app.skipIntro = flags.skipIntro;
+  // Nobody taps a headless run: its start prompt goes on by itself.
+  app.autoStart = flags.headless;
+  // A counted run shows the same frames on a fast and a slow machine.
+  app.waitForLoading = flags.frames >= 0;
   if (!QuillmereAppEntry(app)) {
     std::fprintf(stderr, "quillmere: the game did not start\n");
     // The same way out as after a played session, so nothing is left behind.
@@ -321,16 +341,24 @@ int main(int argc, char** argv) {
   if (flags.frames > 0) frameMs.reserve(static_cast<size_t>(flags.frames));
   auto next = Clock::now();
   const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kStep));
+  bool startFailed = false;
   for (long frame = 0; flags.frames < 0 || frame < flags.frames; ++frame) {
     if (g_interrupted || (window && window->shouldQuit())) break;
     if (window && !flags.screenshot.empty() && frame == flags.frames - 1) window->requestScreenshot(flags.screenshot);
-    // A few frames in, once the first scene has settled.
-    if (frame == 3 && !flags.openWindow.empty() && !OpenSideWindow(flags.openWindow) &&
-        !OpenMapWindow(flags.openWindow))
-      std::fprintf(stderr, "quillmere: --open: no window \"%s\"\n", flags.openWindow.c_str());
+    // Once loaded and the first scene after the loading screen has settled.
+    if (!flags.openWindow.empty() && SceneSettled()) {
+      if (!OpenSideWindow(flags.openWindow) && !OpenMapWindow(flags.openWindow))
+        std::fprintf(stderr, "quillmere: --open: no window \"%s\"\n", flags.openWindow.c_str());
+      flags.openWindow.clear();
+    }
     if (!flags.endLevel.empty() && LevelWindows::ForceEnd(flags.endLevel)) flags.endLevel.clear();
     auto start = Clock::now();
     director->mainLoop(static_cast<float>(kStep));
+    if (QuillmereStartFailed()) {
+      std::fprintf(stderr, "quillmere: the game did not start\n");
+      startFailed = true;
+      break;
+    }
     if (flags.botMoves > 0 && RoundSimulator::TryBotMove()) --flags.botMoves;
     auto end = Clock::now();
     frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
@@ -342,8 +370,8 @@ int main(int argc, char** argv) {
     else if (end - next > step * 5) next = end;  // far behind: do not rush to catch up
   }
 
-  int rc = 0;
-  if (window && !flags.screenshot.empty()) {
+  int rc = startFailed ? 1 : 0;
+  if (!startFailed && window && !flags.screenshot.empty()) {
     if (window->screenshotWritten()) std::printf("screenshot: %s\n", flags.screenshot.c_str());
     else rc = 1;
   }

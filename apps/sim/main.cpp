@@ -62,7 +62,7 @@
 #include "outcome/GameOutcome.h"
 #include "player/UserData.h"
 #include "worldmap/WorldMapDriver.h"
-#include "worldmap/WorldMapSetup.h"
+#include "startup/StartupDriver.h"
 
 namespace {
 struct Options {
@@ -610,10 +610,24 @@ bool NextLevel(const std::string& level, std::string& next) {
   return true;
 }
 
+// A fresh player's start: the loading screen's prompt, the intro's cards
+// and the demo level with its lent heroes, whose end leads to the map.
+bool PlayFirstRun(const Options& o) {
+  std::string why;
+  SimRunResult r = RoundSimulator::RunStartedBy([&] { return StartupDriver::TapThroughStart(o.frame, why); }, o.bot,
+                                                o.seed, o.frame, 3600.0, true, false);
+  std::cout << "level Demo attempt 1: " << r.outcome << ", steps " << r.stepsUsed << ", rounds " << r.rounds
+            << StatsText(r.stats);
+  if (r.outcome == "error" && !why.empty()) r.detail = why;
+  if (!r.detail.empty()) std::cout << " (" << r.detail << ")";
+  std::cout << "\n";
+  return r.outcome != "error" && r.outcome != "softlock";
+}
+
 int RunCampaign(const Options& o) {
   if (o.ui) {
-    if (!WorldMapSetup::OpenWorldMap() || !WorldMapDriver::WaitForMap(o.frame)) {
-      std::cout << "campaign: the world map did not open\n";
+    if (!PlayFirstRun(o) || !WorldMapDriver::WaitForMap(o.frame)) {
+      std::cout << "campaign: the first run did not reach the world map\n";
       return 1;
     }
   }
@@ -810,14 +824,18 @@ int main(int argc, char** argv) {
   // up against the limit of simultaneous sounds.
   engine::AudioEngine::setDevice(std::make_unique<engine::SilentAudioDevice>());
   std::string error;
-  // Nothing in the throw-away profile is worth a disk flush.
-  if (!RoundSimulator::PrepareGame(o.content, dir.string(), error, false)) {
-    std::cerr << "quillmere-sim: " << error << "\n";
+  // Nothing in the throw-away profile is worth a disk flush. A campaign
+  // played as a player starts from the loading screen, as
+  // the game does; the other runs load at once, without frames.
+  const bool fromLoading = o.campaign && o.ui;
+  const bool ready = fromLoading ? StartupDriver::Launch(o.content, dir.string(), o.seed, error) &&
+                                       StartupDriver::WaitForStartPrompt(o.frame)
+                                 : RoundSimulator::PrepareGame(o.content, dir.string(), error, false);
+  if (!ready) {
+    std::cerr << "quillmere-sim: " << (error.empty() ? "the loading screen did not finish" : error) << "\n";
     Shutdown(dir);
     return 1;
   }
-  // The map first, so the end windows' exits can lead back to it.
-  if (o.campaign && o.ui) WorldMapSetup::Install();
   // A run ends once its level is judged and its end windows answered.
   EndDriver driver(o);
   driver.Install();

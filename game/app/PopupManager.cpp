@@ -2,6 +2,7 @@
 
 #include "app/UiBulletin2.h"
 #include "common/Singleton.h"
+#include "data/LanguageSwitcher.h"
 #include "player/UserDataKv.h"
 
 void PopupManager::OnFinishLoad() {
@@ -9,5 +10,6 @@ void PopupManager::OnFinishLoad() {
   if (kv->GetVal("ShowUiBulletin2") == "True") return;
   kv->Insert("ShowUiBulletin2", "True");
   kv->Save();
-  UiBaseWindow::CreateAndShow<UiBulletin2>();
+  // Its texts come from the language table, like every window's.
+  if (UiBulletin2* bulletin = UiBaseWindow::CreateAndShow<UiBulletin2>()) LanguageSwitcher::Refresh(bulletin->GetRoot());
 }

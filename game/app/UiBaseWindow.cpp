@@ -104,6 +104,20 @@ bool UiBaseWindow::IsOpen(const UiBaseWindow* window) {
 
 size_t UiBaseWindow::OpenWindowCount() { return m_Instances.size(); }
 
+void UiBaseWindow::CloseWindowsIn(const engine::Node* scene) {
+  if (scene == nullptr) return;
+  std::vector<UiBaseWindow*> leaving;
+  for (UiBaseWindow* window : m_Instances) {
+    const engine::Node* top = window->m_Root;
+    while (top != nullptr && top->getParent() != nullptr) top = top->getParent();
+    if (top == scene) leaving.push_back(window);
+  }
+  for (UiBaseWindow* window : leaving) {
+    window->Detach();
+    window->UnregisterAndDelete();
+  }
+}
+
 void UiBaseWindow::Retain(engine::Node* node) {
   if (node) m_RetainedNodes.emplace_back(node);
 }

@@ -68,6 +68,9 @@ class UiBaseWindow {
 
   static bool IsOpen(const UiBaseWindow* window);
   static size_t OpenWindowCount();
+  // A scene that goes away takes its open windows with it: each registered
+  // window shown in that scene is detached and deleted, without its sound.
+  static void CloseWindowsIn(const engine::Node* scene);
 
   // Expires when the window detaches or dies, so work that outlives the
   // window (a rewarded video) can tell it is gone.

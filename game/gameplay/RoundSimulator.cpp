@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/GameStartup.h"
+#include "app/GameLoad.h"
 #include "board/ConfiguratorLevelData.h"
 #include "board/EnemyInfoHelper.h"
 #include "board/ExplosionScope.h"
@@ -109,7 +109,7 @@ bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::strin
   files->setWritablePath(writableDir);
   files->setWritableDurable(durable);
   engine::UserDefault::getInstance()->setFilePath(writableDir + "/UserDefault.xml");
-  return GameStartup::LoadForLevels(error);
+  return GameLoad::Run(error);
 }
 
 namespace {
@@ -295,7 +295,8 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
   int steps = GameState::GetInstance()->StepsLeft;
   double waitingSince = start;
   bool ended = false;
-  std::vector<engine::Node*> hidden;
+  // Held: a scene change's cover among them goes away by itself.
+  std::vector<engine::RefPtr<engine::Node>> hidden;
   bool wasWaiting = false;
   bool inLevel = false;
   int failedTouches = 0;
@@ -349,7 +350,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
         ended = true;
         waitingSince = now;
         // The end windows are answered by touch, which needs them shown.
-        for (engine::Node* node : hidden) node->setVisible(true);
+        for (auto& node : hidden) node->setVisible(true);
         hidden.clear();
       }
       if (ClosedCheck() && !ClosedCheck()()) {

@@ -1,6 +1,7 @@
 #include "hud/LevelWindows.h"
 
 #include "app/SceneNavigator.h"
+#include "app/SceneTransition.h"
 #include "board/GameState.h"
 #include "app/UiBaseWindow.h"
 #include "board/LevelSceneLauncher.h"
@@ -89,16 +90,16 @@ void LevelWindows::Install() {
   CtrlGameEnd::SetPresenterMaker([] { return std::make_shared<LevelWindows>(); });
   SceneNavigator& navigator = SceneNavigator::Get();
   if (!navigator.toLottery) {
-    navigator.toLottery = [] {
-      if (SceneLottery* scene = SceneLottery::create()) engine::Director::getInstance()->replaceScene(scene);
-    };
+    navigator.toLottery = [] { SceneTransition::TransitTo([]() -> engine::Scene* { return SceneLottery::create(); }); };
   }
   LevelSceneLauncher::SetLauncher([](const std::string&) {
-    SceneGameplay* scene = SceneGameplay::create();
-    if (scene == nullptr) return;
-    GameOutcome::Attach(scene->GetCtrlGameplay());
-    Attach(scene->GetCtrlGameplay());
-    engine::Director::getInstance()->replaceScene(scene);
+    SceneTransition::TransitTo([]() -> engine::Scene* {
+      SceneGameplay* scene = SceneGameplay::create();
+      if (scene == nullptr) return nullptr;
+      GameOutcome::Attach(scene->GetCtrlGameplay());
+      Attach(scene->GetCtrlGameplay());
+      return scene;
+    });
   });
 }
 

@@ -88,7 +88,7 @@ void UiFail::Show() {
   std::string text = HudNodes::GetText(txtLevel_);
   HudNodes::ReplaceAll(text, "{LevelId}", LevelNameHelper::GetName(GameState::GetInstance()->Id));
   HudNodes::SetText(txtLevel_, text);
-  Singleton<CtrlAd>::GetInstance()->OnShowUiFail();
+  Singleton<CtrlAd>::GetInstance()->OnShowUiFail(GameState::GetInstance()->Id, GameState::GetInstance()->JudgeResult);
   if (!timeline_ || !timeline_->isAnimationInfoExists("Show")) afterShow();
 }
 

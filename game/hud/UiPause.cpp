@@ -12,6 +12,7 @@
 #include "common/InstanceGlobalAccess.h"
 #include "hud/HudNodes.h"
 #include "hud/LevelNameHelper.h"
+#include "board/CtrlDemoLevel.h"
 #include "rewards/SceneLeave.h"
 #include "services/Ad.h"
 #include "services/CtrlAd.h"
@@ -44,7 +45,7 @@ void UiPause::Show() {
   if (!root_) return;
   root_->setVisible(true);
   PopupHelper::Popup(root_.get(), root_.get());
-  Singleton<CtrlAd>::GetInstance()->OnPause();
+  Singleton<CtrlAd>::GetInstance()->OnPause(GameState::GetInstance()->Id);
   PauseLevel();
   UiTrace::OpenOf(*this);
 }
@@ -96,6 +97,8 @@ void UiPause::OnClickBack() {
   Singleton<Audio>::GetInstance()->Play("ClosePage");
   Singleton<CtrlAd>::GetInstance()->HideBanner();
   ResumeLevel();
+  // Leaving the demo ends the first run, as its end would.
+  CtrlDemoLevel::RestoreRoles();
   SceneLeave::ToWorldMap();
 }
 

@@ -86,7 +86,7 @@ void UiWin::Show() {
   std::string text = HudNodes::GetText(txtLevel_);
   HudNodes::ReplaceAll(text, "{LevelId}", LevelNameHelper::GetName(GameState::GetInstance()->Id));
   HudNodes::SetText(txtLevel_, text);
-  Singleton<CtrlAd>::GetInstance()->OnShowUiWin();
+  Singleton<CtrlAd>::GetInstance()->OnShowUiWin(GameState::GetInstance()->Id, GameState::GetInstance()->JudgeResult);
   if (!timeline_ || !timeline_->isAnimationInfoExists("Show")) afterShow();
 }
 

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "app/Audio.h"
+#include "board/CtrlDemoLevel.h"
 #include "board/GameState.h"
 #include "board/LyrStage.h"
 #include "common/InstanceGlobalAccess.h"
@@ -106,6 +107,7 @@ void CtrlGameEnd::OnGameEnded() {
   // settlement or the windows.
   if (auto* hint = InstanceGlobalAccess<EliminatingHint>::GetInstance()) hint->Stop();
   i.presenter->RestoreDemoRoles();
+  CtrlDemoLevel::RestoreRoles();
 
   if (level->JudgeResult == GameState::kWon) {
     Singleton<Audio>::GetInstance()->PlayBackground("GameWin", false);
@@ -169,6 +171,7 @@ void CtrlGameEnd::OnDeadlockFailed() {
   if (auto* hint = InstanceGlobalAccess<EliminatingHint>::GetInstance()) hint->Stop();
   i.TouchOff();
   i.presenter->RestoreDemoRoles();
+  CtrlDemoLevel::RestoreRoles();
   i.presenter->RefreshHud();
   Singleton<StatisticalUmeng>::GetInstance()->failLevel(level->Id);
   i.outcome.windowShown = true;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/SceneTransition.h"
 #include "board/GameState.h"
 #include "board/LevelSceneLauncher.h"
 #include "common/InstanceGlobalAccess.h"
@@ -88,10 +89,12 @@ void GameOutcome::Attach(CtrlGameplay* round) {
 void GameOutcome::InstallLauncher() {
   Install();
   LevelSceneLauncher::SetLauncher([](const std::string&) {
-    SceneGameplay* scene = SceneGameplay::create();
-    if (scene == nullptr) return;
-    Attach(scene->GetCtrlGameplay());
-    engine::Director::getInstance()->replaceScene(scene);
+    SceneTransition::TransitTo([]() -> engine::Scene* {
+      SceneGameplay* scene = SceneGameplay::create();
+      if (scene == nullptr) return nullptr;
+      Attach(scene->GetCtrlGameplay());
+      return scene;
+    });
   });
 }
 

@@ -3,8 +3,10 @@
 #include "engine/FileUtils.h"
 #include "player/DaEnergyRecovery.h"
 #include "player/EnergyRecovery.h"
+#include "player/EnergyUnlimited.h"
 #include "player/PlayerSupport.h"
 #include "player/SaveJournal.h"
+#include "player/TimeLimiterSlotMachine.h"
 #include "player/UserData.h"
 #include "player/UserDataKv.h"
 #include "player/UserDataKv2.h"
@@ -26,4 +28,6 @@ void DataAccess::LoadPlayerData() {
   EnergyRecovery* recovery = Singleton<EnergyRecovery>::GetInstance();
   recovery->SetRecoverySeconds(PlayerSupport::General().ActionPointsRecoverySeconds);
   DaEnergyRecovery::Load(*recovery);
+  Singleton<EnergyUnlimited>::GetInstance()->Load();
+  Singleton<TimeLimiterSlotMachine>::GetInstance()->Load();
 }

@@ -10,6 +10,7 @@ class DataAccess {
 
   // The loading sequence's player step: the profile's start values from the
   // General settings, then the profile file, the two key-value stores and
-  // the energy recovery record (whose interval comes from General too).
+  // the energy recovery record (whose interval comes from General too), and
+  // the unlimited-energy and slot-machine timers.
   static void LoadPlayerData();
 };

@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "board/GameState.h"
 #include "player/UserData.h"
 #include "services/Ad.h"
 
@@ -32,14 +31,9 @@ struct CtrlAd::Impl {
   std::string ProfileLevel() const {
     return source.ProfileLevel ? source.ProfileLevel() : Singleton<UserData>::GetInstance()->GetCurrentLevel();
   }
-  std::string PlayingLevel() const {
-    if (source.PlayingLevel) return source.PlayingLevel();
-    return GameState::GetInstance()->Id;
-  }
-  int PlayingResult() const {
-    if (source.PlayingResult) return source.PlayingResult();
-    return GameState::GetInstance()->JudgeResult;
-  }
+  std::string PlayingLevel() const { return source.PlayingLevel ? source.PlayingLevel() : std::string(); }
+  // 2: the level goes on.
+  int PlayingResult() const { return source.PlayingResult ? source.PlayingResult() : 2; }
 };
 
 CtrlAd::CtrlAd() : impl_(std::make_unique<Impl>()) {}
@@ -68,9 +62,12 @@ void CtrlAd::OnEnterLevel() {
   impl_->pauseCount = 0;
 }
 
-void CtrlAd::OnPause() {
+void CtrlAd::OnPause() { OnPause(impl_->PlayingLevel()); }
+void CtrlAd::OnShowUiWin() { OnShowUiWin(impl_->PlayingLevel(), impl_->PlayingResult()); }
+void CtrlAd::OnShowUiFail() { OnShowUiFail(impl_->PlayingLevel(), impl_->PlayingResult()); }
+
+void CtrlAd::OnPause(const std::string& level) {
   if (!MayShowAds()) return;
-  std::string level = impl_->PlayingLevel();
   if (level != impl_->countedLevel) {
     impl_->countedLevel = level;
     impl_->pauseCount = 0;
@@ -79,15 +76,15 @@ void CtrlAd::OnPause() {
   else ShowBanner();
 }
 
-void CtrlAd::OnShowUiWin() {
+void CtrlAd::OnShowUiWin(const std::string& level, int result) {
   if (!MayShowAds()) return;
-  if (IsTeachingLevel(impl_->PlayingLevel()) || impl_->PlayingResult() != 0) return;
+  if (IsTeachingLevel(level) || result != 0) return;
   if (++impl_->winsSeen % 3 == 0) Ad::ShowAd();
 }
 
-void CtrlAd::OnShowUiFail() {
+void CtrlAd::OnShowUiFail(const std::string& level, int result) {
   if (!MayShowAds()) return;
-  if (IsTeachingLevel(impl_->PlayingLevel()) || impl_->PlayingResult() != 1) return;
+  if (IsTeachingLevel(level) || result != 1) return;
   if (++impl_->lossesSeen % 4 == 0) Ad::ShowAd();
 }
 

@@ -24,8 +24,9 @@ class CtrlAd {
   CtrlAd(const CtrlAd&) = delete;
   CtrlAd& operator=(const CtrlAd&) = delete;
 
-  // Empty members fall back: the profile's current level; the level state
-  // (GameState) for the level being played.
+  // Empty members fall back: the profile's current level; for the level
+  // being played, what the caller passes in (the calls without arguments
+  // then see no level).
   void SetLevelSource(LevelSource source);
 
   void SetEnabled(bool enabled);
@@ -37,6 +38,11 @@ class CtrlAd {
   void ShowBanner();
   void HideBanner();
   void OnEnterLevel();
+  // The level windows pass the level being played and its judge result.
+  void OnPause(const std::string& playingLevel);
+  void OnShowUiWin(const std::string& playingLevel, int result);
+  void OnShowUiFail(const std::string& playingLevel, int result);
+  // The same with the level from the level source.
   void OnPause();
   void OnShowUiWin();
   void OnShowUiFail();

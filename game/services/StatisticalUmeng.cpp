@@ -13,6 +13,10 @@ std::string& KeySetting() {
   static std::string key = StatisticalUmeng::DefaultAppKey();
   return key;
 }
+std::string& ChannelSetting() {
+  static std::string channel = StatisticalUmeng::DefaultChannel();
+  return channel;
+}
 }  // namespace
 
 const char* StatisticalUmeng::DefaultAppKey() { return "5e1f0c7a93b24d68a0c3f915"; }
@@ -25,6 +29,16 @@ void StatisticalUmeng::SetAppKey(const std::string& key) {
 std::string StatisticalUmeng::GetAppKey() {
   std::lock_guard<std::mutex> lock(g_keyMutex);
   return KeySetting();
+}
+
+void StatisticalUmeng::SetChannel(const std::string& channel) {
+  std::lock_guard<std::mutex> lock(g_keyMutex);
+  ChannelSetting() = channel;
+}
+
+std::string StatisticalUmeng::GetChannel() {
+  std::lock_guard<std::mutex> lock(g_keyMutex);
+  return ChannelSetting();
 }
 
 bool StatisticalUmeng::Init(const std::string& appKey, const std::string& channel) {

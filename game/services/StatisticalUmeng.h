@@ -15,6 +15,10 @@ class StatisticalUmeng {
   static const char* DefaultAppKey();
   static void SetAppKey(const std::string& key);
   static std::string GetAppKey();
+  // The distribution channel the session reports ("GooglePlay" by default).
+  static const char* DefaultChannel() { return "GooglePlay"; }
+  static void SetChannel(const std::string& channel);
+  static std::string GetChannel();
 
   // Schedules the library's per-frame hook and starts the session.
   // False when the library refused the key or channel.

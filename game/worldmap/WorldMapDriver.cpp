@@ -1,5 +1,6 @@
 #include "worldmap/WorldMapDriver.h"
 
+#include "app/SceneTransition.h"
 #include "board/GameState.h"
 #include "common/Singleton.h"
 #include "common/UiDriver.h"
@@ -32,7 +33,8 @@ bool WorldMapDriver::WaitForMap(float frameSeconds, double seconds) {
   engine::Director* director = engine::Director::getInstance();
   const double until = director->getTotalTime() + seconds;
   while (director->getTotalTime() < until) {
-    if (SceneWorldMap* map = RunningMap()) {
+    // Once the cover has opened over it, as a finger would wait.
+    if (SceneWorldMap* map = RunningMap(); map != nullptr && !SceneTransition::IsCovered()) {
       if (!map->GetTouchWorldMap()->GetAvatar().IsMoving()) return true;
     }
     director->mainLoop(frameSeconds);
@@ -79,7 +81,8 @@ bool WorldMapDriver::EnterLevel(const std::string& levelId, float frameSeconds, 
       why = "the level-start window has no start button";
       return false;
     }
-    if (GameState::GetInstance()->Id != levelId || engine::Director::getInstance()->getNextScene() == nullptr) {
+    if (GameState::GetInstance()->Id != levelId ||
+        (engine::Director::getInstance()->getNextScene() == nullptr && !SceneTransition::IsChanging())) {
       why = "the start button did not start level " + levelId + ": " + touch->GetLevelStart().GetMessage();
       return false;
     }

@@ -3,11 +3,15 @@
 #include <memory>
 
 #include "app/SceneNavigator.h"
+#include "app/SceneTransition.h"
 #include "board/ConfiguratorLevelData.h"
 #include "engine/Action.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/LayoutData.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/TextureCache.h"
 #include "outcome/CtrlGameEnd.h"
 #include "outcome/GameEndPresenter.h"
 #include "worldmap/SceneWorldMap.h"
@@ -36,12 +40,18 @@ class MapReturnPresenter : public GameEndPresenter {
 }  // namespace
 
 bool WorldMapSetup::OpenWorldMap() {
-  SceneWorldMap* map = SceneWorldMap::create();
-  if (map == nullptr) {
+  if (!engine::FileUtils::getInstance()->isFileExist(engine::layoutPathFor(SceneWorldMap::kLayoutFile))) {
     engine::logError("worldmap", std::string("the world map could not be built from ") + SceneWorldMap::kLayoutFile);
     return false;
   }
-  engine::Director::getInstance()->replaceScene(map);
+  SceneTransition::TransitByCsb(SceneTransition::kChangeSceneCsb, [](engine::Scene** scene) {
+    // The old scene's pictures are not needed on the map.
+    engine::TextureCache::getInstance()->removeUnusedTextures();
+    SceneWorldMap* map = SceneWorldMap::create();
+    if (map == nullptr)
+      engine::logError("worldmap", std::string("the world map could not be built from ") + SceneWorldMap::kLayoutFile);
+    *scene = map;
+  });
   return true;
 }
 

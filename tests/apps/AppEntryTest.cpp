@@ -1,11 +1,13 @@
 // What the game's entry sets up before the first frame.
-#include "app/AppEntry.h"
+#include "startup/AppEntry.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 
 #include "app/Audio.h"
@@ -72,7 +74,9 @@ TEST_F(AppEntryTest, FixesResolutionFrameRateAndSearchPathsThenRunsTheFirstScene
   EXPECT_FALSE(d->getDrawList().empty());
 }
 
-TEST_F(AppEntryTest, SoundsPauseInTheBackgroundAndResumeInTheForegroundOnlyWithMusicOn) {
+// Effects paused by the background come back with the foreground whatever
+// the music switch says; the music itself only while it is on.
+TEST_F(AppEntryTest, SoundsPauseInTheBackgroundAndEffectsResumeInTheForegroundEvenWithMusicOff) {
   auto& audio = *Singleton<Audio>::GetInstance();
   bool was = audio.GetBgEnabled();
   for (bool music : {true, false}) {
@@ -87,8 +91,9 @@ TEST_F(AppEntryTest, SoundsPauseInTheBackgroundAndResumeInTheForegroundOnlyWithM
       auto calls = rec->calls();
       return std::any_of(calls.begin(), calls.end(), [&](const auto& c) { return c.op == op; });
     };
-    // A sound that plays on whatever the first scene is.
-    ASSERT_NE(engine::AudioEngine::play2d("sounds/music/world_map.wav", true), engine::AudioEngine::INVALID_AUDIO_ID);
+    // A looping effect that plays on whatever the first scene is.
+    const int effect = engine::AudioEngine::play2d("sounds/music/world_map.wav", true);
+    ASSERT_NE(effect, engine::AudioEngine::INVALID_AUDIO_ID);
     rec->clear();
     d->applicationDidEnterBackground();
     EXPECT_FALSE(d->isAnimating());
@@ -96,7 +101,8 @@ TEST_F(AppEntryTest, SoundsPauseInTheBackgroundAndResumeInTheForegroundOnlyWithM
     rec->clear();
     d->applicationWillEnterForeground();
     EXPECT_TRUE(d->isAnimating());
-    EXPECT_EQ(has("resume"), music);
+    EXPECT_TRUE(has("resume"));
+    EXPECT_EQ(engine::AudioEngine::getState(effect), engine::AudioEngine::AudioState::PLAYING);
     QuillmereAppExit();
   }
   audio.SetBgEnabled(was);
@@ -116,9 +122,12 @@ TEST_F(AppEntryTest, ADirectLevelStartFightsWithEveryOwnedRoleAndKeepsTheSavedSe
   options.levelId = "2";
   ASSERT_TRUE(QuillmereAppEntry(options));
   auto* d = engine::Director::getInstance();
+  // The loading thread takes real time: frames until the level stands.
   LyrStage* stage = nullptr;
-  for (int i = 0; i < 600 && stage == nullptr; ++i) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (stage == nullptr && std::chrono::steady_clock::now() < until) {
     d->mainLoop(1.f / 60.f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     stage = InstanceGlobalAccess<LyrStage>::GetInstance();
   }
   ASSERT_NE(stage, nullptr) << "the level scene opened";

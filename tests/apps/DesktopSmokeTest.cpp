@@ -66,7 +66,7 @@ TEST_F(DesktopSmokeTest, WindowRunWritesAScreenshotOfTheWindowsSizeThatShowsSome
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     fs::path shot = dir_ / ("shot_" + std::to_string(c.w) + ".png");
     int status = 0;
-    std::string out = run(env() + "xvfb-run -a -s '-screen 0 1280x1024x24' " + program() + " --level 1 --frames 120 --fast --size " +
+    std::string out = run(env() + "xvfb-run -a -s '-screen 0 1280x1024x24' " + program() + " --level 1 --frames 240 --fast --size " +
                               std::to_string(c.w) + "x" + std::to_string(c.h) + " --screenshot " + shot.string(),
                           &status);
     ASSERT_EQ(status, 0) << out;
@@ -98,7 +98,7 @@ TEST_F(DesktopSmokeTest, ANarrowWindowShowsTheBoardsRightColumnsBetweenBars) {
   fs::path shot = dir_ / "narrow.png";
   int status = 0;
   std::string out = run(env() + "xvfb-run -a -s '-screen 0 1280x1024x24' " + program() +
-                            " --level 1 --frames 60 --fast --size 400x1000 --screenshot " + shot.string(),
+                            " --level 1 --frames 240 --fast --size 400x1000 --screenshot " + shot.string(),
                         &status);
   ASSERT_EQ(status, 0) << out;
   SDL_Surface* loaded = IMG_Load(shot.string().c_str());
@@ -134,12 +134,42 @@ TEST_F(DesktopSmokeTest, HeadlessRunEndsWithTheFrameTimeSummary) {
   EXPECT_TRUE(std::regex_match(last, std::regex(R"(frame: mean \d+\.\d{3}, p99 \d+\.\d{3} of 16\.67 ms)"))) << last;
 }
 
-TEST_F(DesktopSmokeTest, WithoutALevelTheGameOpensOnTheWorldMap) {
-  int status = 0;
-  std::string out = run(env() + program() + " --headless --frames 30 --trace-ui", &status);
-  ASSERT_EQ(status, 0) << out;
-  EXPECT_NE(out.find("ui: open SceneWorldMap"), std::string::npos) << out;
-  EXPECT_EQ(out.find("ui: open SceneGameplay"), std::string::npos) << out;
+// Without a level the game opens on its loading screen. A fresh player then
+// sees the intro (headless, nobody taps: the prompt goes on by itself);
+// --skip-intro and a player who has finished the demo go to the world map.
+// The analytics session is written beside the saves.
+TEST_F(DesktopSmokeTest, WithoutALevelTheLoadingScreenLeadsToTheIntroOrTheWorldMap) {
+  struct Case {
+    const char* name;
+    const char* flags;
+    bool demoDone;
+    const char* next;
+  } cases[] = {
+      {"a first run", "", false, "ui: open AnimatedTitles"},
+      {"a first run without the intro", " --skip-intro", false, "ui: open SceneWorldMap"},
+      {"a later run", "", true, "ui: open SceneWorldMap"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "data");
+    fs::create_directories(dir_ / "data");
+    if (c.demoDone) {
+      std::FILE* f = std::fopen((dir_ / "data" / "defualt_user.txt").c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      std::fputs("<?xml version=\"1.0\"?>\n<Root><UserData FirstRun=\"0\" CurrentLevel=\"1\"/></Root>\n", f);
+      std::fclose(f);
+    }
+    int status = 0;
+    std::string out = run(env() + program() + " --headless --frames 600 --trace-ui" + c.flags, &status);
+    ASSERT_EQ(status, 0) << out;
+    const size_t loading = out.find("ui: open SceneLoading");
+    ASSERT_NE(loading, std::string::npos) << out;
+    const size_t next = out.find(c.next);
+    ASSERT_NE(next, std::string::npos) << out;
+    EXPECT_LT(loading, next) << out;
+    EXPECT_EQ(out.find("ui: open SceneGameplay"), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "analytics.jsonl"));
+  }
 }
 
 TEST_F(DesktopSmokeTest, BadFlagsAreRefusedWithAMessage) {
@@ -220,7 +250,8 @@ TEST_F(DesktopSmokeTest, AFailedStartLeavesCleanly) {
   const std::string leaks = "ASAN_OPTIONS=detect_leaks=1 ";
   for (std::string flags : {std::string("--level NoSuchLevel"), "--level 1 --content " + (dir_ / "content").string()}) {
     int status = 0;
-    std::string out = run(leaks + program() + " --headless --frames 1 " + flags, &status);
+    // The level is known to be missing once the loading has read the tables.
+    std::string out = run(leaks + program() + " --headless --frames 600 " + flags, &status);
     EXPECT_EQ(status, 1) << flags << ": " << out;
     EXPECT_NE(out.find("the game did not start"), std::string::npos) << out;
     EXPECT_EQ(out.find("LeakSanitizer"), std::string::npos) << out;

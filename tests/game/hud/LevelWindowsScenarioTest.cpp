@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/SceneTransition.h"
 #include "app/SceneNavigator.h"
 #include "board/ConfiguratorLevelData.h"
 #include "board/GameState.h"
@@ -76,6 +77,7 @@ class LevelWindowsScenario : public ::testing::Test {
     EntityCache::GetInstance()->Clear();
     RoleCache::GetInstance()->Clear();
     EffectHelper::ClearPools();
+    SceneTransition::Reset();
     engine::Director::getInstance()->reset();
     engine::AutoreleasePool::getInstance()->clear();
     engine::FileUtils::getInstance()->reset();
@@ -93,8 +95,11 @@ class LevelWindowsScenario : public ::testing::Test {
     ASSERT_TRUE(ConfiguratorLevelData::StartLevel("1"));
     for (int i = 0; i < 60 * 20; ++i) {
       Frames(1.f / 60.f);
+      // The new level, once the scene change has opened over it.
       CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
-      if (round != nullptr && round->GetState() == CtrlGameplay::State::WaitingForInput) return;
+      if (round != nullptr && round->GetState() == CtrlGameplay::State::WaitingForInput &&
+          !SceneTransition::IsCovered())
+        return;
     }
     FAIL() << "level 1 never waited for input";
   }
