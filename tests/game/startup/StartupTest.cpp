@@ -33,7 +33,9 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
+#include "gameplay/RoundSimulator.h"
 #include "outcome/CtrlGameEnd.h"
+#include "outcome/GameOutcome.h"
 #include "platform/Analytics.h"
 #include "platform/HostMethods.h"
 #include "player/DaEnergyRecovery.h"
@@ -69,6 +71,8 @@ class Startup : public ::testing::Test {
     // A player's language choice and bulletin from another test must not leak in.
     Singleton<UserDataKv>::GetInstance()->Insert("Language", "");
     Singleton<UserDataKv>::GetInstance()->Insert("ShowUiBulletin2", "");
+    // A process starts as a new player until a profile says otherwise.
+    Singleton<UserData>::GetInstance()->SetFirstRun(true);
     // Where the saves a test writes before the launch go.
     engine::FileUtils::getInstance()->reset();
     engine::FileUtils::getInstance()->setWritablePath(dir_.string());
@@ -435,6 +439,38 @@ TEST_F(Startup, AMissingLayoutIsReportedAndMissingContentStopsWithAMessage) {
   ASSERT_NE(StartupDriver::Loading(), nullptr);
   EXPECT_FALSE(StartupDriver::Loading()->IsWaitingForTap());
   EXPECT_NE(Text("txtInfo").find("Loading stopped: no content"), std::string::npos) << Text("txtInfo");
+}
+
+// The whole first run as the runner plays it: prompt, intro, the demo level
+// played by the bot to its end window, whose exit leads to the map with the
+// player's own heroes back; the next launch goes straight to the map.
+TEST_F(Startup, TheFirstRunPlaysTheDemoToItsEndAndTheNextLaunchGoesToTheMap) {
+  constexpr float kSimFrame = 0.25f;
+  RoundSimulator::SetLevelClosedCheck(GameOutcome::IsLevelClosed);
+  Launch();
+  ASSERT_TRUE(StartupDriver::WaitForStartPrompt(kSimFrame));
+  std::string why;
+  SimRunResult r = RoundSimulator::RunStartedBy([&] { return StartupDriver::TapThroughStart(kSimFrame, why); },
+                                                "greedy", 1, kSimFrame, 3600.0, true, false);
+  RoundSimulator::SetLevelClosedCheck(nullptr);
+  ASSERT_TRUE(r.outcome == "win" || r.outcome == "loss") << r.outcome << " " << r.detail << " " << why;
+  EXPECT_EQ(GameState::GetInstance()->Id, "Demo");
+  EXPECT_FALSE(Singleton<UserData>::GetInstance()->GetFirstRun()) << "the demo's end ends the first run";
+  // The end window's exit, as a finger would.
+  for (int i = 0; i < 400 && !WaitForScene("SceneWorldMap", 1); ++i) {
+    if (engine::Node* exit = UiDriver::Find("btnExit")) UiDriver::TapNode(exit);
+    for (int f = 0; f < 3; ++f) engine::Director::getInstance()->mainLoop(kSimFrame);
+  }
+  ASSERT_TRUE(WaitForScene("SceneWorldMap"));
+  const UserData::RoleMap own = UserData::RolesFromGeneral(Singleton<CfgGeneral>::GetInstance()->OwnedPlayerRoles);
+  EXPECT_EQ(Singleton<UserData>::GetInstance()->GetOwnedRoles().size(), own.size());
+
+  QuillmereAppExit();
+  UiTrace::ClearHistory();
+  LaunchToPrompt();
+  ASSERT_TRUE(StartupDriver::TapThroughStart(kFrame, why)) << why;
+  EXPECT_TRUE(WaitForScene("SceneWorldMap"));
+  EXPECT_FALSE(Opened("AnimatedTitles"));
 }
 
 // The intro counts taps only while it waits for one.
