@@ -11,7 +11,7 @@
 
 #include "board/LyrStage.h"
 #include "board/MapData.h"
-#include "combat/ComAttackResistance.h"
+#include "entity/ComAttackResistance.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "engine/Engine.h"

@@ -1,6 +1,7 @@
 // Level load: the board and the stage of the largest sample level built
-// headless with the game's factories, and a generated 50 x 50 board. The
-// last line gives the sample level's time as a fraction of 100 ms.
+// headless with the game's factories, and generated 50 x 50 and 64 x 64
+// boards (64 x 64 is the largest board a level may have). The last line
+// gives the sample level's time as a fraction of 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -58,13 +59,15 @@ std::string WriteBigBoard(int size) {
       "<layer name=\"&lt;Terrain&gt;\" width=\"" + n + "\" height=\"" + n + "\"><data encoding=\"csv\">" + terrain +
       "</data></layer><layer name=\"&lt;Ground&gt;\" width=\"" + n + "\" height=\"" + n +
       "\"><data encoding=\"csv\">" + ground + "</data></layer></map>";
-  const std::string path = (std::filesystem::temp_directory_path() / "qm_level_load_50.tmx").string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("qm_level_load_" + n + ".tmx")).string();
   std::ofstream(path) << xml;
   return path;
 }
 
 std::string g_level;
 std::string g_bigBoard;
+std::string g_largestBoard;
 
 void BM_SampleLevel(benchmark::State& state) {
   for (auto _ : state) {
@@ -74,9 +77,9 @@ void BM_SampleLevel(benchmark::State& state) {
   }
 }
 
-void BM_Board50(benchmark::State& state) {
+void BuildBoard(benchmark::State& state, const std::string& file) {
   CiLevel level;
-  level.MapFileName = g_bigBoard;
+  level.MapFileName = file;
   for (auto _ : state) {
     auto* scene = engine::create<engine::Scene>();
     auto* layer = engine::create<LyrEliminationBase>();
@@ -89,8 +92,12 @@ void BM_Board50(benchmark::State& state) {
   }
 }
 
+void BM_Board50(benchmark::State& state) { BuildBoard(state, g_bigBoard); }
+void BM_Board64(benchmark::State& state) { BuildBoard(state, g_largestBoard); }
+
 BENCHMARK(BM_SampleLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Board50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Board64)->Unit(benchmark::kMillisecond);
 
 class Capture : public benchmark::ConsoleReporter {
  public:
@@ -110,18 +117,21 @@ int main(int argc, char** argv) {
   auto* files = engine::FileUtils::getInstance();
   files->setContentRoot(std::string(QM_CONTENT_DIR) + "/");
   files->addSearchPath("studio");
+  files->addReadableRoot(std::filesystem::temp_directory_path().string());  // the generated boards
   TableCheck::Run();
   Singleton<UserData>::GetInstance()->SetSelectedRoleNames(
       {"PlayerRoleTiger", "PlayerRoleFrog", "PlayerRoleOwl", "PlayerRoleFox", "PlayerRoleBat"});
   LevelCheck::Prepare();
   g_level = LargestLevel();
   g_bigBoard = WriteBigBoard(50);
+  g_largestBoard = WriteBigBoard(64);
   Capture capture;
   benchmark::RunSpecifiedBenchmarks(&capture);
-  std::printf("level_load: level %s %.2f ms, 50 x 50 board %.2f ms\n", g_level.c_str(), capture.ms["BM_SampleLevel"],
-              capture.ms["BM_Board50"]);
+  std::printf("level_load: level %s %.2f ms, 50 x 50 board %.2f ms, 64 x 64 board %.2f ms\n", g_level.c_str(),
+              capture.ms["BM_SampleLevel"], capture.ms["BM_Board50"], capture.ms["BM_Board64"]);
   std::printf("level_load: %.3f of 100 ms\n", capture.ms["BM_SampleLevel"] / 100.0);
   benchmark::Shutdown();
   std::filesystem::remove(g_bigBoard);
+  std::filesystem::remove(g_largestBoard);
   return 0;
 }

@@ -113,6 +113,16 @@ def shared_sprites():
             lines.append(f'      <node type="Sprite" name="{name}" file="pictures/icons/{name}.png" '
                          f'x="{80 + i * 140}"{scale}/>')
         lines.append("    </node>")
+    # The heroes' forms per grade band and the sketches of the later ones
+    # (pictures by make_growth_content.py), named "<role>_lv<n>[_sketch]".
+    lines.append('    <node type="Node" name="Forms" y="300">')
+    for i, animal in enumerate(ANIMALS):
+        role = "PlayerRole" + animal.capitalize()
+        for n in (1, 2, 3):
+            for suffix in ([""] if n == 1 else ["", "_sketch"]):
+                lines.append(f'      <node type="Sprite" name="{role}_lv{n}{suffix}" '
+                             f'file="pictures/growth/{animal}_lv{n}{suffix}.png" x="{80 + i * 140}" y="{n * 10}"/>')
+    lines.append("    </node>")
     lines += ["  </node>", "</layout>"]
     write("common/components/output_images.layout.xml", "\n".join(lines) + "\n")
 

@@ -29,6 +29,8 @@ EFFECTS = {
     "EffectSkill": [("charge", 36, False)],
     # Flashes where a skill piece is eliminated.
     "eliminatable_go_skill": [("Show", 24, False)],
+    # Swirls over each piece the deadlock reshuffle moves.
+    "sisuo_sn": [("Show", 30, False)],
     # Marks where a beaten enemy stood.
     "tombstone": [("ShowTombstone", 40, False)],
 }
@@ -45,7 +47,8 @@ LINE_CLIPS = [("Empty", 1, False)] + [(f"{c}_{n}", 30, True) for c in COLOURS fo
 EFFECT_PICTURE = {"EffectConnectionLine": "effects/connection_line","AttackResistanceShield": "effects/shield", "EffectBombBlast": "effects/blast",
                   "EffectBombPrompt": "effects/spark", "EffectCollect": "effects/spark", "EffectHit": "effects/hit",
                   "EffectPiece": "effects/spark", "EffectSkill": "effects/blast",
-                  "eliminatable_go_skill": "effects/spark", "tombstone": "effects/tombstone"}
+                  "eliminatable_go_skill": "effects/spark", "sisuo_sn": "effects/spark",
+                  "tombstone": "effects/tombstone"}
 
 
 def picture_of(name):

@@ -292,7 +292,13 @@ def ui_main():
     button("btnSlotMachine", "pictures/world_map/button_menu_purple.png", 500, 90, "Slots")
     x.leaf("Text", "txt", text="", fontSize=20, textColor="#fff0a0ff", hAlign="center", x=55, y=55, visible=False)
     x.close()
-    button("btnLoginAward", "pictures/world_map/button_menu_orange.png", 640, 90, "Daily").close()
+    # The daily reward's entry: its button with a glow behind and a tick once
+    # today's prize is claimed (timeline daily_reward_entry, by make_rewards_ui.py).
+    x.open("Node", "EntryDailyReward", x=640, y=90)
+    x.leaf("Sprite", "Glow", file="pictures/effects/spark.png", scale=2.2, opacity=60, blend="additive")
+    button("btnLoginAward", "pictures/world_map/button_menu_orange.png", 0, 0, "Daily").close()
+    x.leaf("Sprite", "GotMark", file="pictures/world_map/check.png", x=35, y=35, visible=False)
+    x.close()
     button("btnLogin", "pictures/world_map/button_menu_blue.png", 80, 1080, "Share").close()
     button("btnBulletin", "pictures/world_map/button_menu_blue.png", 80, 960, "News", visible=False).close()
     button("btnMoreGames", "pictures/world_map/button_menu_blue.png", 80, 840, "More", visible=False).close()

@@ -24,6 +24,7 @@
 #include "common/UiTrace.h"
 #include "console/AppConsole.h"
 #include "settings/OpenWindow.h"
+#include "worldmap/OpenMapWindow.h"
 #include "hud/LevelWindows.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -48,6 +49,7 @@ extern "C" void onSignal(int) { g_interrupted = true; }
 
 struct Flags {
   std::string level;  // "": the world map
+  std::string scene;  // --scene: a screen instead of the level
   long frames = -1;  // -1: until the window closes
   std::string screenshot;
   bool headless = false;
@@ -66,6 +68,7 @@ void usage(FILE* out) {
   std::fprintf(out,
                "usage: quillmere [options]\n"
                "  --level ID          start in level ID (default: the world map)\n"
+               "  --scene NAME        start on a screen instead: role-growth, role-growth:ROLE (its detail)\n"
                "  --frames N          run N frames, then exit\n"
                "  --screenshot FILE   with --frames: write the last frame as a PNG\n"
                "  --headless          no window; with --frames prints the frame-time summary\n"
@@ -77,7 +80,8 @@ void usage(FILE* out) {
                "  --trace-ui          print each scene and window as it opens (ui: open NAME)\n"
                "  --seed N            seed the game's random numbers (default: the clock, so\n"
                "                      each launch deals a new board; the same N replays it)\n"
-               "  --open WINDOW       open settings, feedback, rating, about or console once started\n"
+               "  --open WINDOW       open settings, feedback, rating, about or console once started;\n"
+               "                      on the world map also dailyreward or slotmachine\n"
                "  --end-level HOW     end the level once it waits for input: win, loss or fail\n"
                "                      (to look at the end windows)\n"
                "  --data-dir DIR      saves and settings (default $XDG_DATA_HOME/quillmere)\n"
@@ -102,6 +106,8 @@ bool parse(int argc, char** argv, Flags& f) {
       std::exit(0);
     } else if (a == "--level") {
       if (!value(f.level)) return false;
+    } else if (a == "--scene") {
+      if (!value(f.scene)) return false;
     } else if (a == "--frames") {
       if (!value(v)) return false;
       char* end = nullptr;
@@ -240,6 +246,15 @@ int main(int argc, char** argv) {
   auto* files = engine::FileUtils::getInstance();
   files->setContentRoot(content);
   files->setWritablePath(flags.dataDir.empty() ? defaultDataDir() : flags.dataDir);
+  // Two games saving into one folder would overwrite each other's progress.
+  engine::DataFolderLock dataLock;
+  {
+    std::string error;
+    if (!dataLock.acquire(files->getWritablePath(), &error)) {
+      std::fprintf(stderr, "quillmere: %s\n", error.c_str());
+      return 1;
+    }
+  }
 
   platform::DesktopHostSettings host;
   host.versionName = QM_VERSION;
@@ -283,8 +298,14 @@ int main(int argc, char** argv) {
   AppOptions app;
   app.levelId = flags.level;
   app.seed = flags.seed;
+  app.scene = flags.scene;
   if (!QuillmereAppEntry(app)) {
     std::fprintf(stderr, "quillmere: the game did not start\n");
+    // The same way out as after a played session, so nothing is left behind.
+    QuillmereAppExit();
+    engine::AudioEngine::setDevice(nullptr);
+    director->setBackend(nullptr);
+    window.reset();
     return 1;
   }
 
@@ -304,7 +325,8 @@ int main(int argc, char** argv) {
     if (g_interrupted || (window && window->shouldQuit())) break;
     if (window && !flags.screenshot.empty() && frame == flags.frames - 1) window->requestScreenshot(flags.screenshot);
     // A few frames in, once the first scene has settled.
-    if (frame == 3 && !flags.openWindow.empty() && !OpenSideWindow(flags.openWindow))
+    if (frame == 3 && !flags.openWindow.empty() && !OpenSideWindow(flags.openWindow) &&
+        !OpenMapWindow(flags.openWindow))
       std::fprintf(stderr, "quillmere: --open: no window \"%s\"\n", flags.openWindow.c_str());
     if (!flags.endLevel.empty() && LevelWindows::ForceEnd(flags.endLevel)) flags.endLevel.clear();
     auto start = Clock::now();

@@ -17,7 +17,10 @@
 // A campaign plays "1", "2", ... on one profile, as a player advances, and
 // stops at the first level it cannot win in K tries. With --ui it enters
 // every level as a player does: a tap on its node on the world map, then on
-// the start button, and the level's end brings it back to the map.
+// the start button, and the level's end brings it back to the map. With
+// --upgrade it spends the growth materials after each win on the hero of
+// the colour the next level needs most, and each level's line shows the
+// grades.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -54,6 +57,7 @@
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "gameplay/RoundSimulator.h"
+#include "growth/UpgradeAdvisor.h"
 #include "outcome/CtrlGameEnd.h"
 #include "outcome/GameOutcome.h"
 #include "player/UserData.h"
@@ -72,6 +76,7 @@ struct Options {
   bool campaign = false;
   bool buySteps = false;
   bool ui = false;  // the world map, its windows and the lottery, as a player
+  bool upgrade = false;
   bool traceRounds = false;  // one line per round: board hash, hit points, steps, verdict
   long attempts = 3;
   long jobs = 1;
@@ -88,7 +93,7 @@ int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
             << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--trace-rounds] [--frame SECONDS] [--jobs N] [--shard K/N]\n"
             << "       quillmere-sim [--json] --merge FILE...\n"
-            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--trace-ui]\n";
+            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--upgrade] [--trace-ui]\n";
   return 2;
 }
 
@@ -596,6 +601,15 @@ SimRunResult RunThroughMap(const std::string& level, const Options& o, long seed
   return r;
 }
 
+// The way a player goes on after a win: the level the win made current,
+// or the next number when that level had been passed already.
+bool NextLevel(const std::string& level, std::string& next) {
+  const UserData* profile = Singleton<UserData>::GetInstance();
+  next = profile->GetCurrentLevel();
+  if (next == level || profile->GetPassedLevels().count(next) != 0) return CtrlGameEnd::NextLevelId(level, next);
+  return true;
+}
+
 int RunCampaign(const Options& o) {
   if (o.ui) {
     if (!WorldMapSetup::OpenWorldMap() || !WorldMapDriver::WaitForMap(o.frame)) {
@@ -603,7 +617,6 @@ int RunCampaign(const Options& o) {
       return 1;
     }
   }
-  UserData* profile = Singleton<UserData>::GetInstance();
   std::string level = "1";
   std::string reached;
   long run = 0;
@@ -623,17 +636,22 @@ int RunCampaign(const Options& o) {
       if (r.outcome == "softlock") ++softLocks;
       if (r.outcome == "win") std::cout << ", rewards " << Rewards();
       if (!r.detail.empty()) std::cout << " (" << r.detail << ")";
+      if (o.upgrade && r.outcome == "win") {
+        // Between levels, on the hero the next level needs most.
+        std::string next;
+        const CiLevel* row = NextLevel(level, next) ? TableLevel::GetInstance()->Find(next) : nullptr;
+        const std::string hero = row != nullptr ? UpgradeAdvisor::MostUsefulRole(*row) : std::string();
+        const int gained = hero.empty() ? 0 : UpgradeAdvisor::SpendOn(hero);
+        if (gained > 0) std::cout << ", upgraded " << hero << " +" << gained;
+      }
+      if (o.upgrade) std::cout << ", grades " << UpgradeAdvisor::GradesText();
       std::cout << "\n";
       if (r.outcome == "softlock" || r.outcome == "error") failed = true;
       won = r.outcome == "win";
     }
     if (!won) break;
-    // The way a player goes on: the level the win made current, or the
-    // next number when that level had been passed already.
-    std::string next = profile->GetCurrentLevel();
-    if (next == level || profile->GetPassedLevels().count(next) != 0) {
-      if (!CtrlGameEnd::NextLevelId(level, next)) break;
-    }
+    std::string next;
+    if (!NextLevel(level, next)) break;
     level = next;
     if (TableLevel::GetInstance()->Find(level) == nullptr) {
       std::cout << "campaign: every level won\n";
@@ -644,6 +662,13 @@ int RunCampaign(const Options& o) {
   std::cout << "summary: runs " << run << ", wins " << wins << ", soft locks " << softLocks << StatsText(totals)
             << "\n";
   return failed ? 1 : 0;
+}
+// The game's own way out, then the scratch profile goes.
+void Shutdown(const std::filesystem::path& dir) {
+  engine::setLogSink(nullptr);
+  RoundSimulator::Shutdown();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 }  // namespace
 
@@ -708,6 +733,8 @@ int main(int argc, char** argv) {
       if (!value(v) || !ParseLong(v, o.attempts) || o.attempts < 1) return Usage("--attempts needs a positive number");
     } else if (a == "--buy-steps") {
       o.buySteps = true;
+    } else if (a == "--upgrade") {
+      o.upgrade = true;
     } else if (a == "--json") {
       o.json = true;
     } else if (a == "--trace-rounds") {
@@ -731,6 +758,7 @@ int main(int argc, char** argv) {
     return Merge(o);
   }
   if (o.level.empty() && !o.campaign) return Usage("--level is required");
+  if (o.upgrade && !o.campaign) return Usage("--upgrade goes with --campaign");
   if (o.campaign && (o.jobs > 1 || o.shards > 1)) return Usage("a campaign plays on one profile: no --jobs or --shard");
   if (o.ui && !o.campaign) return Usage("--ui plays the campaign (--campaign)");
 
@@ -785,7 +813,7 @@ int main(int argc, char** argv) {
   // Nothing in the throw-away profile is worth a disk flush.
   if (!RoundSimulator::PrepareGame(o.content, dir.string(), error, false)) {
     std::cerr << "quillmere-sim: " << error << "\n";
-    std::filesystem::remove_all(dir, ec);
+    Shutdown(dir);
     return 1;
   }
   // The map first, so the end windows' exits can lead back to it.
@@ -801,8 +829,8 @@ int main(int argc, char** argv) {
     for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
     std::cout.flush();
     std::cerr.flush();
-    std::filesystem::remove_all(dir, ec);
-    std::_Exit(code);
+    Shutdown(dir);
+    return code;
   }
 
   // Every run starts from the profile as it is now.
@@ -843,7 +871,6 @@ int main(int argc, char** argv) {
   }
   std::cout.flush();
   std::cerr.flush();
-  std::filesystem::remove_all(dir, ec);
-  // Leave without running the game's static teardown: the process is done.
-  std::_Exit(total.softLocks > 0 || total.errors > 0 ? 1 : 0);
+  Shutdown(dir);
+  return total.softLocks > 0 || total.errors > 0 ? 1 : 0;
 }

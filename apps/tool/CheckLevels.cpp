@@ -30,8 +30,9 @@ void CheckLevels(CheckReport& report) {
     std::set<std::string> seen;
     for (const std::string& e : r.errors)
       if (seen.insert(e).second) report.Error(where, e);
+    // A picture the level draws that is not there shows as a placeholder.
     for (const std::string& p : r.pending)
-      if (seen.insert(p).second) report.Pending(where, p);
+      if (seen.insert(p).second) report.Error(where, p);
     if (r.built && r.waves == 0) report.Error(where, "the stage has no enemy");
   }
 }

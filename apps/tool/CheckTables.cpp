@@ -9,7 +9,9 @@ void checkTables(CheckReport& report) {
   report.tables += tables.tables;
   report.rows += tables.rows;
   for (auto& [file, message] : tables.errors) report.Error(file, message);
-  for (auto& [file, message] : tables.pending) report.Pending(file, "named by " + message);
+  // The sample game is complete: a file a table names and the game would
+  // miss (a picture drawn as a placeholder, a silent sound) is an error.
+  for (auto& [file, message] : tables.pending) report.Error(file, "missing, named by " + message);
 }
 
 QM_CONTENT_CHECK("10-tables", checkTables);

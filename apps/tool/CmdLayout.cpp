@@ -55,8 +55,38 @@ int runLayout(const std::vector<std::string>& args) {
   return 0;
 }
 
+// Every file a layout node names (pictures, nested layouts, particles) must
+// be there; the engine resolves them through the search paths.
+void CheckLayoutFiles(CheckReport& report, const std::string& rel, const engine::LayoutNodeDesc& node) {
+  static const char* const kFileAttributes[] = {"file", "normal", "pressed", "disabled", "background", "plist"};
+  auto* files = engine::FileUtils::getInstance();
+  for (const char* attr : kFileAttributes) {
+    const std::string* value = node.find(attr);
+    if (value == nullptr || value->empty()) continue;
+    std::string path = *value;
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".csb") == 0) path = engine::layoutPathFor(path);
+    if (!engine::FileUtils::isContentName(*value))
+      report.Error(rel, "line " + std::to_string(node.line) + ": " + attr + " \"" + *value +
+                            "\" leads outside the content folder");
+    else if (!files->isFileExist(path))
+      report.Error(rel, "line " + std::to_string(node.line) + ": " + attr + " " + *value + " is missing");
+  }
+  for (const auto& child : node.children) CheckLayoutFiles(report, rel, child);
+}
+
+// A picture an armature or skeleton description names, resolved against it.
+void CheckPicture(CheckReport& report, const std::string& rel, const std::string& what, const std::string& path) {
+  if (path.empty()) return;
+  auto* files = engine::FileUtils::getInstance();
+  if (!files->isAllowedPath(path))
+    report.Error(rel, what + " picture leads outside the content folder");
+  else if (!files->isFileExist(path))
+    report.Error(rel, what + " picture " +
+                          std::filesystem::path(path).lexically_relative(report.contentDir).string() + " is missing");
+}
+
 // Every layout, armature and skeleton description under the content folder
-// must parse.
+// must parse, and the pictures it names must be there.
 void checkDescriptions(CheckReport& report) {
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(report.contentDir, ec);
@@ -79,12 +109,23 @@ void checkDescriptions(CheckReport& report) {
     if (layout) {
       engine::LayoutDesc desc;
       ok = engine::parseLayout(text, desc, error);
+      if (ok) CheckLayoutFiles(report, rel, desc.root);
     } else if (armature) {
       std::vector<engine::ArmatureData> list;
       ok = engine::parseArmatureFile(text, dir, list, error);
+      for (const auto& a : list) {
+        CheckPicture(report, rel, "armature \"" + a.name + "\"", a.image);
+        for (const auto& m : a.movements)
+          for (const auto& frame : m.frames)
+            CheckPicture(report, rel, "armature \"" + a.name + "\" movement \"" + m.name + "\" frame", frame);
+      }
     } else {
       engine::SkeletonData data;
       ok = engine::parseSkeletonFile(text, dir, data, error);
+      if (ok) {
+        CheckPicture(report, rel, "skeleton", data.image);
+        for (const auto& skin : data.skins) CheckPicture(report, rel, "skin \"" + skin.name + "\"", skin.image);
+      }
     }
     if (!ok) report.Error(rel, error);
   }

@@ -2,9 +2,11 @@
 // content author can check a level without starting the game.
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "ToolCommand.h"
+#include "engine/FileUtils.h"
 #include "engine/TMXParser.h"
 #include "engine/TMXTiledMap.h"
 
@@ -75,6 +77,39 @@ int runMap(const std::vector<std::string>& args) {
   return 0;
 }
 
+// What a map names must be there: each tileset's picture (a missing one turns
+// the layer into placeholders), and each tile number of a layer must belong
+// to a tileset and lie within its tiles.
+void CheckMapContents(CheckReport& report, const std::string& rel, const engine::TMXMapInfo& map) {
+  auto* files = engine::FileUtils::getInstance();
+  for (const auto& ts : map.tilesets) {
+    if (ts.imageSource.empty()) continue;
+    if (!files->isAllowedPath(ts.imageSource))
+      report.Error(rel, "tileset \"" + ts.name + "\" image leads outside the content folder");
+    else if (!files->isFileExist(ts.imageSource))
+      report.Error(rel, "tileset \"" + ts.name + "\" image " +
+                            std::filesystem::path(ts.imageSource).lexically_relative(report.contentDir).string() +
+                            " is missing");
+  }
+  for (const auto& layer : map.layers) {
+    std::set<uint32_t> reported;
+    for (uint32_t raw : layer.gids) {
+      const uint32_t gid = engine::tmxStripFlags(raw);
+      if (gid == 0 || reported.count(gid)) continue;
+      const engine::TMXTilesetInfo* ts = map.tilesetForGid(gid);
+      // Without a tile count the tileset's extent is unknown: only tiles
+      // beyond every tileset can be told wrong.
+      const bool inside = ts != nullptr && (ts->tileCount <= 0 || gid < ts->firstGid + static_cast<uint32_t>(ts->tileCount));
+      if (inside) continue;
+      reported.insert(gid);
+      report.Error(rel, "layer \"" + layer.name + "\" uses tile number " + std::to_string(gid) +
+                            (ts == nullptr ? ", which belongs to no tileset"
+                                           : ", beyond the " + std::to_string(ts->tileCount) + " tiles of tileset \"" +
+                                                 ts->name + "\""));
+    }
+  }
+}
+
 // Every Tiled map under the content folder must load as the engine loads it.
 void checkMaps(CheckReport& report) {
   std::error_code ec;
@@ -84,7 +119,11 @@ void checkMaps(CheckReport& report) {
     engine::TMXMapInfo map;
     std::string error;
     std::string rel = std::filesystem::relative(it->path(), report.contentDir).string();
-    if (!engine::loadTMXFile(it->path().string(), map, &error)) report.Error(rel, error);
+    if (!engine::loadTMXFile(it->path().string(), map, &error)) {
+      report.Error(rel, error);
+      continue;
+    }
+    CheckMapContents(report, rel, map);
   }
 }
 

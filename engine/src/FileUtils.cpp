@@ -1,6 +1,7 @@
 #include "engine/FileUtils.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,6 +28,23 @@ std::string withSlash(std::string dir) {
   return dir;
 }
 
+// An absolute folder in its plain form ("a/./b/../c" -> "/cwd/a/c/"), so a
+// relative root given on the command line resolves once, against the
+// working directory of the moment it is set, and never a second time.
+std::string absoluteDir(const std::string& dir) {
+  if (dir.empty()) return "";
+  std::error_code ec;
+  fs::path p = fs::absolute(dir, ec);
+  if (ec) p = dir;
+  return withSlash(p.lexically_normal().string());
+}
+
+std::string normalPath(const std::string& path) { return fs::path(path).lexically_normal().string(); }
+
+bool within(const std::string& path, const std::string& dir) {
+  return !dir.empty() && path.size() >= dir.size() && path.compare(0, dir.size(), dir) == 0;
+}
+
 bool regularFile(const std::string& p) {
   std::error_code ec;
   return fs::is_regular_file(p, ec);
@@ -41,7 +59,7 @@ FileUtils* FileUtils::getInstance() {
 
 void FileUtils::setContentRoot(const std::string& dir) {
   std::unique_lock lock(mutex_);
-  contentRoot_ = withSlash(dir);
+  contentRoot_ = absoluteDir(dir);
   generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -52,7 +70,7 @@ std::string FileUtils::getContentRoot() const {
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
   std::unique_lock lock(mutex_);
-  std::string p = withSlash(path);
+  std::string p = isAbsolute(path) ? absoluteDir(path) : withSlash(path);
   for (auto& existing : searchPaths_)
     if (existing == p) return;
   if (front)
@@ -65,13 +83,42 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
   std::unique_lock lock(mutex_);
   searchPaths_.clear();
-  for (auto& p : paths) searchPaths_.push_back(withSlash(p));
+  for (auto& p : paths) searchPaths_.push_back(isAbsolute(p) ? absoluteDir(p) : withSlash(p));
   generation_.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::vector<std::string> FileUtils::getSearchPaths() const {
   std::shared_lock lock(mutex_);
   return searchPaths_;
+}
+
+bool FileUtils::allowedLocked(const std::string& path) const {
+  // Without a content root nothing is confined (tools and tests that read
+  // files by their own paths).
+  if (contentRoot_.empty()) return true;
+  if (within(path, contentRoot_) || within(path, writablePath_)) return true;
+  for (auto& sp : searchPaths_)
+    if (isAbsolute(sp) && within(path, sp)) return true;
+  for (auto& extra : extraRoots_)
+    if (within(path, extra)) return true;
+  return false;
+}
+
+bool FileUtils::isAllowedPath(const std::string& path) const {
+  std::shared_lock lock(mutex_);
+  return allowedLocked(isAbsolute(path) ? normalPath(path) : normalPath(contentRoot_ + path));
+}
+
+void FileUtils::addReadableRoot(const std::string& dir) {
+  std::unique_lock lock(mutex_);
+  extraRoots_.push_back(absoluteDir(dir));
+  generation_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+bool FileUtils::isContentName(const std::string& name) {
+  if (name.empty() || isAbsolute(name) || name.find('\0') != std::string::npos) return false;
+  fs::path normal = fs::path(name).lexically_normal();
+  return normal.empty() || *normal.begin() != "..";
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
@@ -93,15 +140,34 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 std::string FileUtils::resolvePath(const std::string& name) const {
-  if (name.empty()) return "";
-  if (isAbsolute(name)) return regularFile(name) ? name : "";
-  std::shared_lock lock(mutex_);
-  for (auto& sp : searchPaths_) {
-    std::string candidate = isAbsolute(sp) ? sp + name : contentRoot_ + sp + name;
-    if (regularFile(candidate)) return candidate;
+  if (name.empty() || name.find('\0') != std::string::npos) return "";
+  std::string refused;
+  {
+    std::shared_lock lock(mutex_);
+    if (isAbsolute(name)) {
+      std::string candidate = normalPath(name);
+      if (allowedLocked(candidate)) return regularFile(candidate) ? candidate : "";
+      refused = candidate;
+    } else {
+      for (auto& sp : searchPaths_) {
+        std::string candidate = normalPath(isAbsolute(sp) ? sp + name : contentRoot_ + sp + name);
+        if (!allowedLocked(candidate)) {
+          refused = candidate;
+          continue;
+        }
+        if (regularFile(candidate)) return isAbsolute(candidate) ? candidate : fs::absolute(candidate).string();
+      }
+      std::string candidate = normalPath(contentRoot_ + name);
+      if (allowedLocked(candidate)) {
+        if (regularFile(candidate)) return isAbsolute(candidate) ? candidate : fs::absolute(candidate).string();
+        return "";
+      }
+      refused = candidate;
+    }
   }
-  std::string candidate = contentRoot_ + name;
-  if (regularFile(candidate)) return isAbsolute(candidate) ? candidate : fs::absolute(candidate).string();
+  // Names come from tables and maps: one that leads out of the content
+  // folder is a data error, and nothing is opened there.
+  if (!refused.empty()) logError("data", "\"" + name + "\" leads outside the content folder; not opened");
   return "";
 }
 
@@ -109,13 +175,17 @@ bool FileUtils::isFileExist(const std::string& name) const { return !fullPathFor
 
 bool FileUtils::isDirectoryExist(const std::string& name) const {
   std::error_code ec;
-  if (isAbsolute(name)) return fs::is_directory(name, ec);
   std::shared_lock lock(mutex_);
-  for (auto& sp : searchPaths_) {
-    std::string candidate = isAbsolute(sp) ? sp + name : contentRoot_ + sp + name;
-    if (fs::is_directory(candidate, ec)) return true;
+  if (isAbsolute(name)) {
+    std::string candidate = normalPath(name);
+    return allowedLocked(withSlash(candidate)) && fs::is_directory(candidate, ec);
   }
-  return fs::is_directory(contentRoot_ + name, ec);
+  for (auto& sp : searchPaths_) {
+    std::string candidate = normalPath(isAbsolute(sp) ? sp + name : contentRoot_ + sp + name);
+    if (allowedLocked(withSlash(candidate)) && fs::is_directory(candidate, ec)) return true;
+  }
+  std::string candidate = normalPath(contentRoot_ + name);
+  return allowedLocked(withSlash(candidate)) && fs::is_directory(candidate, ec);
 }
 
 bool FileUtils::readFile(const std::string& name, std::string& out) const {
@@ -145,7 +215,7 @@ std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
-  std::string p = withSlash(dir);
+  std::string p = absoluteDir(dir);
   std::error_code ec;
   if (!p.empty()) fs::create_directories(p, ec);
   if (ec) logError("file", "cannot create writable directory " + p + ": " + ec.message());
@@ -171,6 +241,7 @@ void FileUtils::reset() {
   std::unique_lock lock(mutex_);
   contentRoot_.clear();
   searchPaths_.clear();
+  extraRoots_.clear();
   writablePath_.clear();
   generation_.fetch_add(1, std::memory_order_acq_rel);
 }
@@ -180,17 +251,31 @@ void setAtomicWriteFailAfter(long long bytes) { g_failAfter.store(bytes); }
 uint64_t atomicWriteFlushCount() { return g_flushes.load(); }
 
 bool writeFileAtomic(const std::string& path, std::string_view data) {
-  const std::string tmp = path + ".tmp";
+  std::string tmp;
   auto fail = [&](const std::string& what, int fd) {
     std::string reason = errno ? std::strerror(errno) : "injected fault";
     if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
+    if (!tmp.empty()) ::unlink(tmp.c_str());
     logError("file", "cannot write " + path + " (" + what + "): " + reason);
     return false;
   };
-  errno = 0;
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("open", -1);
+  // A fresh name per write, created exclusively and never followed as a
+  // link: whatever another process or a planted symlink holds under a temp
+  // name, this write neither shares it nor writes through it.
+  static std::atomic<unsigned long> counter{0};
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter.fetch_add(1));
+    errno = 0;
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    const int saved = errno;
+    tmp.clear();  // not ours: never remove it
+    errno = saved;
+    return fail("open", -1);
+  }
 
   const long long failAfter = g_failAfter.load();
   size_t limit = data.size();
@@ -221,6 +306,7 @@ bool writeFileAtomic(const std::string& path, std::string_view data) {
   if (!durable) ::unlink(path.c_str());
   if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("rename", -1);
 
+  tmp.clear();
   // Make the rename itself durable.
   if (!durable) return true;
   std::string dir = fs::path(path).parent_path().string();
@@ -231,6 +317,39 @@ bool writeFileAtomic(const std::string& path, std::string_view data) {
     ::close(dfd);
   }
   return true;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+DataFolderLock::~DataFolderLock() { release(); }
+
+bool DataFolderLock::acquire(const std::string& dir, std::string* error) {
+  release();
+  std::string path = withSlash(dir) + kDataFolderLockName;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int saved = errno;
+    ::close(fd);
+    if (error)
+      *error = saved == EWOULDBLOCK ? "the data folder " + dir + " is in use by another game process"
+                                    : "cannot lock " + path + ": " + std::strerror(saved);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void DataFolderLock::release() {
+  if (fd_ < 0) return;
+  ::flock(fd_, LOCK_UN);
+  ::close(fd_);
+  fd_ = -1;
 }
 
 }  // namespace engine

@@ -50,6 +50,11 @@ std::atomic<uint64_t> g_graphVersion{0};
 }  // namespace
 
 uint64_t Node::graphVersion() { return g_graphVersion.load(std::memory_order_relaxed); }
+
+namespace {
+std::atomic<uint64_t> g_detachVersion{0};
+}
+uint64_t Node::detachVersion() { return g_detachVersion.load(std::memory_order_relaxed); }
 void Node::graphChanged() { g_graphVersion.fetch_add(1, std::memory_order_relaxed); }
 
 Node::Node() = default;
@@ -59,6 +64,7 @@ Node::~Node() {
     child->parent_ = nullptr;
     child->release();
   }
+  if (!children_.empty()) g_detachVersion.fetch_add(1, std::memory_order_relaxed);
   children_.clear();
   Director* d = Director::getInstance();
   d->getActionManager()->forgetTarget(this);
@@ -194,6 +200,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     children_.erase(it);
     childrenChanged(child);
     child->parent_ = nullptr;
+    g_detachVersion.fetch_add(1, std::memory_order_relaxed);
     child->release();  // the parent's reference
   }
   child->release();

@@ -16,6 +16,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "player/UserData.h"
+#include "growth/SceneRoleGrowth.h"
 
 namespace {
 
@@ -36,11 +37,41 @@ bool StartLevelDirectly(const std::string& levelId) {
   // A start the energy refuses still opens the level the player asked
   // for on the command line, without spending anything.
   if (!ConfiguratorLevelData::ConfigLevel(levelId)) {
-    engine::logError("app", "there is no level " + levelId);
+    engine::logError("app", "level " + levelId + " cannot be started (there is no such level, or its data is wrong)");
     return false;
   }
   engine::logInfo("app", "not enough energy for level " + levelId + "; starting it without spending");
   LevelSceneLauncher::Launch(levelId);
+  return true;
+}
+
+// Loads as for a level, then opens a named screen: "role-growth", or
+// "role-growth:<role id>" with that role's detail window open. False for a
+// name no screen has.
+bool StartScene(const std::string& name) {
+  const std::string kGrowth = "role-growth";
+  if (name.compare(0, kGrowth.size(), kGrowth) != 0 ||
+      (name.size() > kGrowth.size() && name[kGrowth.size()] != ':')) {
+    engine::logError("app", "there is no screen \"" + name + "\" (known: role-growth, role-growth:ROLE)");
+    return false;
+  }
+  std::string error;
+  if (!GameStartup::LoadForLevels(error)) {
+    engine::logError("app", error);
+    return false;
+  }
+  SceneRoleGrowth* scene = SceneRoleGrowth::create();
+  if (scene == nullptr) return false;
+  engine::Director::getInstance()->replaceSceneNow(scene);
+  if (name.size() > kGrowth.size()) {
+    // As a finger would: once the scene has run its first frames.
+    const std::string role = name.substr(kGrowth.size() + 1);
+    scene->scheduleOnce(
+        [scene, role](float) {
+          if (!scene->GetImpl()->OpenRole(role)) engine::logError("app", "the growth scene has no role " + role);
+        },
+        0.1f, "OpenRole");
+  }
   return true;
 }
 
@@ -90,6 +121,7 @@ bool QuillmereAppEntry(const AppOptions& options) {
                                                         engine::AudioEngine::resumeAll();
                                                     });
 
+  if (!options.scene.empty()) return StartScene(options.scene);
   if (!options.levelId.empty()) return StartLevelDirectly(options.levelId);
   return OpenHome();
 }

@@ -11,6 +11,9 @@ struct AppOptions {
   // The game's random generator is seeded with this; unset, it is seeded
   // from the clock, so each launch deals a different board.
   std::optional<long> seed;
+  // Opens this screen instead of a level or the map (screenshots, checks):
+  // "role-growth". "" = the level or the map.
+  std::string scene;
 };
 
 // Seeds the random generator once, fixes the frame interval and the design

@@ -10,7 +10,9 @@
 #include "engine/FileUtils.h"
 #include "entity/EntitySound.h"
 #include "hud/LevelWindows.h"
+#include "growth/SceneRoleGrowth.h"
 #include "outcome/GameOutcome.h"
+#include "services/UiLanguage.h"
 #include "player/PlayerSupport.h"
 #include "player/UserData.h"
 
@@ -21,7 +23,8 @@ bool GameStartup::LoadForLevels(std::string& error) {
     return false;
   }
   Singleton<ConfigLoader>::GetInstance()->Load();
-  Singleton<Multilanguage>::GetInstance()->LoadFromExcelXml("language/language.xml");
+  Multilanguage* texts = Singleton<Multilanguage>::GetInstance();
+  texts->LoadFromExcelXml("language/language.xml");
   TileForm::GetInstance()->Load("tile_forms/forms.tmx");
 
   Audio* audio = Singleton<Audio>::GetInstance();
@@ -31,6 +34,9 @@ bool GameStartup::LoadForLevels(std::string& error) {
   UserData* user = Singleton<UserData>::GetInstance();
   user->ApplyStartValues(PlayerSupport::General());
   user->Load();
+  // The player's choice, else the device's language, else the workbook's
+  // first: layouts' texts are never blanked by a missing choice.
+  UiLanguage::EnsureChosen();
   // A fresh profile's team is every role it owns.
   if (user->GetSelectedRoleNames().empty()) {
     UserData::IdSet names;
@@ -43,5 +49,7 @@ bool GameStartup::LoadForLevels(std::string& error) {
   GameOutcome::InstallLauncher();
   // With the HUD, the end-of-level windows and the lottery.
   LevelWindows::Install();
+  // The map menu's role button opens the growth scene through the navigator.
+  SceneRoleGrowth::Install();
   return true;
 }

@@ -25,6 +25,12 @@ bool SceneNavigator::GoToLottery() const {
   return true;
 }
 
+bool SceneNavigator::GoToRoleGrowth() const {
+  if (!toRoleGrowth) return false;
+  toRoleGrowth();
+  return true;
+}
+
 bool SceneNavigator::GoToLevel(const std::string& levelId) const {
   if (!toLevel) return false;
   toLevel(levelId);

@@ -13,6 +13,8 @@ struct SceneNavigator {
 
   std::function<void()> toWorldMap;
   std::function<void()> toLottery;
+  // The role-growth scene (the map menu's role button).
+  std::function<void()> toRoleGrowth;
   // Replays or enters a level through the normal level start.
   std::function<void(const std::string& levelId)> toLevel;
 
@@ -23,5 +25,6 @@ struct SceneNavigator {
 
   bool GoToWorldMap() const;
   bool GoToLottery() const;
+  bool GoToRoleGrowth() const;
   bool GoToLevel(const std::string& levelId) const;
 };

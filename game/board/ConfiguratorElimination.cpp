@@ -10,6 +10,7 @@
 #include "board/LyrEliminationBase.h"
 #include "board/MapData.h"
 #include "board/MapInfoHelper.h"
+#include "board/MapSizeLimit.h"
 #include "board/OrthoTileMapHelper.h"
 #include "common/GameRandom.h"
 #include "common/InformationBox.h"
@@ -44,23 +45,27 @@ constexpr int kFirstIndicatorRow = 12;  // the upper rows are off the visible bo
 constexpr int kIndicatorZ = 20000;
 
 // Indicators live for the whole process and are reused by every level: one
-// is free again as soon as it has left its container.
+// is free again as soon as it has left its container. A board build takes
+// the free ones found once at its start, then makes new ones, so building
+// stays linear in the board's cells.
 struct IndicatorPool {
   std::vector<engine::RefPtr<Entity>> nodes;
-  size_t next = 0;  // where the search resumes: a board takes them in a row
+  std::vector<Entity*> free;  // found by the last Collect, taken from the back
+
+  void Collect() {
+    free.clear();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+      if ((*it)->getParent() == nullptr) free.push_back(it->get());
+  }
 
   Entity* Get() {
-    const size_t n = nodes.size();
-    for (size_t k = 0; k < n; ++k) {
-      const size_t i = (next + k) % n;
-      if (nodes[i]->getParent() == nullptr) {
-        next = i + 1;
-        return nodes[i].get();
-      }
+    while (!free.empty()) {
+      Entity* e = free.back();
+      free.pop_back();
+      if (e->getParent() == nullptr) return e;
     }
     Entity* made = Make();
     if (made != nullptr) nodes.emplace_back(made);
-    next = nodes.size();
     return made;
   }
 
@@ -153,6 +158,14 @@ void ConfiguratorElimination::SetLayerGame(LyrEliminationBase* layer) { impl_->l
 
 bool ConfiguratorElimination::Configure(const CiLevel* level) {
   if (impl_->layer == nullptr || level == nullptr) return false;
+  int width = 0, height = 0;
+  if (MapSizeLimit::ReadSize(level->MapFileName, width, height)) {
+    const std::string problem = MapSizeLimit::BoardProblem(level->MapFileName, width, height);
+    if (!problem.empty()) {
+      InformationBox::Show(problem);
+      return false;
+    }
+  }
   engine::TMXTiledMap* map = LoadTileMap(level->MapFileName);
   if (map == nullptr) return false;
   SetTileMapPosition(map, level->MapPosition.x, level->MapPosition.y);
@@ -248,6 +261,7 @@ void ConfiguratorElimination::CreateExplosionIndications() {
   const float half = map->getTileSize().width * 0.5f;
   const float visibleWidth = engine::Director::getInstance()->getVisibleSize().width;
   engine::Node* ground = impl_->layer->GetGroundContainer();
+  Indicators().Collect();
   for (int y = kFirstIndicatorRow; y < data->GetHeight(); ++y)
     for (int x = 0; x < data->GetWidth(); ++x) {
       const engine::Vec2 world = MapInfoHelper::GetPositionInWorld(CellVec(x, y));

@@ -7,6 +7,7 @@
 
 #include "board/EnemyCombatSetup.h"
 #include "board/LyrStage.h"
+#include "board/MapSizeLimit.h"
 #include "board/Parallax.h"
 #include "board/Viewport.h"
 #include "common/InformationBox.h"
@@ -101,6 +102,14 @@ struct ConfiguratorStage::Impl {
   }
 
   bool LoadTileMap(const CiLevel* level) {
+    int width = 0, height = 0;
+    if (MapSizeLimit::ReadSize(level->SceneMapFileName, width, height)) {
+      const std::string problem = MapSizeLimit::StageProblem(level->SceneMapFileName, width, height);
+      if (!problem.empty()) {
+        InformationBox::Show(problem);
+        return false;
+      }
+    }
     tileMap = engine::TMXTiledMap::create(level->SceneMapFileName);
     if (tileMap == nullptr) {
       InformationBox::Show("找不到舞台地图：" + level->SceneMapFileName);

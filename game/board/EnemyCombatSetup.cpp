@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "combat/ComAttackResistance.h"
-#include "combat/ComGrade.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComAttackResistance.h"
+#include "entity/ComGrade.h"
+#include "entity/ComSkillable.h"
 #include "data/StringHelper.h"
 #include "entity/Entity.h"
 

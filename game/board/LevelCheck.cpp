@@ -12,6 +12,9 @@
 #include "board/LyrStage.h"
 #include "board/MapData.h"
 #include "board/Viewport.h"
+#include "common/InformationBox.h"
+#include "common/Singleton.h"
+#include "data/CfgGeneral.h"
 #include "data/KeyValueGroupParser.h"
 #include "data/TableArmatureLoadInfo.h"
 #include "data/TableLevel.h"
@@ -109,7 +112,17 @@ LevelCheckResult LevelCheck::Build(const std::string& levelId) {
     boardBuilder.SetLayerGame(board);
     const bool boardBuilt = boardBuilder.Configure(level);
     r.built = stageBuilt && boardBuilt;
-    if (board->GetTileMap() != nullptr) CollectBoard(r, board->GetTileMap());
+    if (board->GetTileMap() != nullptr) {
+      CollectBoard(r, board->GetTileMap());
+      // A connection must fit on the board, or no round can ever be played.
+      int playable = 0;
+      for (auto& row : MapData::GetInstance()->cells)
+        for (MapCell& cell : row) playable += cell.type == MapCell::kPlaceable;
+      const int limit = Singleton<CfgGeneral>::GetInstance()->EliminationLimitNum;
+      if (limit > playable)
+        InformationBox::Show("the board has " + std::to_string(playable) +
+                             " playable cells, fewer than the General EliminationLimitNum " + std::to_string(limit));
+    }
     CollectStage(r, stage);
   }
   scene->removeAllChildrenWithCleanup(true);

@@ -8,8 +8,8 @@
 #include "board/LyrStage.h"
 #include "board/MapData.h"
 #include "combat/AttackValueCalculator.h"
-#include "combat/ComAttackResistance.h"
-#include "combat/ComHpBar.h"
+#include "entity/ComAttackResistance.h"
+#include "entity/ComHpBar.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
@@ -19,8 +19,6 @@
 #include "entity/ComEliminationProperty.h"
 #include "entity/ComLife.h"
 #include "entity/Entity.h"
-#include "gameplay/GameTouchUserConnection.h"
-#include "gameplay/GameplayStubs.h"
 
 namespace {
 const char* const kColorIds[] = {"EliminationRed", "EliminationGreen", "EliminationBlue", "EliminationYellow",
@@ -73,6 +71,7 @@ void SetLevel(PlayerRoleItem& item, int count, int lv2Quantity) {
 struct AttackIndication::Impl {
   std::vector<Entity*> pieces;
   AttackIndicationRet ret;
+  ConnectionSource source;
 };
 
 AttackIndication::AttackIndication() : impl_(std::make_unique<Impl>()) {
@@ -80,6 +79,8 @@ AttackIndication::AttackIndication() : impl_(std::make_unique<Impl>()) {
 }
 
 AttackIndication::~AttackIndication() { InstanceGlobalAccess<AttackIndication>::ClearInstance(this); }
+
+void AttackIndication::SetConnectionSource(ConnectionSource source) { impl_->source = std::move(source); }
 
 bool AttackIndication::IsResistance(Entity* entity, Entity* enemy) {
   if (enemy == nullptr) return true;
@@ -207,18 +208,17 @@ void AttackIndication::Process() {
   // swaps places with the pieces it passes, so the pieces' own cells are not
   // in that order).
   std::vector<engine::Vec2> cells;
-  if (auto* touch = InstanceGlobalAccess<GameTouchUserConnection>::GetInstance()) {
-    cells = touch->GetConnectedCoords();
-  } else {
+  if (impl_->source.cells) cells = impl_->source.cells();
+  if (cells.empty()) {
     for (Entity* piece : impl_->pieces) {
       auto* cell = piece->FindComponent<ComCellAssociation>();
       if (cell != nullptr) cells.push_back(cell->coord);
     }
   }
   std::vector<Entity*> scope;
-  if (!cells.empty()) {
+  if (!cells.empty() && impl_->source.scope) {
     MapData* map = MapData::GetInstance();
-    for (const engine::Vec2& c : GameplayStubs::Get().Round().ComputeConnectionScope(cells)) {
+    for (const engine::Vec2& c : impl_->source.scope(cells)) {
       if (c.x < 0.f || c.y < 0.f) continue;
       MapCell* cell = map->GetCell(c.x, c.y);
       if (cell != nullptr && cell->occupant != nullptr) scope.push_back(cell->occupant);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The prediction of the connection being drawn: which roles collect which
 // pieces, the damage to the current enemy and the attack level, shown on the
 // enemy's hit-point bar. The elimination and the attack then play exactly
@@ -17,6 +18,15 @@ class AttackIndication {
   ~AttackIndication();
   AttackIndication(const AttackIndication&) = delete;
   AttackIndication& operator=(const AttackIndication&) = delete;
+
+  // What the connection layer above knows of the connection: its cells in
+  // the order the finger drew them (empty: the pieces' own cells), and the
+  // cells its bombs will hit. Without a source no bomb adds to the scope.
+  struct ConnectionSource {
+    std::function<std::vector<engine::Vec2>()> cells;
+    std::function<std::vector<engine::Vec2>(const std::vector<engine::Vec2>&)> scope;
+  };
+  void SetConnectionSource(ConnectionSource source);
 
   void Push(Entity* piece);
   void Pop();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/EnemyInfoHelper.h"
-#include "combat/ComAttackResistance.h"
+#include "entity/ComAttackResistance.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComArmature.h"
 #include "entity/ComConnect.h"

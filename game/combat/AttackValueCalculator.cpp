@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "combat/ComAttack.h"
+#include "entity/ComAttack.h"
 #include "entity/Entity.h"
 
 // The balance tables were tuned on single-precision results: a build that

@@ -4,9 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "board/ExplosionScope.h"
+
 #include "board/LyrStage.h"
 #include "board/MapData.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComSkillable.h"
 #include "combat/SkillThrowHelper.h"
 #include "common/GameRandom.h"
 #include "common/InstanceGlobalAccess.h"
@@ -139,13 +141,19 @@ int CtrPlayerRoleReleaseSkill::TakeReleases(int& charge, int need) {
 
 Entity* CtrPlayerRoleReleaseSkill::ChooseTarget() {
   MapData* map = MapData::GetInstance();
-  for (int y = 0; y < map->GetHeight(); ++y) {
-    std::vector<Entity*> row;
-    for (int x = 0; x < map->GetWidth(); ++x) {
-      Entity* e = map->cells[y][x].occupant;
-      if (e != nullptr && IsFiveColourId(e->GetConfigId())) row.push_back(e);
+  auto firstColouredRow = [map](int from) -> Entity* {
+    for (int y = from; y < map->GetHeight(); ++y) {
+      std::vector<Entity*> row;
+      for (int x = 0; x < map->GetWidth(); ++x) {
+        Entity* e = map->cells[y][x].occupant;
+        if (e != nullptr && IsFiveColourId(e->GetConfigId())) row.push_back(e);
+      }
+      if (!row.empty()) return row[static_cast<size_t>(GameRandom::NextBelow(static_cast<long>(row.size())))];
     }
-    if (!row.empty()) return row[static_cast<size_t>(GameRandom::NextBelow(static_cast<long>(row.size())))];
-  }
-  return nullptr;
+    return nullptr;
+  };
+  // A thrown bomb must land where explosions reach; only a board with no
+  // coloured piece there takes the first coloured row anywhere.
+  if (Entity* target = firstColouredRow(ExplosionScope::kFirstExplodingRow)) return target;
+  return firstColouredRow(0);
 }

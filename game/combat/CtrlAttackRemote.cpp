@@ -4,7 +4,7 @@
 
 #include "board/LyrStage.h"
 #include "combat/AttackClip.h"
-#include "combat/ComBulletFly.h"
+#include "entity/ComBulletFly.h"
 #include "combat/CtrlPlayerRoleAttack.h"
 #include "combat/ShakeStage.h"
 #include "common/GameRandom.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "combat/AttackIndicationRet.h"
-#include "combat/ComAttack.h"
+#include "entity/ComAttack.h"
 #include "engine/Types.h"
 
 namespace engine {

@@ -38,10 +38,13 @@ void CtrlEnemyPettyAction::Timeout() {
   if (idle == body->GetMapping().end() || current == nullptr || current->getAnimationName() != idle->second) return;
   const int times = static_cast<int>(CosmeticRandom::Next() % 3) + 1;
   auto once = std::make_shared<bool>(false);
-  engine::RefPtr<Entity> keep(enemy);
-  skeleton->setTrackCompleteListener(current, [once, keep, times](engine::TrackEntry*) {
+  // The listener lives on the enemy's own skeleton, so a plain pointer is
+  // alive whenever it runs; holding a reference here would keep the enemy
+  // alive through its own skeleton for ever when the clip never ends.
+  skeleton->setTrackCompleteListener(current, [once, enemy, times](engine::TrackEntry*) {
     if (*once) return;
     *once = true;
+    engine::RefPtr<Entity> keep(enemy);
     // Outside the listener: the tracks it belongs to are about to change.
     engine::Director::getInstance()->getScheduler()->performFunctionInMainThread([keep, times] {
       auto* b = keep->FindComponent<ComSkeletonAnimation>();

@@ -2,7 +2,7 @@
 
 #include "board/LyrStage.h"
 #include "combat/AttackIndication.h"
-#include "combat/ComAttack.h"
+#include "entity/ComAttack.h"
 #include "combat/CtrlAttackMelee.h"
 #include "combat/CtrlAttackRemote.h"
 #include "common/InstanceGlobalAccess.h"

@@ -7,7 +7,7 @@
 
 #include "board/GameState.h"
 #include "board/LyrStage.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComSkillable.h"
 #include "combat/SkillThrowHelper.h"
 #include "common/GameRandom.h"
 #include "common/InstanceGlobalAccess.h"

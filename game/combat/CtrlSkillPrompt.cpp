@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "board/LyrStage.h"
-#include "combat/ComSkillPrompt.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComSkillPrompt.h"
+#include "entity/ComSkillable.h"
 #include "common/InstanceGlobalAccess.h"
 #include "engine/Ref.h"
 #include "entity/ComCellAssociation.h"

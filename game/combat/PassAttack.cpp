@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/LyrStage.h"
-#include "combat/ComAttackResistance.h"
+#include "entity/ComAttackResistance.h"
 #include "combat/PopupDamage.h"
 #include "common/InstanceGlobalAccess.h"
 #include "entity/ComAdditionalData.h"

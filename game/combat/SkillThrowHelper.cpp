@@ -1,6 +1,6 @@
 #include "combat/SkillThrowHelper.h"
 
-#include "combat/ComSkillable.h"
+#include "entity/ComSkillable.h"
 #include "engine/Director.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"

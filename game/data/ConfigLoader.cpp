@@ -4,12 +4,15 @@
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "data/CsvTableConvert.h"
+#include "data/SettingRanges.h"
 #include "data/TableGeneral.h"
+#include "data/TableLevel.h"
 #include "data/TableLinks.h"
 #include "data/TanbrookDataDecryption.h"
 
 namespace {
 const char kGeneralFile[] = "config/general.csv";
+const char kLevelFile[] = "config/level.csv";
 }
 
 ConfigLoader::ConfigLoader() {
@@ -81,9 +84,13 @@ void ConfigLoader::Load() {
     else
       raw_[file] = rows.ToKeyed();
 
+    if (file == kLevelFile)
+      for (auto& [id, row] : *TableLevel::GetInstance()) SettingRanges::ApplyLevel(row, file);
     if (file == kGeneralFile) {
-      if (const CiGeneral* live = TableGeneral::GetInstance()->Find("1"))
+      if (CiGeneral* live = TableGeneral::GetInstance()->Find("1")) {
+        SettingRanges::ApplyGeneral(*live, file);
         *Singleton<CfgGeneral>::GetInstance() = *live;
+      }
       else
         InformationBox::Show(file + ": no row \"1\"; the general settings keep their previous values");
     }

@@ -55,7 +55,13 @@ class Checker {
 
   // An asset a row names: present, or pending until someone adds it.
   void Asset(const std::string& path, const std::string& file, const std::string& id, const char* column) {
-    if (path.empty() || AssetExists(path)) return;
+    if (path.empty()) return;
+    // Tables name files inside the content folder; the game refuses others.
+    if (!engine::FileUtils::isContentName(path)) {
+      Error(file, "Id " + id + ": " + column + " \"" + path + "\" leads outside the content folder");
+      return;
+    }
+    if (AssetExists(path)) return;
     if (seenPending_.insert(path).second) report.pending.emplace_back(path, file + " Id " + id + " " + column);
   }
 

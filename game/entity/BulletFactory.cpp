@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "combat/ComBulletFly.h"
+#include "entity/ComBulletFly.h"
 #include "common/InformationBox.h"
 #include "data/TableBullet.h"
 #include "engine/Armature.h"

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "combat/ComAttackResistance.h"
-#include "combat/ComHpBar.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComAttackResistance.h"
+#include "entity/ComHpBar.h"
+#include "entity/ComSkillable.h"
 #include "common/InformationBox.h"
 #include "data/TableEffect.h"
 #include "data/TableEnemy.h"

@@ -2,6 +2,7 @@
 
 #include "entity/ComEffectArmature.h"
 #include "entity/ComEffectParticle.h"
+#include <atomic>
 
 Entity* Entity::create() { return engine::create<Entity>(); }
 
@@ -21,9 +22,20 @@ void Entity::AddComponent(const std::shared_ptr<Component>& component) {
   component->OnAttached(this);
 }
 
+namespace {
+std::atomic<uint64_t> g_releaseVersion{0};
+}
+
+uint64_t Entity::ReleaseVersion() { return g_releaseVersion.load(std::memory_order_relaxed); }
+
+void Entity::SetInUse(bool inUse) {
+  if (inUse_ && !inUse) g_releaseVersion.fetch_add(1, std::memory_order_relaxed);
+  inUse_ = inUse;
+}
+
 void Entity::cleanup() {
   engine::Node::cleanup();
-  inUse_ = false;
+  SetInUse(false);
   // A piece back in its pool must not hold the level's containers (or
   // itself) alive; the next use points its effects again.
   if (auto* c = FindComponent<ComEffectArmature>()) c->SetTargetNode(nullptr);

@@ -49,7 +49,9 @@ class Entity : public engine::Node {
   // (culling, moving it between parents, putting it in a container) keeps
   // it in use.
   bool IsInUse() const { return inUse_; }
-  void SetInUse(bool inUse) { inUse_ = inUse; }
+  void SetInUse(bool inUse);
+  // Rises whenever an entity stops being in use (see NodePool).
+  static uint64_t ReleaseVersion();
   void cleanup() override;
 
  private:

@@ -29,7 +29,7 @@
 #include "entity/ComLife.h"
 #include "entity/ComLockable.h"
 #include "entity/ComSprite.h"
-#include "combat/ComAttachable.h"
+#include "entity/ComAttachable.h"
 #include "entity/EnemyFactory.h"
 #include "entity/Entity.h"
 #include "entity/FactoryHooks.h"

@@ -1,9 +1,9 @@
 #include "entity/FactoryRegistration.h"
 
-#include "combat/ComAttackResistance.h"
-#include "combat/ComHpBar.h"
-#include "combat/ComSkillPrompt.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComAttackResistance.h"
+#include "entity/ComHpBar.h"
+#include "entity/ComSkillPrompt.h"
+#include "entity/ComSkillable.h"
 #include "entity/Entity.h"
 #include "entity/EntityCache.h"
 #include "entity/EntityFactory.h"

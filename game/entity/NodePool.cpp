@@ -1,5 +1,7 @@
 #include "entity/NodePool.h"
 
+#include <algorithm>
+
 #include "entity/Entity.h"
 
 NodePool::~NodePool() { Clear(); }
@@ -14,10 +16,19 @@ static void MarkInUse(engine::Node* node, bool inUse) {
   if (auto* entity = dynamic_cast<Entity*>(node)) entity->SetInUse(inUse);
 }
 
+namespace {
+uint64_t FreedVersion() { return engine::Node::detachVersion() + Entity::ReleaseVersion(); }
+}  // namespace
+
 engine::Node* NodePool::GetNode() {
-  for (engine::Node* node : nodes_) {
+  const uint64_t freed = FreedVersion();
+  size_t i = freed == freedAt_ ? std::min(busy_, nodes_.size()) : 0;
+  for (; i < nodes_.size(); ++i) {
+    engine::Node* node = nodes_[i];
     if (IsFree(node)) {
       MarkInUse(node, true);
+      busy_ = i + 1;
+      freedAt_ = FreedVersion();
       return node;
     }
   }
@@ -27,14 +38,18 @@ engine::Node* NodePool::GetNode() {
   made->retain();
   nodes_.push_back(made);
   MarkInUse(made, true);
+  busy_ = nodes_.size();
+  freedAt_ = FreedVersion();
   return made;
 }
 
 void NodePool::Release(engine::Node* node) {
   if (node != nullptr) MarkInUse(node, false);
+  freedAt_ = ~0ull;
 }
 
 void NodePool::Clear() {
+  freedAt_ = ~0ull;
   std::vector<engine::Node*> nodes;
   nodes.swap(nodes_);
   for (engine::Node* node : nodes) {

@@ -33,4 +33,10 @@ class NodePool {
  private:
   Creator creator_;
   std::vector<engine::Node*> nodes_;  // retained
+  // The nodes before busy_ were in use when the pool last looked; while no
+  // node has lost its parent and no entity has been released since
+  // (freedAt_), they still are, so the search for the first free node
+  // starts at busy_ and a run of takes stays linear.
+  size_t busy_ = 0;
+  uint64_t freedAt_ = ~0ull;
 };

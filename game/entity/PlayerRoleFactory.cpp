@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "combat/ComAttack.h"
-#include "combat/ComGrade.h"
-#include "combat/ComSkillPrompt.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComAttack.h"
+#include "entity/ComGrade.h"
+#include "entity/ComSkillPrompt.h"
+#include "entity/ComSkillable.h"
 #include "common/InformationBox.h"
 #include "data/TableEffect.h"
 #include "data/TablePlayerRole.h"

@@ -111,7 +111,7 @@ struct CtrlDeadlockSolve::Impl {
       fresh->setLocalZOrder(z);
       fresh->setOpacity(0);
       fresh->runAction(engine::FadeTo::create(kFadeSeconds, 255));
-      EffectHelper::LaunchArmatures({{"sisuo_sn", "Show"}}, old->getPosition(), parent,
+      EffectHelper::LaunchArmatures({{kReshuffleArmature, kReshuffleMovement}}, old->getPosition(), parent,
                                     [z](engine::Node* n) { n->setLocalZOrder(z + 1); });
       // The swap completes on the solver's clock, so a fade someone stops
       // cannot stall the round.

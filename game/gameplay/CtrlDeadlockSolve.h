@@ -14,6 +14,9 @@ class CtrlDeadlockSolve {
   using Callback = std::function<void(void* sender, void* data)>;
   // Replacement passes allowed before the solver gives up.
   static constexpr int kMaxReplacements = 9;
+  // The swirl over each piece a reshuffle moves (armature, movement).
+  static constexpr const char* kReshuffleArmature = "sisuo_sn";
+  static constexpr const char* kReshuffleMovement = "Show";
 
   CtrlDeadlockSolve();
   ~CtrlDeadlockSolve();

@@ -4,7 +4,7 @@
 
 #include "combat/AttackIndication.h"
 #include "combat/AttackValueCalculator.h"
-#include "combat/ComSkillPrompt.h"
+#include "entity/ComSkillPrompt.h"
 #include "combat/CtrlPlayerRoleAttack.h"
 #include "common/GameRandom.h"
 #include "common/InstanceGlobalAccess.h"
@@ -260,7 +260,7 @@ struct CtrlEliminatingUserConnection::Impl {
       return;
     }
     if (engine::Node* top = LevelSceneNodes::GetTopContainer()) {
-      EffectHelper::LaunchArmatures({{"eliminatable_go_skill", "Show"}}, top->convertToNodeSpace(WorldOf(p)), top,
+      EffectHelper::LaunchArmatures({{kSkillGoArmature, kSkillGoMovement}}, top->convertToNodeSpace(WorldOf(p)), top,
                                     nullptr);
     }
     if (!middleComputed) {

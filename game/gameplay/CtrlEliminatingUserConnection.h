@@ -19,6 +19,9 @@ class EliminatingImpact;
 class CtrlEliminatingUserConnection : public engine::Node {
  public:
   using Callback = std::function<void(void* sender, void* data)>;
+  // The flash where a skill piece is eliminated (armature, movement).
+  static constexpr const char* kSkillGoArmature = "eliminatable_go_skill";
+  static constexpr const char* kSkillGoMovement = "Show";
 
   static CtrlEliminatingUserConnection* create();
   bool init() override;

@@ -2,7 +2,7 @@
 
 #include "combat/AttackIndication.h"
 #include "combat/AttackResistancePrompt.h"
-#include "combat/ComSkillPrompt.h"
+#include "entity/ComSkillPrompt.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
@@ -53,6 +53,10 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     transformer = GameplayStubs::Make(stubs.makeTransformer);
     skillPrompt = GameplayStubs::Make(stubs.makeSkillPrompt);
     indication = std::make_unique<AttackIndication>();
+    indication->SetConnectionSource({[this] { return cells; },
+                                     [](const std::vector<engine::Vec2>& connected) {
+                                       return GameplayStubs::Get().Round().ComputeConnectionScope(connected);
+                                     }});
     resistance = std::make_unique<AttackResistancePrompt>();
     combo = GameplayStubs::Make(stubs.makeCombo);
     hint = GameplayStubs::Make(stubs.makeHint);

@@ -17,6 +17,7 @@
 #include "common/InstanceGlobalAccess.h"
 #include "common/PlayStats.h"
 #include "common/Singleton.h"
+#include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Engine.h"
 #include "engine/EventDispatcher.h"
@@ -251,6 +252,13 @@ bool RoundSimulator::TryBotMove(const std::string& bot) {
   if (options.empty()) return false;
   Touch(options[Pick(options, bot)]);
   return round->GetState() != CtrlGameplay::State::WaitingForInput;
+
+}
+
+void RoundSimulator::Shutdown() {
+  ClosedCheck() = nullptr;
+  engine::AudioEngine::stopAll();
+  engine::Director::getInstance()->end();
 }
 
 SimRunResult RoundSimulator::RunLevel(const std::string& levelId, const std::string& bot, long seed,

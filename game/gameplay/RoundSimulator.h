@@ -84,4 +84,7 @@ class RoundSimulator {
   // One move by the bot in the running level, when it waits for input and
   // has a legal connection. True when the move was taken.
   static bool TryBotMove(const std::string& bot = "greedy");
+  // The way out after the last run: the running level is closed, sounds
+  // stop and everything the frames left behind is released.
+  static void Shutdown();
 };

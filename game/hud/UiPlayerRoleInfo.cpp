@@ -2,9 +2,9 @@
 
 #include "app/Audio.h"
 #include "board/LyrStage.h"
-#include "combat/ComAttack.h"
-#include "combat/ComGrade.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComAttack.h"
+#include "entity/ComGrade.h"
+#include "entity/ComSkillable.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
 #include "data/CiPlayerRoleGrowth.h"

@@ -19,6 +19,7 @@ std::string CountdownTimer::GetPath() const {
 
 void CountdownTimer::Tick() {
   const int64_t now = GameClock::Now();
+  if (holdsBack_ && now < time_) return;
   // A negative span (clock set back) counts as no time at all.
   int64_t elapsed = 0;
   if (time_ < now && __builtin_sub_overflow(now, time_, &elapsed)) elapsed = INT64_MAX;
@@ -33,16 +34,19 @@ std::string CountdownTimer::ToText(int leftSeconds, int64_t time) {
 }
 
 bool CountdownTimer::FromText(const std::string& text, int& leftSeconds, int64_t& time) {
-  if (!SaveTextHelper::IsCompletePairText(text)) return false;
+  if (!SaveTextHelper::IsPlainText(text)) return false;
   std::map<std::string, std::string> pairs;
   SaveTextHelper::ReadPairs(text, pairs);
   auto left = pairs.find("LeftSeconds");
   auto when = pairs.find("Time");
-  if (left == pairs.end() || when == pairs.end()) return false;
+  // One key may be missing (its value is kept); a file with neither is not
+  // a countdown, and a number that does not read is garbage.
+  if (left == pairs.end() && when == pairs.end()) return false;
   int64_t l = 0, t = 0;
-  if (!SaveTextHelper::ParseInt64(left->second, l) || !SaveTextHelper::ParseSeconds(when->second, t)) return false;
-  leftSeconds = static_cast<int>(SaveTextHelper::ClampToInt(l));
-  time = t;
+  if (left != pairs.end() && !SaveTextHelper::ParseInt64(left->second, l)) return false;
+  if (when != pairs.end() && !SaveTextHelper::ParseSeconds(when->second, t)) return false;
+  if (left != pairs.end()) leftSeconds = static_cast<int>(SaveTextHelper::ClampToInt(l));
+  if (when != pairs.end()) time = t;
   return true;
 }
 
@@ -60,8 +64,8 @@ bool CountdownTimer::Load() {
   if (path_.empty()) return true;
   SaveFile::Loaded loaded = SaveFile::Load(GetPath(), Format());
   if (loaded.source == SaveFile::Source::None) return loaded.mainStatus != SaveFile::Status::Damaged;
-  int l = 0;
-  int64_t t = 0;
+  int l = leftSeconds_;
+  int64_t t = time_;
   if (!FromText(loaded.text, l, t)) return false;
   leftSeconds_ = l;
   time_ = t;

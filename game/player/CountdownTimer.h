@@ -18,6 +18,12 @@ class CountdownTimer {
   // Brings the countdown up to now (not saved): the seconds passed since the
   // last update come off the left seconds, which stop at 0.
   void Tick();
+  // A clock set back: by default the countdown goes on from the new time.
+  // A holding countdown (a cool-down) keeps the latest moment it has seen
+  // and only runs again once the clock has passed it, so turning the clock
+  // forward and back again cannot run it down twice.
+  void SetHoldsWhenClockGoesBack(bool hold) { holdsBack_ = hold; }
+  bool HoldsWhenClockGoesBack() const { return holdsBack_; }
 
   // False when the file and its backup are damaged (the timer is kept).
   bool Load();
@@ -46,6 +52,7 @@ class CountdownTimer {
   int leftSeconds_;
   int64_t time_;
   std::string path_;
+  bool holdsBack_ = false;
   bool savedActive_ = false;
   int64_t savedDue_ = 0;
   bool everSaved_ = false;

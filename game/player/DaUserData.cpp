@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "data/SettingRanges.h"
 #include "engine/Log.h"
 #include "player/DataAccess.h"
 #include "player/PlayerSupport.h"
@@ -138,8 +139,23 @@ bool DaUserData::FromText(const std::string& text, UserData& user) {
   const tinyxml2::XMLElement* e = FindUserData(doc);
   if (!e) return false;
 
+  // A number outside its range (a hand-edited or damaged file) keeps the
+  // value held, which is the General table's start value on a first load.
   auto intAttr = [&](const char* name, auto setter) {
-    if (const char* v = e->Attribute(name)) (user.*setter)(SaveTextHelper::ToInt(v));
+    const char* v = e->Attribute(name);
+    if (v == nullptr) return;
+    const int value = SaveTextHelper::ToInt(v);
+    if (const SettingRange* range = SettingRanges::Find(SettingRanges::Profile(), name)) {
+      int64_t exact = 0;
+      const bool number = SaveTextHelper::ParseInt64(v, exact);
+      if (!SettingRanges::Inside(*range, number ? static_cast<double>(exact) : value)) {
+        engine::log(engine::LogLevel::Warning, "save",
+                    std::string(m_FileNameUserData) + ": " + name + " " + v + " is outside its range (" +
+                        SettingRanges::Describe(*range) + "); keeping the current value");
+        return;
+      }
+    }
+    (user.*setter)(value);
   };
   auto boolAttr = [&](const char* name, auto setter) {
     if (const char* v = e->Attribute(name)) (user.*setter)(SaveTextHelper::ToInt(v) != 0);

@@ -4,6 +4,7 @@
 #include "player/DaEnergyRecovery.h"
 #include "player/EnergyRecovery.h"
 #include "player/PlayerSupport.h"
+#include "player/SaveJournal.h"
 #include "player/UserData.h"
 #include "player/UserDataKv.h"
 #include "player/UserDataKv2.h"
@@ -15,6 +16,8 @@ std::string DataAccess::GetDataDirPath() {
 }
 
 void DataAccess::LoadPlayerData() {
+  // A reward cut short by a kill is finished before anything is read.
+  SaveJournal::Recover();
   UserData* user = Singleton<UserData>::GetInstance();
   user->ApplyStartValues(PlayerSupport::General());
   user->Load();

@@ -30,6 +30,7 @@ struct Examined {
   SaveFile::Loaded loaded;
   std::string backupBytes;
   std::string backupText;
+  bool bothEmpty = false;  // an empty file beside an empty backup
 };
 
 Examined Examine(const std::string& path, const SaveFormat& format) {
@@ -48,6 +49,7 @@ Examined Examine(const std::string& path, const SaveFormat& format) {
     // Stores only grow, so an empty store file beside a backup that holds
     // entries is a lost write, not an emptied store.
     if (e.loaded.backupStatus != SaveFile::Status::Good || e.backupBytes.empty()) {
+      e.bothEmpty = e.loaded.backupStatus == SaveFile::Status::Good;
       e.loaded.source = SaveFile::Source::Main;
       return e;
     }
@@ -82,6 +84,10 @@ SaveFile::Loaded SaveFile::Peek(const std::string& path, const SaveFormat& forma
 SaveFile::Loaded SaveFile::Load(const std::string& path, const SaveFormat& format) {
   Examined e = Examine(path, format);
   Loaded& r = e.loaded;
+  // Allowed, but a store is never emptied on purpose: someone should hear
+  // of two empty copies.
+  if (e.bothEmpty)
+    engine::log(engine::LogLevel::Warning, kLog, path + " and " + BackupPath(path) + " are both empty; starting empty");
   if (r.mainStatus == Status::Good) return r;
 
   bool setAside = true;

@@ -63,16 +63,17 @@ std::string SaveTextHelper::FormatFloat(float value) {
 }
 
 std::vector<std::string> SaveTextHelper::SplitLines(const std::string& text) {
+  const std::string end = text.find("\r\n") == std::string::npos && text.find('\n') != std::string::npos ? "\n" : "\r\n";
   std::vector<std::string> lines;
   size_t start = 0;
   while (true) {
-    size_t pos = text.find("\r\n", start);
+    size_t pos = text.find(end, start);
     if (pos == std::string::npos) {
       if (start < text.size()) lines.push_back(text.substr(start));
       break;
     }
     lines.push_back(text.substr(start, pos - start));
-    start = pos + 2;
+    start = pos + end.size();
   }
   return lines;
 }
@@ -92,10 +93,10 @@ void SaveTextHelper::ReadPairs(const std::string& text, std::map<std::string, st
   }
 }
 
-bool SaveTextHelper::IsCompletePairText(const std::string& text) {
-  if (text.empty()) return true;
-  if (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) return false;
-  for (const auto& line : SplitLines(text))
-    if (!line.empty() && line.find('=') == std::string::npos) return false;
+bool SaveTextHelper::IsPlainText(const std::string& text) {
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b < 0x20 && b != '\t' && b != '\r' && b != '\n') || b == 0x7f) return false;
+  }
   return true;
 }

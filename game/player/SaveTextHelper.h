@@ -23,16 +23,17 @@ class SaveTextHelper {
   // printf's "%g".
   static std::string FormatFloat(float value);
 
-  // Lines ended by "\r\n"; an empty last piece is dropped.
+  // Lines ended by "\r\n"; an empty last piece is dropped. A hand-written
+  // text without any "\r\n" is split at its "\n" line ends instead.
   static std::vector<std::string> SplitLines(const std::string& text);
   // Splits at the first "=": key before, value after (which may hold "=").
   // False when there is no "=".
   static bool SplitPair(const std::string& line, std::string& key, std::string& value);
   // Adds "key=value" lines that have a non-empty value.
   static void ReadPairs(const std::string& text, std::map<std::string, std::string>& out);
-  // A whole key=value file: empty, or complete lines each holding "=" (empty
-  // lines allowed), the last one ended by "\r\n".
-  static bool IsCompletePairText(const std::string& text);
-
+  // Text a person or this game could have written: no zero byte and no
+  // control byte other than tab, CR and LF. Garbage, a torn container and a
+  // container opened with the wrong key fail it.
+  static bool IsPlainText(const std::string& text);
   static int64_t ClampToInt(int64_t v);
 };

@@ -1,5 +1,7 @@
 #include "player/TimeLimiterSlotMachine.h"
 
+#include <algorithm>
+
 #include "common/GameClock.h"
 #include "player/DataAccess.h"
 #include "player/PlayerSupport.h"
@@ -13,6 +15,7 @@ constexpr const char* kUseCount = "slot_machine_use_count";
 TimeLimiterSlotMachine::TimeLimiterSlotMachine() : TimeLimiterSlotMachine(FileName()) {}
 
 TimeLimiterSlotMachine::TimeLimiterSlotMachine(std::string path) : CountdownTimer(std::move(path), 600, GameClock::Now()) {
+  SetHoldsWhenClockGoesBack(true);
   Load();
 }
 
@@ -29,11 +32,15 @@ void TimeLimiterSlotMachine::Reset() {
   Reset(*Singleton<UserDataKv>::GetInstance(), PlayerSupport::General().SlotMachineTimeRecoverySeconds);
 }
 
-void TimeLimiterSlotMachine::Reset(UserDataKv& kv, int coolDownSeconds) {
-  SetTime(GameClock::Now());
+void TimeLimiterSlotMachine::Start(UserDataKv& kv, int coolDownSeconds) {
+  SetTime(std::max(GetTime(), GameClock::Now()));
   SetLeftSeconds(coolDownSeconds);
   const int64_t uses = static_cast<int64_t>(SaveTextHelper::ToInt(kv.GetVal(kUseCount).c_str())) + 1;
   kv.Insert(kUseCount, std::to_string(SaveTextHelper::ClampToInt(uses)));
+}
+
+void TimeLimiterSlotMachine::Reset(UserDataKv& kv, int coolDownSeconds) {
+  Start(kv, coolDownSeconds);
   kv.Save();
   // Saved now, so a crash right after a roll cannot skip the cool-down.
   Save();

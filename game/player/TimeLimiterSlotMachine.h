@@ -21,6 +21,11 @@ class TimeLimiterSlotMachine : public CountdownTimer {
   // and one more use counted.
   void Reset();
   void Reset(UserDataKv& kv, int coolDownSeconds);
+  // The same without writing anything (the caller saves the store and the
+  // timer together with what the use gives). The cool-down starts at the
+  // latest moment the timer has seen, so a clock set back cannot start it
+  // early.
+  void Start(UserDataKv& kv, int coolDownSeconds);
 
   static const char* FileName() { return "time_limiter_slot_machine.txt"; }
 };

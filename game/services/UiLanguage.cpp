@@ -1,8 +1,11 @@
 #include "services/UiLanguage.h"
 
+#include <algorithm>
+
 #include "app/Audio.h"
 #include "common/Singleton.h"
 #include "data/Multilanguage.h"
+#include "platform/Device.h"
 #include "player/UserDataKv.h"
 
 UiLanguage::UiLanguage() { m_LayoutFile = "studio/common/ui/language/language.csb"; }
@@ -58,4 +61,18 @@ void UiLanguage::Detach() {
   m_Buttons.clear();
   m_CheckFlag = nullptr;
   UiBasePopup::Detach();
+}
+
+void UiLanguage::EnsureChosen() {
+  auto* texts = Singleton<Multilanguage>::GetInstance();
+  if (!texts->GetLanguage().empty()) return;
+  auto loaded = texts->GetLoadedLanguageNames();
+  if (loaded.empty()) return;
+  for (const std::string& wanted : {Singleton<UserDataKv>::GetInstance()->GetVal("Language"),
+                                    platform::Device::Instance().SystemLanguage()})
+    if (std::find(loaded.begin(), loaded.end(), wanted) != loaded.end()) {
+      texts->SetLanguage(wanted);
+      return;
+    }
+  texts->SetLanguage(loaded.front());
 }

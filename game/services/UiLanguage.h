@@ -22,6 +22,10 @@ class UiLanguage : public UiBasePopup {
   void Refresh();
   // What a click on a language button does.
   void Choose(const std::string& language);
+  // A start that chose no language yet (a level or window opened straight
+  // from the host) would leave every text empty: takes the player's saved
+  // choice, else the device's, else the first loaded one.
+  static void EnsureChosen();
 
   const std::vector<engine::Node*>& GetButtons() const { return m_Buttons; }
   engine::Node* GetCheckFlag() const { return m_CheckFlag; }

@@ -1,40 +1,18 @@
 #include "settings/UiSettingsPopup.h"
 
+#include "services/UiLanguage.h"
+
 #include "app/Audio.h"
 #include "common/Singleton.h"
 #include "data/Multilanguage.h"
 #include "engine/Node.h"
 #include "engine/ui/Widget.h"
-#include "platform/Device.h"
-#include "player/UserDataKv.h"
 
-#include <algorithm>
 
 UiSettingsPopup::~UiSettingsPopup() = default;
 
-namespace {
-
-// A start that chose no language yet (a level started straight from the
-// host) would leave every text empty: take the player's saved choice, else
-// the device's, else the first loaded one.
-void EnsureLanguage() {
-  auto* texts = Singleton<Multilanguage>::GetInstance();
-  if (!texts->GetLanguage().empty()) return;
-  auto loaded = texts->GetLoadedLanguageNames();
-  if (loaded.empty()) return;
-  for (const std::string& wanted : {Singleton<UserDataKv>::GetInstance()->GetVal("Language"),
-                                    platform::Device::Instance().SystemLanguage()})
-    if (std::find(loaded.begin(), loaded.end(), wanted) != loaded.end()) {
-      texts->SetLanguage(wanted);
-      return;
-    }
-  texts->SetLanguage(loaded.front());
-}
-
-}  // namespace
-
 void UiSettingsPopup::Init() {
-  EnsureLanguage();
+  UiLanguage::EnsureChosen();
   UiBasePopup::Init();
   m_Switcher.Clear();
   m_Switcher.AddByRoot(m_Root);

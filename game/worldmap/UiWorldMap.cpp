@@ -13,9 +13,18 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/Log.h"
+#include "engine/CSLoader.h"
+#include "engine/Timeline.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "console/AppConsole.h"
+#include "growth/UpgradeTest.h"
 #include "player/TimeLimiterSlotMachine.h"
+#include "rewards/UiDailyReward.h"
+#include "rewards/UiDailyRewardEntry.h"
+#include "rewards/UiSlotMachine.h"
+#include "settings/UiRating.h"
+#include "settings/UiSettings.h"
 #include "worldmap/UiHeader.h"
 #include "worldmap/UiLevelBossEntry.h"
 
@@ -34,6 +43,9 @@ class UiWorldMap::Impl : public engine::Node {
   engine::RefPtr<engine::Node> root;
   UiHeader header;
   UiLevelBossEntry boss;
+  UiDailyReward daily;
+  UiDailyRewardEntry dailyEntry;
+  UiSlotMachine slot;
   LanguageSwitcher language;
   std::vector<engine::RefPtr<engine::ui::Widget>> wired;
   engine::RefPtr<engine::EventListener> entriesListener;
@@ -77,16 +89,18 @@ bool UiWorldMap::init(engine::Node* scene) {
   m.root = scene != nullptr ? scene->findChildByNameBreadthFirst("UiMain") : nullptr;
   if (!m.root) return false;
 
-  m.Wire("btnSettings", [] { NotYet("the settings window"); });
+  m.Wire("btnSettings", [] { UiSettings::Open(); });
   m.Wire("btnLottery", [] {
     Singleton<Audio>::GetInstance()->Play("ClickButton");
     if (!SceneNavigator::Get().GoToLottery()) engine::logInfo("worldmap", "the lottery is not in the game yet; the press is ignored");
   });
-  m.Wire("btnPlayerRole", [] { NotYet("the role growth"); });
-  m.Wire("btnSlotMachine", [] { NotYet("the slot machine"); });
+  m.Wire("btnPlayerRole", [] {
+    Singleton<Audio>::GetInstance()->Play("ClickButton");
+    if (!SceneNavigator::Get().GoToRoleGrowth()) NotYet("the role growth");
+  });
+  m.Wire("btnSlotMachine", [this] { OpenSlotMachine(); });
   m.Wire("btnLogin", [] {});  // the social share menu does nothing
-  m.Wire("btnConsole", [] { NotYet("the debug console"); });
-  m.Wire("btnLoginAward", [] { NotYet("the daily reward"); });
+  m.Wire("btnConsole", [] { AppConsole::Show(); });
   if (engine::Node* console = m.Find("btnConsole")) console->setVisible(Singleton<CfgGeneral>::GetInstance()->ShowConsole);
   for (const char* hidden : {"btnBulletin", "btnMoreGames"})
     if (engine::Node* n = m.Find(hidden)) n->setVisible(false);
@@ -97,6 +111,12 @@ bool UiWorldMap::init(engine::Node* scene) {
     if (n != nullptr) n->setVisible(false);
 
   m.boss.Init(m.root.get());
+  // The entry's button opens the window; a claim there refreshes the entry.
+  m.dailyEntry.Init(m.root.get());
+  m.dailyEntry.SetClickCallback([this] { OpenDailyReward(); });
+  m.daily.SetClaimedCallback([&m] { m.dailyEntry.Refresh(); });
+  m.slot.SetParent(m.root.get());
+  m.slot.SetCloseCallback([] { UiRating::CheckShowOnSlotMachine(); });
   if (engine::Node* slot = m.Find("btnSlotMachine")) m.slotText = slot->findChildByNameBreadthFirst("txt");
   if (engine::Node* role = m.Find("btnPlayerRole")) m.hint = role->findChildByNameBreadthFirst("Hint");
 
@@ -135,18 +155,56 @@ void UiWorldMap::RefreshUi() {
   RefreshUpdateableHint();
 }
 
-void UiWorldMap::RefreshEntries() { impl_->boss.CheckShow(); }
-
-void UiWorldMap::RefreshUpdateableHint() {
-  // Upgradeable roles are counted by the growth rules, which come with the
-  // role growth; until then there is nothing to hint.
-  if (impl_->hint) {
-    impl_->hint->setVisible(false);
-    impl_->hint->removeAllChildren();
-  }
+void UiWorldMap::RefreshEntries() {
+  impl_->dailyEntry.CheckShow();
+  impl_->boss.CheckShow();
+  UiSlotMachine::CheckEntry(impl_->root.get());
 }
 
-void UiWorldMap::CheckPopup() {}
+void UiWorldMap::RefreshUpdateableHint() {
+  engine::Node* hint = impl_->hint.get();
+  if (hint == nullptr) return;
+  hint->removeAllChildren();
+  const size_t n = UpgradeTest::GetUpgradeable().size();
+  hint->setVisible(n >= 1);
+  if (n < 1) return;
+  // This layout lives outside the studio folder.
+  const char* kHint = "animations/miscellaneous/upgradeable_hint/upgradeable_hint.csb";
+  engine::Node* badge = engine::CSLoader::createNode(kHint);
+  if (badge == nullptr) return;
+  hint->addChild(badge);
+  if (auto* timeline = engine::CSLoader::createTimeline(kHint)) {
+    timeline->setTag(1234);
+    badge->runAction(timeline);
+    timeline->play("Show", true);
+  }
+  if (auto* text = dynamic_cast<engine::ui::Text*>(badge->findChildByNameBreadthFirst("txt")))
+    text->setString(std::to_string(n));
+}
+
+void UiWorldMap::CheckPopup() {
+  UiRating::CheckShowOnWorldMap();
+  impl_->daily.CheckShow();
+  impl_->slot.CheckShow();
+}
+
+bool UiWorldMap::OpenDailyReward() {
+  Singleton<Audio>::GetInstance()->Play("ClickButton");
+  UiDailyReward& daily = impl_->daily;
+  if (!daily.Create()) return false;
+  daily.Refresh();
+  daily.Show();
+  return true;
+}
+
+bool UiWorldMap::OpenSlotMachine() {
+  Singleton<Audio>::GetInstance()->Play("ClickButton");
+  return impl_->slot.Popup();
+}
+
+UiDailyReward& UiWorldMap::GetDailyReward() { return impl_->daily; }
+UiDailyRewardEntry& UiWorldMap::GetDailyRewardEntry() { return impl_->dailyEntry; }
+UiSlotMachine& UiWorldMap::GetSlotMachine() { return impl_->slot; }
 
 void UiWorldMap::updateSlotMachine() {
   auto* text = dynamic_cast<engine::ui::Text*>(impl_->slotText.get());

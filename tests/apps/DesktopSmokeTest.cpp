@@ -15,6 +15,8 @@
 #include <map>
 #include <string>
 
+#include "engine/FileUtils.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -191,6 +193,37 @@ TEST_F(DesktopSmokeTest, SoundWithoutADeviceIsOneLineAndNeverTooManySounds) {
     for (size_t at = out.find("plays silently"); at != std::string::npos; at = out.find("plays silently", at + 1))
       ++silent;
     EXPECT_EQ(silent, c.needsDisplay ? 1u : 0u) << out;
+  }
+}
+
+// One game per data folder: while another process holds the folder, the
+// program says so and leaves without touching the saves.
+TEST_F(DesktopSmokeTest, ADataFolderInUseIsRefused) {
+  fs::create_directories(dir_ / "data");
+  engine::DataFolderLock held;
+  ASSERT_TRUE(held.acquire((dir_ / "data").string()));
+  int status = 0;
+  std::string out = run(env() + program() + " --headless --level 1 --frames 1", &status);
+  EXPECT_EQ(status, 1) << out;
+  EXPECT_NE(out.find("is in use by another game process"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(dir_ / "data" / "defualt_user.txt"));
+  held.release();
+  out = run(env() + program() + " --headless --level 1 --frames 1", &status);
+  EXPECT_EQ(status, 0) << out;
+}
+
+// A start that fails (an unknown level, a missing table) leaves through the
+// game's exit, so the leak checker of the dev build finds nothing.
+TEST_F(DesktopSmokeTest, AFailedStartLeavesCleanly) {
+  fs::copy(QM_CONTENT_DIR, dir_ / "content", fs::copy_options::recursive);
+  fs::remove(dir_ / "content" / "config" / "level.csv");
+  const std::string leaks = "ASAN_OPTIONS=detect_leaks=1 ";
+  for (std::string flags : {std::string("--level NoSuchLevel"), "--level 1 --content " + (dir_ / "content").string()}) {
+    int status = 0;
+    std::string out = run(leaks + program() + " --headless --frames 1 " + flags, &status);
+    EXPECT_EQ(status, 1) << flags << ": " << out;
+    EXPECT_NE(out.find("the game did not start"), std::string::npos) << out;
+    EXPECT_EQ(out.find("LeakSanitizer"), std::string::npos) << out;
   }
 }
 

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -100,10 +103,138 @@ TEST(FileUtils, FailedAtomicWriteKeepsTheOldFile) {
   EXPECT_EQ(slurp(path), "good");
   EXPECT_FALSE(fs::exists(path + ".tmp"));
 
-  // A directory standing where the temp file must go (root ignores modes).
-  fs::create_directories(path + ".tmp");
-  EXPECT_FALSE(engine::writeFileAtomic(path, "replacement"));
-  EXPECT_EQ(slurp(path), "good");
+  // A directory standing at the target: the rename fails, nothing is left.
+  const std::string blocked = (dir / "blocked").string();
+  fs::create_directories(fs::path(blocked) / "inside");
+  EXPECT_FALSE(engine::writeFileAtomic(blocked, "replacement"));
+  EXPECT_TRUE(fs::is_directory(blocked));
   EXPECT_FALSE(capture.messages("file").empty());
+  for (auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
   fs::remove_all(dir);
+}
+
+// A hostile folder: links planted at the temp names a writer might use.
+TEST(FileUtils, AtomicWriteNeverWritesThroughAPlantedSymlink) {
+  fs::path dir = tempDir("symlink");
+  const std::string path = (dir / "save.txt").string();
+  const fs::path victim = dir / "victim.txt";
+  std::ofstream(victim) << "victim";
+  fs::create_symlink(victim, path + ".tmp");
+  for (int n = 0; n < 4; ++n)
+    fs::create_symlink(victim, path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(n));
+  ASSERT_TRUE(engine::writeFileAtomic(path, "saved"));
+  ASSERT_TRUE(engine::writeFileAtomic(path, "saved again"));
+  EXPECT_EQ(slurp(path), "saved again");
+  EXPECT_EQ(slurp(victim), "victim");
+  EXPECT_TRUE(fs::is_symlink(path + ".tmp"));
+  fs::remove_all(dir);
+}
+
+// Two processes saving the same file at once: every result is one whole
+// write, and no temp file is left behind.
+TEST(FileUtils, TwoWritersNeverMixTheirFiles) {
+  fs::path dir = tempDir("twowriters");
+  const std::string path = (dir / "save.txt").string();
+  const std::string a(4096, 'a'), b(8192, 'b');
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  const std::string& mine = child == 0 ? a : b;
+  bool ok = true;
+  for (int i = 0; i < 200; ++i) {
+    ok = engine::writeFileAtomic(path, mine) && ok;
+    const std::string now = slurp(path);
+    if (now != a && now != b) ok = false;
+  }
+  if (child == 0) ::_exit(ok ? 0 : 1);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string last = slurp(path);
+  EXPECT_TRUE(last == a || last == b);
+  for (auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string(), path);
+  fs::remove_all(dir);
+}
+
+// One game process per data folder.
+TEST(FileUtils, ASecondLockOnTheDataFolderIsRefused) {
+  fs::path dir = tempDir("lock");
+  engine::DataFolderLock first, second;
+  std::string why;
+  ASSERT_TRUE(first.acquire(dir.string(), &why)) << why;
+  EXPECT_FALSE(second.acquire(dir.string(), &why));
+  EXPECT_NE(why.find("in use"), std::string::npos) << why;
+  // Another process is refused as well.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    engine::DataFolderLock other;
+    ::_exit(other.acquire(dir.string()) ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  first.release();
+  EXPECT_TRUE(second.acquire(dir.string(), &why)) << why;
+  fs::remove_all(dir);
+}
+
+// A relative content root (as on a command line) resolves once, so a path
+// the registry hands out reads the same file when passed back to it.
+TEST(FileUtils, RelativeContentRootResolvesOnce) {
+  fs::path root = tempDir("relative");
+  fs::create_directories(root / "content" / "studio" / "pic");
+  std::ofstream(root / "content" / "studio" / "pic" / "a.png") << "png";
+  std::ofstream(root / "content" / "b.txt") << "b";
+  const fs::path before = fs::current_path();
+  fs::current_path(root);
+  auto* fu = engine::FileUtils::getInstance();
+  fu->reset();
+  fu->setContentRoot("content");
+  fu->addSearchPath("studio");
+  const std::string full = fu->fullPathForFilename("pic/a.png");
+  EXPECT_EQ(full, (root / "content" / "studio" / "pic" / "a.png").string());
+  EXPECT_EQ(fu->getStringFromFile(full), "png");
+  EXPECT_EQ(fu->getStringFromFile(fu->fullPathForFilename("b.txt")), "b");
+  EXPECT_EQ(fu->getContentRoot(), (root / "content").string() + "/");
+  fs::current_path(before);
+  fu->reset();
+  fs::remove_all(root);
+}
+
+// Names from content that lead outside the content folder are refused and
+// reported; files inside stay reachable whatever the spelling.
+TEST(FileUtils, NamesOutsideTheContentFolderAreRefused) {
+  fs::path root = tempDir("confine");
+  fs::create_directories(root / "content" / "studio");
+  fs::create_directories(root / "saves");
+  std::ofstream(root / "secret.txt") << "secret";
+  std::ofstream(root / "content" / "in.txt") << "in";
+  std::ofstream(root / "saves" / "save.txt") << "save";
+  auto* fu = engine::FileUtils::getInstance();
+  fu->reset();
+  fu->setContentRoot((root / "content").string());
+  fu->addSearchPath("studio");
+  fu->setWritablePath((root / "saves").string());
+  engine::LogCapture log;
+  const std::vector<std::string> bads = {"../secret.txt", "studio/../../secret.txt", (root / "secret.txt").string(),
+                                         (root / "content" / ".." / "secret.txt").string()};
+  for (const std::string& bad : bads) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(fu->fullPathForFilename(bad), "");
+    EXPECT_EQ(fu->getStringFromFile(bad), "");
+  }
+  EXPECT_NE(log.messages("data").size(), 0u);
+  EXPECT_EQ(fu->getStringFromFile("studio/../in.txt"), "in");
+  EXPECT_EQ(fu->getStringFromFile((root / "content" / "in.txt").string()), "in");
+  EXPECT_EQ(fu->getStringFromFile((root / "saves" / "save.txt").string()), "save");
+  struct Case {
+    const char* name;
+    bool ok;
+  } cases[] = {{"a/b.png", true}, {"a/../b.png", true}, {"../b.png", false}, {"a/../../b.png", false},
+               {"/etc/passwd", false}, {"", false}};
+  for (const auto& c : cases) EXPECT_EQ(engine::FileUtils::isContentName(c.name), c.ok) << c.name;
+  fu->reset();
+  fs::remove_all(root);
 }

@@ -100,12 +100,16 @@ TEST_F(UserDefaultTest, AFailedWriteLeavesThePreviousFileIntactAndFlushRetries) 
   reload();
   EXPECT_EQ(ud()->getIntegerForKey("LIFE_NUM"), 6);
 
-  // A directory standing where the temp file goes blocks the write too.
-  fs::create_directories(file.string() + ".tmp");
-  std::string before = slurp(file);
+  // A symlink planted where a fixed temp name would be is neither followed
+  // nor in the way.
+  const fs::path victim = file.parent_path() / "victim.txt";
+  std::ofstream(victim) << "untouched";
+  fs::create_symlink(victim, file.string() + ".tmp");
   ud()->setIntegerForKey("LIFE_NUM", 7);
-  EXPECT_EQ(slurp(file), before);
-  EXPECT_FALSE(ud()->flush());
+  EXPECT_TRUE(ud()->flush());
+  reload();
+  EXPECT_EQ(ud()->getIntegerForKey("LIFE_NUM"), 7);
+  EXPECT_EQ(slurp(victim), "untouched");
 }
 
 TEST_F(UserDefaultTest, ADamagedFileIsKeptAsideInsteadOfOverwritten) {

@@ -27,6 +27,7 @@
 #include "gameplay/CtrlEliminationExploding.h"
 #include "gameplay/CtrlGameplay.h"
 #include "gameplay/GameTouchUserConnection.h"
+#include "engine/FileUtils.h"
 #include "gameplay/RoundSimulator.h"
 #include "common/PlayStats.h"
 #include "combat/AttackIndication.h"
@@ -42,6 +43,8 @@ class BombLevel : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     std::string error;
     ready_ = RoundSimulator::PrepareGame(QM_CONTENT_DIR, dir_.string(), error);
+    // The fixture boards live beside the tests, outside the content folder.
+    engine::FileUtils::getInstance()->addSearchPath(QM_FIXTURES_DIR);
     EXPECT_TRUE(ready_) << error;
   }
   static void TearDownTestSuite() {

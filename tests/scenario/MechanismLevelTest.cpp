@@ -23,6 +23,7 @@
 #include "entity/Entity.h"
 #include "entity/GameEntityFind.h"
 #include "gameplay/CtrlGameplay.h"
+#include "engine/FileUtils.h"
 #include "gameplay/RoundSimulator.h"
 #include "player/UserData.h"
 #include "common/Singleton.h"
@@ -38,6 +39,8 @@ class MechanismLevel : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     std::string error;
     ready_ = RoundSimulator::PrepareGame(QM_CONTENT_DIR, dir_.string(), error);
+    // The fixture boards live beside the tests, outside the content folder.
+    engine::FileUtils::getInstance()->addSearchPath(QM_FIXTURES_DIR);
     EXPECT_TRUE(ready_) << error;
   }
   static void TearDownTestSuite() {

@@ -11,6 +11,7 @@
 #include "board/GameState.h"
 #include "data/TableLevel.h"
 #include "engine/Log.h"
+#include "engine/FileUtils.h"
 #include "gameplay/RoundSimulator.h"
 
 namespace {
@@ -31,6 +32,8 @@ class TargetKinds : public ::testing::TestWithParam<Case> {
     std::filesystem::create_directories(dir_);
     std::string error;
     ready_ = RoundSimulator::PrepareGame(QM_CONTENT_DIR, dir_.string(), error);
+    // The fixture boards live beside the tests, outside the content folder.
+    engine::FileUtils::getInstance()->addSearchPath(QM_FIXTURES_DIR);
     EXPECT_TRUE(ready_) << error;
   }
   static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }

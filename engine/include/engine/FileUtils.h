@@ -16,7 +16,8 @@ class FileUtils {
  public:
   static FileUtils* getInstance();
 
-  // The folder that relative search paths are resolved against.
+  // The folder that relative search paths are resolved against. A relative
+  // root is made absolute against the current working directory at once.
   void setContentRoot(const std::string& dir);
   std::string getContentRoot() const;
 
@@ -26,12 +27,21 @@ class FileUtils {
   void setSearchPaths(const std::vector<std::string>& paths);
   std::vector<std::string> getSearchPaths() const;
 
-  // Absolute path of an existing file, or "" when none is found. An absolute
-  // name is returned as it stands when it exists. Relative names are
-  // remembered (found or not) until the root or the search paths change:
-  // content does not move while the game runs, and a level asks for the
-  // same few hundred names every time it is built.
+  // Absolute path of an existing file, or "" when none is found. Once a
+  // content root is set, only files inside it, inside an absolute search
+  // path, the writable path or a readable root are found: a name that leads
+  // elsewhere ("../../x", "/etc/x") is logged as a data error and not opened.
+  // Relative names are remembered (found or not) until the root or the
+  // search paths change: content does not move while the game runs, and a
+  // level asks for the same few hundred names every time it is built.
   std::string fullPathForFilename(const std::string& name) const;
+  // Whether a path (absolute, or relative to the content root) may be opened.
+  bool isAllowedPath(const std::string& path) const;
+  // One more folder outside the content that may be read (fonts, fixtures).
+  void addReadableRoot(const std::string& dir);
+  // A name a table or map may use: relative and staying inside the folder
+  // it is resolved in.
+  static bool isContentName(const std::string& name);
   bool isFileExist(const std::string& name) const;
   bool isDirectoryExist(const std::string& name) const;
 
@@ -62,6 +72,7 @@ class FileUtils {
 
  private:
   FileUtils() = default;
+  bool allowedLocked(const std::string& normalPath) const;
   std::string resolvePath(const std::string& name) const;
   mutable std::shared_mutex mutex_;
   mutable std::mutex memoMutex_;
@@ -70,13 +81,15 @@ class FileUtils {
   std::atomic<uint64_t> generation_{0};
   std::string contentRoot_;
   std::vector<std::string> searchPaths_;
+  std::vector<std::string> extraRoots_;
   std::string writablePath_;
   std::atomic<bool> writableDurable_{true};
 };
 
 // Writes a whole file so that a reader sees either the old or the new
-// content, never a mix: the data goes to "<path>.tmp", is flushed to disk and
-// renamed over the target. On any failure the old file stays as it was, the
+// content, never a mix: the data goes to a temp file of a name unique to this
+// write ("<path>.tmp.<pid>.<n>", created exclusively, never through a
+// symlink), is flushed to disk and renamed over the target. On any failure the old file stays as it was, the
 // temp file is removed, the failure is logged (category "file") and false is
 // returned.
 bool writeFileAtomic(const std::string& path, std::string_view data);
@@ -86,6 +99,27 @@ bool writeFileAtomic(const std::string& path, std::string_view data);
 // fault off.
 void setAtomicWriteFailAfter(long long bytes);
 
+// The file in a data folder whose advisory lock marks the folder as in use.
+inline constexpr const char* kDataFolderLockName = ".quillmere.lock";
+
+// One game process per data folder: holds an advisory lock on the folder's
+// lock file for as long as the object lives. Another process (or another
+// lock object) asking for the same folder is refused.
+class DataFolderLock {
+ public:
+  DataFolderLock() = default;
+  ~DataFolderLock();
+  DataFolderLock(const DataFolderLock&) = delete;
+  DataFolderLock& operator=(const DataFolderLock&) = delete;
+
+  // False with a reason when the folder is in use or cannot be locked.
+  bool acquire(const std::string& dir, std::string* error = nullptr);
+  void release();
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
 // Test hook: how many disk flushes (file and folder) atomic writes have made.
 uint64_t atomicWriteFlushCount();
 

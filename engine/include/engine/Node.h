@@ -44,6 +44,9 @@ inline constexpr int kInvalidTag = -1;
 
 class Node : public Ref {
  public:
+  // Rises whenever any node loses its parent, so a pool can tell that none
+  // of its nodes became free since it last looked.
+  static uint64_t detachVersion();
   Node();
   ~Node() override;
   virtual bool init();

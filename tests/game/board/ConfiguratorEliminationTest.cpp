@@ -2,10 +2,12 @@
 // pieces, containers, borders, decorations, mask and the tile properties.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "LevelTestSupport.h"
 #include "board/ConfiguratorElimination.h"
+#include "board/ConfiguratorLevelData.h"
 #include "board/LyrEliminationBase.h"
 #include "engine/Log.h"
 #include "engine/TMXTiledMap.h"
@@ -352,3 +354,80 @@ TEST(BoardPropertiesTest, SetPropertiesReadsLeadingDigitsAndLeavesAbsentKeys) {
 }
 
 }  // namespace
+
+namespace {
+// A width x height board, every cell placeable and holding a piece.
+std::string SquareBoard(int width, int height) {
+  std::string terrain, ground;
+  for (int i = 0; i < width * height; ++i) {
+    terrain += i ? ",1" : "1";
+    ground += i ? ",2" : "2";
+  }
+  const std::string w = std::to_string(width), h = std::to_string(height);
+  return "<?xml version=\"1.0\"?><map orientation=\"orthogonal\" width=\"" + w + "\" height=\"" + h +
+         "\" tilewidth=\"80\" tileheight=\"80\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"80\" "
+         "tileheight=\"80\" tilecount=\"2\"><tile id=\"0\"><properties><property name=\"Type\" "
+         "value=\"Placeable\"/></properties></tile><tile id=\"1\"><properties><property name=\"Info\" "
+         "value=\"C(EliminationAppearingProbabilities=&quot;20,20,20,20,20&quot;)\"/></properties></tile>"
+         "</tileset><layer name=\"&lt;Terrain&gt;\" width=\"" + w + "\" height=\"" + h +
+         "\"><data encoding=\"csv\">" + terrain + "</data></layer><layer name=\"&lt;Ground&gt;\" width=\"" + w +
+         "\" height=\"" + h + "\"><data encoding=\"csv\">" + ground + "</data></layer></map>";
+}
+}  // namespace
+
+// Boards up to 64 x 64 build, and a second build reuses every indicator;
+// a larger board is refused with a message before anything is built.
+TEST_F(BoardTest, BoardsAreLimitedTo64By64Cells) {
+  struct Case {
+    int width, height;
+    bool builds;
+  } cases[] = {{64, 64, true}, {64, 20, true}, {65, 65, false}, {65, 10, false}, {10, 65, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::string file = root_.string() + "/square.tmx";
+    std::ofstream(file) << SquareBoard(c.width, c.height);
+    level_.MapFileName = file;
+    engine::LogCapture log;
+    layer_->removeFromParentAndCleanup(true);
+    Frames(1);
+    layer_ = engine::create<LyrEliminationBase>();
+    scene_->addChild(layer_);
+    EXPECT_EQ(Build(), c.builds);
+    if (c.builds) {
+      EXPECT_EQ(MapData::GetInstance()->GetWidth(), c.width);
+      EXPECT_EQ(MapData::GetInstance()->GetHeight(), c.height);
+      EXPECT_NE(Occupant(c.width - 1, c.height - 1), nullptr);
+    } else {
+      EXPECT_EQ(layer_->GetTileMap(), nullptr);
+      EXPECT_TRUE(log.contains("64 x 64")) << c.width;
+    }
+  }
+  // The same largest board again takes no new indicator.
+  std::ofstream(root_.string() + "/square.tmx") << SquareBoard(64, 64);
+  layer_->removeFromParentAndCleanup(true);
+  Frames(1);
+  layer_ = engine::create<LyrEliminationBase>();
+  scene_->addChild(layer_);
+  ASSERT_TRUE(Build());
+  const size_t pool = ConfiguratorElimination::GetIndicatorPoolSize();
+  layer_->removeFromParentAndCleanup(true);
+  Frames(1);
+  layer_ = engine::create<LyrEliminationBase>();
+  scene_->addChild(layer_);
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(ConfiguratorElimination::GetIndicatorPoolSize(), pool);
+}
+
+// The level start refuses a level whose board is too big, with the reason.
+TEST_F(BoardTest, ALevelWithATooBigBoardDoesNotStart) {
+  const std::string file = root_.string() + "/big.tmx";
+  std::ofstream(file) << SquareBoard(65, 65);
+  CiLevel row = level_;
+  row.Id = "Big";
+  row.MapFileName = file;
+  (*TableLevel::GetInstance())["Big"] = row;
+  engine::LogCapture log;
+  EXPECT_FALSE(ConfiguratorLevelData::ConfigLevel("Big"));
+  EXPECT_TRUE(log.contains("level Big cannot start"));
+  EXPECT_TRUE(log.contains("65 x 65"));
+}

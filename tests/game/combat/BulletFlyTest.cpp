@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "CombatFixture.h"
-#include "combat/ComBulletFly.h"
+#include "entity/ComBulletFly.h"
 #include "data/TableParticle.h"
 #include "engine/ParticleSystem.h"
 #include "entity/ComEffectParticle.h"

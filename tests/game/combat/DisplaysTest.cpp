@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "CombatFixture.h"
-#include "combat/ComAttackResistance.h"
-#include "combat/ComHpBar.h"
+#include "entity/ComAttackResistance.h"
+#include "entity/ComHpBar.h"
 #include "engine/Label.h"
 #include "engine/ParticleSystem.h"
 #include "entity/ComLife.h"

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "CombatFixture.h"
-#include "combat/ComAttack.h"
-#include "combat/ComGrade.h"
-#include "combat/ComSkillPrompt.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComAttack.h"
+#include "entity/ComGrade.h"
+#include "entity/ComSkillPrompt.h"
+#include "entity/ComSkillable.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Skeleton.h"
 #include "engine/Sprite.h"

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "StageFixture.h"
+#include "board/ExplosionScope.h"
 #include "board/MapData.h"
-#include "combat/ComSkillPrompt.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComSkillPrompt.h"
+#include "entity/ComSkillable.h"
 #include "combat/CtrlSkillPrompt.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
@@ -290,4 +291,18 @@ TEST_F(SkillRelease, ThePromptCountsTheConnectedPiecesAndWhatTheirBombsWillHit) 
   EXPECT_FLOAT_EQ(expected(prompts[0].get()), ComSkillPrompt::CoverPercent(2 + 3, 10));
   preview.Clear();
   preview.HideAll();
+}
+
+TEST_F(SkillRelease, ARoleThrowAimsAtTheFirstColouredRowAnExplosionCanReach) {
+  const int first = ExplosionScope::kFirstExplodingRow;
+  MapData::GetInstance()->Reset(2, first + 2);
+  Piece("EliminationRed", 0, static_cast<float>(first - 1));  // above the rows explosions reach
+  Entity* reachable = Piece("EliminationGreen", 1, static_cast<float>(first + 1));
+  EXPECT_EQ(CtrPlayerRoleReleaseSkill::ChooseTarget(), reachable);
+
+  // A board with nothing coloured in those rows still gets a target.
+  MapData::GetInstance()->Reset(2, 3);
+  board->removeAllChildren();
+  Entity* only = Piece("EliminationRed", 1, 2);
+  EXPECT_EQ(CtrPlayerRoleReleaseSkill::ChooseTarget(), only);
 }

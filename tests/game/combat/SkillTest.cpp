@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "CombatFixture.h"
-#include "combat/ComSkillPrompt.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComSkillPrompt.h"
+#include "entity/ComSkillable.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "entity/ComArmature.h"

@@ -58,7 +58,8 @@ TEST_F(TablesContent, SampleGameHasItsHeroesEnemiesAndLevels) {
   std::set<std::string> colours;
   for (auto& [id, role] : *TablePlayerRole::GetInstance()) {
     colours.insert(role.Color);
-    EXPECT_EQ(TablePlayerRoleGrowth::GetInstance()->GradesOf(id).size(), 5u) << id;
+    // Grades 1 to 20: the growth scene's last station is grade 20.
+    EXPECT_EQ(TablePlayerRoleGrowth::GetInstance()->GradesOf(id).size(), 20u) << id;
   }
   EXPECT_EQ(colours, (std::set<std::string>{"Red", "Green", "Blue", "Yellow", "Purple"}));
   EXPECT_NE(TablePlayerRole::GetInstance()->Find("PlayerRoleTiger"), nullptr);
@@ -168,6 +169,18 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"BrokenParticleDescription",
                   [](const fs::path& root) { WriteText(root / "particles/piece_burst.plist", "<plist><dict>"); },
                   "config/particle.csv", "particle description not found, Id: ParticlePieceBurst"},
+        FaultCase{"HugeEliminationLimit", Edit("config/general.csv", "\n1,0.08,3,", "\n1,0.08,99999999999999999999,"),
+                  "config/general.csv", "Id 1: EliminationLimitNum 2147483647 is outside its range (between 1 and 4096); using 3"},
+        FaultCase{"NoRecoverySeconds", Edit("config/general.csv", ",0.3,600,", ",0.3,0,"), "config/general.csv",
+                  "ActionPointsRecoverySeconds 0 is outside its range"},
+        FaultCase{"NegativeGold", Edit("config/general.csv", "True,False,False,500,", "True,False,False,-500,"),
+                  "config/general.csv", "Gold -500 is outside its range"},
+        FaultCase{"TooManySteps", Edit("config/level.csv", "\"0,800\",12,", "\"0,800\",100000,"), "config/level.csv",
+                  "Id Demo: Steps 100000 is outside its range (between 1 and 9999); using 20"},
+        FaultCase{"HugeTargetValue", Edit("config/level.csv", "\"6,1\"", "\"6,99999999999\""), "config/level.csv",
+                  "Id Demo: TargetValues entry 2 2147483647 is outside its range"},
+        FaultCase{"SpriteOutsideContent", Edit("config/sprite.csv", ",pictures/", ",../../../etc/"),
+                  "config/sprite.csv", "leads outside the content folder"},
         FaultCase{"CsvSyntax", Edit("config/dialogue.csv", "\r\nDialogueDemo2", "\r\n\r\nDialogueDemo2"),
                   "config/dialogue.csv", "row"}),
     [](const auto& info) { return info.param.name; });

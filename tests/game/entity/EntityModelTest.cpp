@@ -67,6 +67,36 @@ TEST_F(EntityModel, PoolNeverHandsOutANodeStillInUse) {
   EXPECT_EQ(pool.GetNodes().size(), 4u);
 }
 
+// A run of takes skips the nodes known busy, yet the first free node in pool
+// order still comes back first, however it became free.
+TEST_F(EntityModel, PoolHandsOutTheFirstFreeNodeAfterARunOfTakes) {
+  NodePool pool([](NodePool*, engine::Node** out) { *out = MakePiece("EliminationRed"); });
+  engine::RefPtr<engine::Node> parent(engine::create<engine::Node>());
+  std::vector<engine::Node*> taken;
+  for (int i = 0; i < 50; ++i) {
+    taken.push_back(pool.GetNode());
+    parent->addChild(taken.back());
+  }
+  ASSERT_EQ(pool.GetNodes().size(), 50u);
+  // Finished with cleanup.
+  taken[7]->removeFromParent();
+  EXPECT_EQ(pool.GetNode(), taken[7]);
+  parent->addChild(taken[7]);
+  // Cleaned up in place, then detached.
+  taken[3]->cleanup();
+  taken[3]->removeFromParent(false);
+  EXPECT_EQ(pool.GetNode(), taken[3]);
+  parent->addChild(taken[3]);
+  // Detached earlier, released later: no node loses its parent in between.
+  taken[1]->removeFromParent(false);
+  engine::Node* fresh = pool.GetNode();  // taken[1] is still in use
+  EXPECT_EQ(fresh, pool.GetNodes().back());
+  EXPECT_EQ(pool.GetNodes().size(), 51u);
+  static_cast<Entity*>(taken[1])->SetInUse(false);
+  EXPECT_EQ(pool.GetNode(), taken[1]);
+  EXPECT_EQ(pool.GetNodes().size(), 51u);
+}
+
 TEST_F(EntityModel, PoolWithoutCreatorRaisesBadFunctionCall) {
   NodePool pool;
   EXPECT_THROW(pool.GetNode(), std::bad_function_call);

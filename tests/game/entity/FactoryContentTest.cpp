@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "combat/ComGrade.h"
-#include "combat/ComSkillPrompt.h"
+#include "entity/ComGrade.h"
+#include "entity/ComSkillPrompt.h"
 #include "data/ConfigLoader.h"
 #include "data/TableAnimation.h"
 #include "data/TableArmatureLoadInfo.h"

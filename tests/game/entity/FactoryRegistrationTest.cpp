@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "../combat/CombatFixture.h"
-#include "combat/ComHpBar.h"
-#include "combat/ComSkillPrompt.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComHpBar.h"
+#include "entity/ComSkillPrompt.h"
+#include "entity/ComSkillable.h"
 #include "entity/ComLife.h"
 #include "entity/EntityCache.h"
 #include "entity/FactoryRegistration.h"

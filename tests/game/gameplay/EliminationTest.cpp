@@ -6,7 +6,7 @@
 #include "board/BorderHelper.h"
 #include "board/LyrStage.h"
 #include "combat/AttackIndication.h"
-#include "combat/ComAttackResistance.h"
+#include "entity/ComAttackResistance.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "entity/ComBoundingRect.h"

@@ -4,7 +4,7 @@
 
 #include "OutcomeFixture.h"
 #include "board/LyrStage.h"
-#include "combat/ComSkillable.h"
+#include "entity/ComSkillable.h"
 #include "engine/Armature.h"
 #include "entity/ComCollecting.h"
 

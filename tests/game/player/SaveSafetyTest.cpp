@@ -30,6 +30,10 @@ struct Subject {
   std::function<std::string(int preset)> load;
   std::function<std::string(int state)> describe;
   std::function<SaveFormat()> format;
+  // Whether a file cut short can be told from a whole one. A countdown file
+  // cut after a line is a valid file missing a key, and one cut inside its
+  // last number a valid file with another number.
+  bool cutShortIsDamage = true;
   std::string Path() const { return DataAccess::GetDataDirPath() + file; }
 };
 
@@ -44,7 +48,7 @@ Subject CountdownSubject(const char* name, std::string file) {
         t.Load();
         return CountdownState(t.GetLeftSeconds(), t.GetTime());
       },
-      [](int v) { return CountdownState(v, kNoon + v); }, &CountdownTimer::Format};
+      [](int v) { return CountdownState(v, kNoon + v); }, &CountdownTimer::Format, false};
 }
 
 std::vector<Subject> Subjects() {
@@ -123,6 +127,12 @@ std::string Signature() {
 
 std::vector<Fault> Faults() {
   return {
+      {"cut at a line end",
+       [](const std::string& good) {
+         size_t cut = good.rfind("\r\n", good.size() * 2 / 3);
+         if (cut == std::string::npos) cut = good.rfind('\n', good.size() * 2 / 3);
+         return good.substr(0, cut == std::string::npos ? good.size() / 2 : cut + 2);
+       }},
       {"truncated",
        [](const std::string& good) {
          std::string t = good.substr(0, good.size() * 2 / 3);
@@ -154,6 +164,8 @@ class SaveSafetyTest : public PlayerDirTest {
 TEST_F(SaveSafetyTest, DamagedFileIsSetAsideAndTheBackupRestored) {
   for (const auto& s : Subjects()) {
     for (const auto& f : Faults()) {
+      if (!s.cutShortIsDamage && (std::string(f.name) == "truncated" || std::string(f.name) == "cut at a line end"))
+        continue;
       SCOPED_TRACE(std::string(s.name) + ", " + f.name);
       Clear();
       ASSERT_TRUE(s.save(1));
@@ -179,6 +191,8 @@ TEST_F(SaveSafetyTest, DamagedFileIsSetAsideAndTheBackupRestored) {
 TEST_F(SaveSafetyTest, DamagedFileWithoutBackupKeepsTheCurrentState) {
   for (const auto& s : Subjects()) {
     for (const auto& f : Faults()) {
+      if (!s.cutShortIsDamage && (std::string(f.name) == "truncated" || std::string(f.name) == "cut at a line end"))
+        continue;
       SCOPED_TRACE(std::string(s.name) + ", " + f.name);
       Clear();
       ASSERT_TRUE(s.save(2));

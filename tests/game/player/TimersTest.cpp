@@ -39,14 +39,22 @@ TEST_F(TimersTest, CountdownFileFormAndReading) {
       {"Time=5.9\r\nLeftSeconds=-3\r\n", true, -3, 5},
       {"LeftSeconds=1\r\nTime=4102444800000\r\n", true, 1, 4102444800000LL},
       {"LeftSeconds=99999999999\r\nTime=1\r\n", true, INT_MAX, 1},
-      {"LeftSeconds=600\r\nTime=\r\n", false, 0, 0},
+      // What the format allows: a key missing or empty keeps its value, no
+      // last line end, lines without "=", a hand-written file.
+      {"LeftSeconds=600\r\nTime=\r\n", true, 600, 77},
+      {"LeftSeconds=600\r\n", true, 600, 77},
+      {"Time=1766491200\r\n", true, 11, kNoon},
+      {"LeftSeconds=600\r\nTime=1", true, 600, 1},
+      {"# cool-down\r\nLeftSeconds=5\r\n\r\nTime=9\r\n", true, 5, 9},
+      {"LeftSeconds=30\nTime=9\n", true, 30, 9},
+      // What can never be one.
       {"LeftSeconds=600\r\nTime=abc\r\n", false, 0, 0},
-      {"LeftSeconds=600\r\n", false, 0, 0},
-      {"LeftSeconds=600\r\nTime=1", false, 0, 0},
+      {"nothing here\r\n", false, 0, 0},
+      {"LeftSeconds=\x01\x02\r\n", false, 0, 0},
   };
   for (const auto& c : cases) {
-    int left = 0;
-    int64_t time = 0;
+    int left = 11;
+    int64_t time = 77;
     EXPECT_EQ(CountdownTimer::FromText(c.text, left, time), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(left, c.left) << c.text;
@@ -192,10 +200,10 @@ TEST_F(TimersTest, ClockMovedWhileAway) {
     const char* wantUnlimited;
     bool wantSlotAvailable;
     int wantSlotLeft;
-    bool wantSignedToday;
+    bool wantSignedToday;  // a clock behind the last sign-in counts as signed
   } cases[] = {
       {"back 1 hour", -3600, false, 5, 100, "01:00:00", false, 600, true},
-      {"back 1 day", -kDay, false, 5, 100, "01:00:00", false, 600, false},
+      {"back 1 day", -kDay, false, 5, 100, "01:00:00", false, 600, true},
       {"forward 1 day", kDay, false, 10, -1, "", true, 0, false},
       {"forward 100 years", 3155760000LL, false, 10, -1, "", true, 0, false},
       {"Time = 0", 0, true, 5, 600, "", true, 0, true},
@@ -242,6 +250,8 @@ TEST_F(TimersTest, ClockMovedWhileAway) {
     EXPECT_EQ(SignIn().HasTodaySign(kv), c.wantSignedToday);
 
     // Time then runs on normally from the new clock: nothing was added.
+    // The cool-down waits until the clock is past the moment it last saw,
+    // so a clock set back never runs it down.
     GameClock::Advance(60);
     r.Recover(user);
     if (c.wantEnergyLeft > 0) {
@@ -249,7 +259,7 @@ TEST_F(TimersTest, ClockMovedWhileAway) {
     }
     if (c.wantSlotLeft > 0) {
       slot.Update(kv);
-      EXPECT_EQ(slot.GetLeftSeconds(), c.wantSlotLeft - 60);
+      EXPECT_EQ(slot.GetLeftSeconds(), c.shift < 0 ? c.wantSlotLeft : c.wantSlotLeft - 60);
     }
   }
 }

@@ -1,6 +1,8 @@
 #include "player/UserDataKv.h"
 
 #include "PlayerTestSupport.h"
+
+#include "engine/Log.h"
 #include "player/PlayerSupport.h"
 #include "player/SaveTextHelper.h"
 #include "player/UserDataKv2.h"
@@ -23,10 +25,16 @@ TEST_F(UserDataKvTest, LinesSplitAtTheFirstEquals) {
       {"noequals\r\nk=v\r\n", {{"k", "v"}}},
       {"k=1\r\nk=2\r\n", {{"k", "2"}}},
       {"last=unterminated", {{"last", "unterminated"}}},
+      // Old files are read as written: a backslash is only a byte.
+      {"path=C:\\new\\e\r\n", {{"path", "C:\\new\\e"}}},
+      // Written by hand, with Unix line ends or none at all.
+      {"Language=English\n", {{"Language", "English"}}},
+      {"Language=English\nSignInCount=2\n", {{"Language", "English"}, {"SignInCount", "2"}}},
+      {"Language=English", {{"Language", "English"}}},
   };
   for (const auto& c : cases) {
     Map got;
-    UserDataKv::FromText(c.text, got);
+    EXPECT_TRUE(UserDataKv::FromText(c.text, got)) << c.text;
     EXPECT_EQ(got, c.want) << c.text;
   }
 }
@@ -37,7 +45,7 @@ TEST_F(UserDataKvTest, SavesInKeyOrderAndLoadsBack) {
   kv.Insert("a", "x=y");
   kv.Insert("A", "upper");
   ASSERT_TRUE(kv.Save());
-  EXPECT_EQ(Slurp(UserDataKv::FilePath()), "A=upper\r\na=x=y\r\nb=2\r\n");
+  EXPECT_EQ(Slurp(UserDataKv::FilePath()), "#kv 2\r\nA=upper\r\na=x\\ey\r\nb=2\r\n#end 3\r\n");
   UserDataKv r;
   r.Insert("kept", "1");
   ASSERT_TRUE(r.Load());
@@ -48,7 +56,7 @@ TEST_F(UserDataKvTest, AMissingKeyIsRecordedEmptyAndNotReadBack) {
   UserDataKv kv;
   EXPECT_EQ(kv.GetVal("Language"), "");
   ASSERT_TRUE(kv.Save());
-  EXPECT_EQ(Slurp(UserDataKv::FilePath()), "Language=\r\n");
+  EXPECT_EQ(Slurp(UserDataKv::FilePath()), "#kv 2\r\nLanguage=\r\n#end 1\r\n");
   UserDataKv r;
   ASSERT_TRUE(r.Load());
   EXPECT_TRUE(r.GetAll().empty());
@@ -62,15 +70,78 @@ TEST_F(UserDataKvTest, ContainerWithTheStoreKeyLoads) {
   EXPECT_EQ(kv.GetVal("SignInCount"), "3");
 }
 
-TEST_F(UserDataKvTest, CompleteFilesAreTellingApartFromTornOnes) {
+TEST_F(UserDataKvTest, StoresAreToldApartFromGarbageAndCutFiles) {
+  using namespace std::string_literals;
   struct Case {
-    const char* text;
-    bool complete;
+    std::string text;
+    bool store;
   } cases[] = {
-      {"", true},          {"a=b\r\n", true}, {"a=b\r\n\r\nc=\r\n", true},
-      {"a=b", false},      {"a=b\r\nc", false}, {"junk\r\n", false},
+      {"", true},
+      {"a=b\r\n", true},
+      {"a=b", true},                 // no last line end
+      {"junk\r\nk=v\r\n", true},     // a line without "="
+      {"\x01\x02\xff torn", false},  // garbage
+      {"a=b\r\n\0\0\0"s, false},      // zero bytes: a torn container
+      {"#kv 2\r\na=b\r\n#end 1\r\n", true},
+      {"#kv 2\r\n#end 0\r\n", true},
+      {"#kv 2\r\na=b\r\n", false},  // cut at a line end
+      {"#kv 2\r\na=b\r\nc=d\r\n#end 1\r\n", false},
+      {"#kv 2\r\na=b\r\n#end 1", false},
+      {"#kv 2\r\na=b\r\n#en", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(SaveTextHelper::IsCompletePairText(c.text), c.complete) << c.text;
+  for (const auto& c : cases) EXPECT_EQ(UserDataKv::IsStoreText(c.text), c.store) << c.text;
+}
+
+TEST_F(UserDataKvTest, EveryValueRoundTrips) {
+  const Map values = {{"multi", "line one\r\nline two\nthree\r"},
+                      {"eq=key", "a=b==c"},
+                      {"slash\\", "C:\\new\\e\\"},
+                      {"zero", std::string("a\0b", 3)},
+                      {"plain", "Language"}};
+  UserDataKv kv;
+  for (auto& [k, v] : values) kv.Insert(k, v);
+  ASSERT_TRUE(kv.Save());
+  UserDataKv r;
+  ASSERT_TRUE(r.Load());
+  EXPECT_EQ(r.GetAll(), values);
+}
+
+TEST_F(UserDataKvTest, AStoreCutAtALineEndIsSetAsideForItsBackup) {
+  UserDataKv kv;
+  kv.Insert("SignInCount", "1");
+  ASSERT_TRUE(kv.Save());
+  kv.Insert("SignInCount", "2");
+  kv.Insert("rating", "5");
+  ASSERT_TRUE(kv.Save());
+  const std::string whole = Slurp(UserDataKv::FilePath());
+  Spit(UserDataKv::FilePath(), whole.substr(0, whole.find("rating")));
+  engine::LogCapture log;
+  UserDataKv r;
+  ASSERT_TRUE(r.Load());
+  EXPECT_EQ(r.GetAll(), (Map{{"SignInCount", "1"}}));
+  EXPECT_TRUE(log.contains("damaged"));
+}
+
+TEST_F(UserDataKvTest, AHandWrittenLanguageIsRead) {
+  for (const char* text : {"Language=English", "Language=English\n", "Language=English\r\n"}) {
+    SCOPED_TRACE(text);
+    Spit(UserDataKv::FilePath(), text);
+    engine::LogCapture log;
+    UserDataKv kv;
+    ASSERT_TRUE(kv.Load());
+    EXPECT_EQ(kv.GetVal("Language"), "English");
+    EXPECT_FALSE(log.contains("damaged"));
+  }
+}
+
+TEST_F(UserDataKvTest, EmptyFileBesideAnEmptyBackupIsLogged) {
+  Spit(UserDataKv::FilePath(), "");
+  Spit(SaveFile::BackupPath(UserDataKv::FilePath()), "");
+  engine::LogCapture log;
+  UserDataKv kv;
+  ASSERT_TRUE(kv.Load());
+  EXPECT_TRUE(kv.GetAll().empty());
+  EXPECT_TRUE(log.contains("both empty"));
 }
 
 TEST_F(UserDataKvTest, TypedStoreRoundTrip) {

@@ -50,8 +50,8 @@ TEST_F(UserDataTest, EveryFieldSurvivesASaveAndLoad) {
   u.SetUnlockedLevels({"7"});
   u.SetOwnedRoles({{"PlayerRoleBear", RoleInfo("PlayerRoleBear", 3)}, {"PlayerRoleKoala", RoleInfo("PlayerRoleKoala", 1)}});
   u.SetSelectedRoleNames({"PlayerRoleBear", "PlayerRoleKoala"});
-  u.SetGolds(INT_MAX);
-  u.SetDiamonds(INT_MIN);
+  u.SetGolds(999999999);  // the largest amount a profile may hold
+  u.SetDiamonds(0);
   u.SetEnergy(-3);
   u.SetEnergyMax(15);
   u.SetGrowthMaterial1(7);
@@ -72,8 +72,8 @@ TEST_F(UserDataTest, EveryFieldSurvivesASaveAndLoad) {
   EXPECT_EQ(r.GetUnlockedLevels(), u.GetUnlockedLevels());
   EXPECT_EQ(r.GetOwnedRoles(), u.GetOwnedRoles());
   EXPECT_EQ(r.GetSelectedRoleNames(), u.GetSelectedRoleNames());
-  EXPECT_EQ(r.GetGolds(), INT_MAX);
-  EXPECT_EQ(r.GetDiamonds(), INT_MIN);
+  EXPECT_EQ(r.GetGolds(), 999999999);
+  EXPECT_EQ(r.GetDiamonds(), 0);
   EXPECT_EQ(r.GetEnergy(), -3);
   EXPECT_EQ(r.GetEnergyMax(), 15);
   EXPECT_EQ(r.GetGrowthMaterial1(), 7);
@@ -145,9 +145,47 @@ TEST_F(UserDataTest, NumbersReadInTheCManner) {
   };
   for (const auto& c : cases) {
     UserData u;
-    u.SetGolds(5);
-    ASSERT_TRUE(DaUserData::FromText(ProfileFile(std::string("Gold=\"") + c.text + "\""), u));
-    EXPECT_EQ(u.GetGolds(), c.want) << c.text;
+    u.SetSelectedMap(5);
+    ASSERT_TRUE(DaUserData::FromText(ProfileFile(std::string("SelectedMap=\"") + c.text + "\""), u));
+    EXPECT_EQ(u.GetSelectedMap(), c.want) << c.text;
+  }
+}
+
+// Currencies have ranges: a number beyond one keeps the value held (the
+// start value on a first load) and is logged, instead of becoming 2^31.
+TEST_F(UserDataTest, CurrenciesOutsideTheirRangeKeepTheCurrentValue) {
+  struct Case {
+    const char* attribute;
+    const char* text;
+    bool kept;
+  } cases[] = {
+      {"Gold", "99999999999999999999", true}, {"Gold", "-1", true},         {"Gold", "999999999", false},
+      {"Diamonds", "1000000000", true},       {"ActionPointsMax", "0", true}, {"ActionPoints", "-5", false},
+      {"LotteryChance", "-3", true},          {"GrowthMaterial1", "12", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.attribute) + "=" + c.text);
+    UserData u;
+    u.SetGolds(7);
+    u.SetDiamonds(7);
+    u.SetEnergy(7);
+    u.SetEnergyMax(7);
+    u.SetLotteryChance(7);
+    u.SetGrowthMaterial1(7);
+    engine::LogCapture log;
+    ASSERT_TRUE(DaUserData::FromText(ProfileFile(std::string(c.attribute) + "=\"" + c.text + "\""), u));
+    const int got = std::string(c.attribute) == "Gold"              ? u.GetGolds()
+                    : std::string(c.attribute) == "Diamonds"        ? u.GetDiamonds()
+                    : std::string(c.attribute) == "ActionPoints"    ? u.GetEnergy()
+                    : std::string(c.attribute) == "ActionPointsMax" ? u.GetEnergyMax()
+                    : std::string(c.attribute) == "LotteryChance"   ? u.GetLotteryChance()
+                                                                    : u.GetGrowthMaterial1();
+    if (c.kept) {
+      EXPECT_EQ(got, 7);
+      EXPECT_TRUE(log.contains("outside its range"));
+    } else {
+      EXPECT_EQ(got, std::atoi(c.text));
+    }
   }
 }
 
