@@ -89,15 +89,25 @@ void Node::insertChild(Node* child, int z) {
   auto it = std::partition_point(children_.begin(), children_.end(),
                                  [&](const Node* c) { return childBefore(c, z, child->orderOfArrival_); });
   children_.insert(it, child);
-  childrenChanged();
+  childrenChanged(child);
 }
 
-void Node::childrenChanged() const {
+void Node::childrenChanged(const Node* child) const {
   // Only the running scene's tree decides who hears events first; building
-  // or pruning a detached subtree leaves that order alone.
+  // or pruning a detached subtree leaves that order alone, and so does
+  // moving a subtree in which no node listens (pieces, lines, effects).
   const Node* root = this;
   while (root->parent_) root = root->parent_;
-  if (root->running_ || root == Director::getInstance()->getRunningScene()) graphChanged();
+  if (!root->running_ && root != Director::getInstance()->getRunningScene()) return;
+  if (child != nullptr && !child->subtreeListens()) return;
+  graphChanged();
+}
+
+bool Node::subtreeListens() const {
+  if (hasListeners_) return true;
+  for (const Node* c : children_)
+    if (c->subtreeListens()) return true;
+  return false;
 }
 
 void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
@@ -188,7 +198,7 @@ void Node::detachChild(size_t index, bool cleanup) {
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) {
     children_.erase(it);
-    childrenChanged();
+    childrenChanged(child);
     child->parent_ = nullptr;
     g_detachVersion.fetch_add(1, std::memory_order_relaxed);
     child->release();  // the parent's reference
@@ -382,7 +392,7 @@ void Node::draw(DrawList& list, const AffineTransform& worldTransform, const Dra
 // ---------------------------------------------------------------- life cycle
 
 void Node::onEnter() {
-  if (!running_) graphChanged();
+  if (!running_ && hasListeners_) graphChanged();
   running_ = true;
   resume();
   HeldChildren held(children_);
@@ -403,7 +413,7 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
-  if (running_) graphChanged();
+  if (running_ && hasListeners_) graphChanged();
   running_ = false;
   pause();
   HeldChildren held(children_);

@@ -1,5 +1,6 @@
 #include "data/CsvRowTable.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/Csv.h"
@@ -25,66 +26,67 @@ const Stops kStops;
 
 }  // namespace
 
-int CsvRowTable::FindIn(const std::vector<int32_t>& slots, const std::vector<Span>& spans, std::string_view text) const {
+int CsvRowTable::FindIn(const std::vector<Slot>& slots, const std::vector<Span>& spans, std::string_view text,
+                        uint32_t hash) const {
   if (slots.empty()) return -1;
   const size_t mask = slots.size() - 1;
-  for (size_t i = Hash(text) & mask;; i = (i + 1) & mask) {
-    const int32_t at = slots[i];
-    if (at < 0) return -1;
-    if (View(spans[static_cast<size_t>(at)]) == text) return at;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots[i];
+    if (slot.index < 0) return -1;
+    if (slot.hash == hash && View(spans[static_cast<size_t>(slot.index)]) == text) return slot.index;
   }
 }
 
 namespace {
-// Keeps the load at most one half; rebuilt by the caller when it grows.
-template <class ViewOf>
-void Rehash(std::vector<int32_t>& slots, size_t count, ViewOf view) {
+size_t Pow2Above(size_t n) {
   size_t size = 16;
-  while (size < count * 2 + 2) size *= 2;
-  slots.assign(size, -1);
-  const size_t mask = size - 1;
-  for (size_t k = 0; k < count; ++k) {
-    size_t i = Hash(view(k)) & mask;
-    while (slots[i] >= 0) i = (i + 1) & mask;
-    slots[i] = static_cast<int32_t>(k);
-  }
+  while (size < n) size *= 2;
+  return size;
 }
 }  // namespace
 
+// Keeps the load at most one half.
+void CsvRowTable::Insert(std::vector<Slot>& slots, const std::vector<Span>& spans, int32_t index, uint32_t hash) {
+  if (spans.size() * 2 + 2 > slots.size()) {
+    const size_t size = Pow2Above(spans.size() * 2 + 2);
+    std::vector<Slot> old;
+    old.swap(slots);
+    slots.assign(size, Slot{});
+    for (const Slot& o : old)
+      if (o.index >= 0) Place(slots, o);
+  }
+  Place(slots, Slot{index, hash});
+}
+
+void CsvRowTable::Place(std::vector<Slot>& slots, Slot slot) {
+  const size_t mask = slots.size() - 1;
+  size_t i = slot.hash & mask;
+  while (slots[i].index >= 0) i = (i + 1) & mask;
+  slots[i] = slot;
+}
+
 int CsvRowTable::AddColumn(Span name) {
-  const int found = FindIn(columnSlots_, columns_, View(name));
+  const uint32_t hash = Hash(View(name));
+  const int found = FindIn(columnSlots_, columns_, View(name), hash);
   if (found >= 0) return found;
   columns_.push_back(name);
-  if (columns_.size() * 2 + 2 > columnSlots_.size()) {
-    Rehash(columnSlots_, columns_.size(), [this](size_t k) { return View(columns_[k]); });
-  } else {
-    const size_t mask = columnSlots_.size() - 1;
-    size_t i = Hash(View(name)) & mask;
-    while (columnSlots_[i] >= 0) i = (i + 1) & mask;
-    columnSlots_[i] = static_cast<int32_t>(columns_.size() - 1);
-  }
+  Insert(columnSlots_, columns_, static_cast<int32_t>(columns_.size() - 1), hash);
   return static_cast<int>(columns_.size() - 1);
 }
 
 int CsvRowTable::AddRecord(Span key) {
-  const int found = FindIn(keySlots_, keys_, View(key));
+  const uint32_t hash = Hash(View(key));
+  const int found = FindIn(keySlots_, keys_, View(key), hash);
   if (found >= 0) return found;
   keys_.push_back(key);
   cells_.resize(cells_.size() + columns_.size());
-  if (keys_.size() * 2 + 2 > keySlots_.size()) {
-    Rehash(keySlots_, keys_.size(), [this](size_t k) { return View(keys_[k]); });
-  } else {
-    const size_t mask = keySlots_.size() - 1;
-    size_t i = Hash(View(key)) & mask;
-    while (keySlots_[i] >= 0) i = (i + 1) & mask;
-    keySlots_[i] = static_cast<int32_t>(keys_.size() - 1);
-  }
+  Insert(keySlots_, keys_, static_cast<int32_t>(keys_.size() - 1), hash);
   return static_cast<int>(keys_.size() - 1);
 }
 
-int CsvRowTable::FindColumn(std::string_view name) const { return FindIn(columnSlots_, columns_, name); }
+int CsvRowTable::FindColumn(std::string_view name) const { return FindIn(columnSlots_, columns_, name, Hash(name)); }
 
-int CsvRowTable::FindRecord(std::string_view key) const { return FindIn(keySlots_, keys_, key); }
+int CsvRowTable::FindRecord(std::string_view key) const { return FindIn(keySlots_, keys_, key, Hash(key)); }
 
 bool CsvRowTable::Parse(std::string text) {
   buffer_ = std::move(text);
@@ -93,14 +95,17 @@ bool CsvRowTable::Parse(std::string text) {
   marker_ = false;
   grid_.clear();
   rowEnds_.clear();
+  row_.clear();
+  rows_ = 0;
+  layout_ = Layout::Unknown;
+  columnOf_.clear();
   columns_.clear();
   columnSlots_.clear();
   keys_.clear();
   keySlots_.clear();
   cells_.clear();
-  grid_.reserve(buffer_.size() / 8 + 4);
   const bool ok = ParseGrid();
-  Layout();
+  if (layout_ == Layout::Portrait) LayoutPortrait();
   // The grid is only a step towards the records.
   std::vector<Span>().swap(grid_);
   std::vector<uint32_t>().swap(rowEnds_);
@@ -119,15 +124,15 @@ bool CsvRowTable::ParseGrid() {
   size_t start = 0;  // where the current cell's text begins
   size_t write = 0;  // the end of a quoted cell's text so far
   auto pushCell = [&](size_t from, size_t to) {
-    grid_.push_back(Span{static_cast<uint32_t>(from), static_cast<uint32_t>(to - from)});
+    row_.push_back(Span{static_cast<uint32_t>(from), static_cast<uint32_t>(to - from)});
   };
-  auto pushEmpty = [&] { grid_.push_back(Span{}); };
-  auto pushRow = [&] { rowEnds_.push_back(static_cast<uint32_t>(grid_.size())); };
+  auto pushEmpty = [&] { row_.push_back(Span{}); };
+  auto pushRow = [&] { EndRow(); };
   auto fail = [&](const std::string& message) {
     // The row being read is not kept.
-    grid_.resize(rowEnds_.empty() ? 0 : rowEnds_.back());
+    row_.clear();
     error_ = message;
-    errorRow_ = static_cast<int>(rowEnds_.size()) + 1;
+    errorRow_ = static_cast<int>(rows_) + 1;
     return false;
   };
 
@@ -244,7 +249,7 @@ bool CsvRowTable::ParseGrid() {
       return fail(Csv::ErrorUnclosedQuote());
     case State::AfterCr:
       // A last row ended by a lone CR is dropped.
-      grid_.resize(rowEnds_.empty() ? 0 : rowEnds_.back());
+      row_.clear();
       break;
     default:
       break;
@@ -252,37 +257,42 @@ bool CsvRowTable::ParseGrid() {
   return true;
 }
 
-void CsvRowTable::Layout() {
-  if (rowEnds_.empty() || rowEnds_[0] == 0) return;
-  const std::string_view marker = View(grid_[0]);
-  if (marker == CsvRawGridDataConvert::LandscapeMarker()) {
-    marker_ = true;
-    LayoutLandscape();
-  } else if (marker == CsvRawGridDataConvert::PortraitMarker()) {
-    marker_ = true;
-    LayoutPortrait();
+// Each row as it ends: the first names the layout; a landscape table's
+// records go straight into place, a portrait one is kept whole and laid out
+// at the end (its records run across the rows).
+void CsvRowTable::EndRow() {
+  const size_t r = rows_++;
+  if (r == 0) {
+    const std::string_view marker = View(row_[0]);
+    if (marker == CsvRawGridDataConvert::LandscapeMarker()) layout_ = Layout::Landscape;
+    else if (marker == CsvRawGridDataConvert::PortraitMarker()) layout_ = Layout::Portrait;
+    else layout_ = Layout::None;
+    marker_ = layout_ != Layout::None;
   }
-}
-
-void CsvRowTable::LayoutLandscape() {
-  if (rowEnds_.size() < 3) return;
-  // Row 2 names the columns; a name given twice is one column (the later
-  // cell wins).
-  const uint32_t namesFrom = rowEnds_[1], namesTo = rowEnds_[2];
-  std::vector<int> columnOf;
-  columnOf.reserve(namesTo - namesFrom);
-  for (uint32_t c = namesFrom; c < namesTo; ++c) columnOf.push_back(AddColumn(grid_[c]));
-  const size_t width = columns_.size();
-  keys_.reserve(rowEnds_.size() - 3);
-  cells_.reserve((rowEnds_.size() - 3) * width);
-  for (size_t r = 3; r < rowEnds_.size(); ++r) {
-    const uint32_t from = rowEnds_[r - 1], to = rowEnds_[r];
-    if (from == to) continue;
-    const size_t record = static_cast<size_t>(AddRecord(grid_[from]));
+  if (layout_ == Layout::Portrait) {
+    grid_.insert(grid_.end(), row_.begin(), row_.end());
+    rowEnds_.push_back(static_cast<uint32_t>(grid_.size()));
+  } else if (layout_ == Layout::Landscape && r == 2) {
+    // Row 2 names the columns; a name given twice is one column (the
+    // later cell wins).
+    for (const Span& name : row_) columnOf_.push_back(AddColumn(name));
+  } else if (layout_ == Layout::Landscape && r > 2 && !row_.empty()) {
+    const size_t width = columns_.size();
+    if (r == 3) {
+      // As many records as rows of the first one's length fit in the rest.
+      const Span& last = row_.back();
+      const size_t length = std::max<size_t>(16, last.offset + last.length - row_.front().offset + 2);
+      const size_t guess = (buffer_.size() - row_.front().offset) / length + 16;
+      keys_.reserve(guess);
+      cells_.reserve(guess * width);
+      keySlots_.assign(Pow2Above(guess * 2 + 2), Slot{});
+    }
+    const size_t record = static_cast<size_t>(AddRecord(row_[0]));
     Span* cells = cells_.data() + record * width;
-    const size_t common = std::min<size_t>(to - from, columnOf.size());
-    for (size_t j = 0; j < common; ++j) cells[columnOf[j]] = grid_[from + j];
+    const size_t common = std::min(row_.size(), columnOf_.size());
+    for (size_t j = 0; j < common; ++j) cells[columnOf_[j]] = row_[j];
   }
+  row_.clear();
 }
 
 void CsvRowTable::LayoutPortrait() {

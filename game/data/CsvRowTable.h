@@ -51,12 +51,18 @@ class CsvRowTable {
     uint32_t length = 0;
   };
   std::string_view View(Span s) const { return std::string_view(buffer_.data() + s.offset, s.length); }
+  // Open addressing over record (or column) indices, with each text's hash.
+  struct Slot {
+    int32_t index = -1;
+    uint32_t hash = 0;
+  };
+  enum class Layout { Unknown, Landscape, Portrait, None };
   bool ParseGrid();
-  void Layout();
-  void LayoutLandscape();
+  void EndRow();
   void LayoutPortrait();
-  // Open addressing over record indices, hashed by key text.
-  int FindIn(const std::vector<int32_t>& slots, const std::vector<Span>& spans, std::string_view text) const;
+  int FindIn(const std::vector<Slot>& slots, const std::vector<Span>& spans, std::string_view text, uint32_t hash) const;
+  static void Insert(std::vector<Slot>& slots, const std::vector<Span>& spans, int32_t index, uint32_t hash);
+  static void Place(std::vector<Slot>& slots, Slot slot);
   int AddRecord(Span key);
   int AddColumn(Span name);
 
@@ -64,13 +70,19 @@ class CsvRowTable {
   std::string error_;
   int errorRow_ = 0;
   bool marker_ = false;
-  // The grid as parsed: every cell in file order, and where each row ends.
+  // The row being read, how many rows ended, and the layout they follow.
+  std::vector<Span> row_;
+  size_t rows_ = 0;
+  Layout layout_ = Layout::Unknown;
+  std::vector<int> columnOf_;  // landscape: column of each named cell
+  // A portrait table's rows, kept until its end: every cell in file order,
+  // and where each row ends.
   std::vector<Span> grid_;
   std::vector<uint32_t> rowEnds_;
   // The keyed layout.
   std::vector<Span> columns_;
-  std::vector<int32_t> columnSlots_;
+  std::vector<Slot> columnSlots_;
   std::vector<Span> keys_;
-  std::vector<int32_t> keySlots_;
+  std::vector<Slot> keySlots_;
   std::vector<Span> cells_;  // keys_.size() x columns_.size()
 };

@@ -11,7 +11,8 @@
 //      for the file it reads (CsvTableConvertGeneral.h/.cpp):
 //        struct CsvTableConvertSprite {
 //          static const CsvColumnTable<CiSprite>& Columns();
-//          static void Convert(const CsvKeyedTable& rows, TableSprite& out, const std::string& source = {}) {
+//          template <class Rows>  // the loader's CsvRowTable or a keyed table
+//          static void Convert(const Rows& rows, TableSprite& out, const std::string& source = {}) {
 //            Columns().Convert(rows, out, source);
 //          }
 //        };
@@ -26,8 +27,8 @@
 //        }
 //        QM_CONFIG_TABLE("config/sprite.csv", CsvTableConvertSprite, TableSprite);
 //
-// The loader reads each of its files in its fixed order and hands the keyed
-// rows to the converter registered for that file name; a file without a
+// The loader reads each of its files in its fixed order (into the row model,
+// CsvRowTable) and hands the rows to the converter registered for that file name; a file without a
 // converter is kept as raw keyed rows (ConfigLoader::GetRawTable).
 //
 // Conversion rules: one item per keyed row, each bound column read from the

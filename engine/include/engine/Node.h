@@ -258,7 +258,8 @@ class Node : public Ref {
   void insertChild(Node* child, int z);
   void detachChild(size_t index, bool cleanup);
   int64_t nextArrival();
-  void childrenChanged() const;
+  void childrenChanged(const Node* child) const;
+  bool subtreeListens() const;
   // Bumped whenever the running scene's tree changes (a child added, removed
   // or reordered) or a node enters or leaves the running state, so the event
   // dispatcher knows its cached listener order is stale.
