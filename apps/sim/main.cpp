@@ -11,7 +11,8 @@
 // the start button, and the level's end brings it back to the map. With
 // --upgrade it spends the growth materials after each win on the hero of
 // the colour the next level needs most, and each level's line shows the
-// grades.
+// grades. With --guides the levels' tutorials run, and the bot follows
+// them: it taps each narration away and draws each step's connection.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,9 @@
 #include "rewards/UiLottery.h"
 #include "common/Singleton.h"
 #include "common/UiTrace.h"
+#include "common/GuideSwitch.h"
+#include "guide/GuideBot.h"
+#include "guide/LyrGameGuide.h"
 #include "data/TableLevel.h"
 #include "engine/AudioEngine.h"
 #include "engine/Log.h"
@@ -59,6 +63,7 @@ struct Options {
   bool buySteps = false;
   bool ui = false;  // the world map, its windows and the lottery, as a player
   bool upgrade = false;
+  bool guides = false;  // the tutorials on, followed by the bot
   long attempts = 3;
   // Virtual seconds per frame: the game is event-driven, so long frames
   // play the same rules in fewer frames.
@@ -67,7 +72,7 @@ struct Options {
 
 int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
-            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--ui]\n"
+            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--ui] [--guides]\n"
             << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--upgrade] [--trace-ui]\n";
   return 2;
 }
@@ -337,6 +342,8 @@ int main(int argc, char** argv) {
       if (!value(v) || !ParseLong(v, o.attempts) || o.attempts < 1) return Usage("--attempts needs a positive number");
     } else if (a == "--buy-steps") {
       o.buySteps = true;
+    } else if (a == "--guides") {
+      o.guides = true;
     } else if (a == "--upgrade") {
       o.upgrade = true;
     } else if (a == "--json") {
@@ -384,6 +391,10 @@ int main(int argc, char** argv) {
     Shutdown(dir);
     return 1;
   }
+  if (o.guides) {
+    GuideSwitch::SetOn(true);
+    GuideBot::Install();
+  }
   // The map first, so the end windows' exits can lead back to it.
   if (o.campaign && o.ui) WorldMapSetup::Install();
   // A run ends once its level is judged and its end windows answered.
@@ -402,11 +413,15 @@ int main(int argc, char** argv) {
   }
 
   long wins = 0, losses = 0, softLocks = 0, errors = 0, totalSteps = 0, totalRounds = 0;
+  long taught = 0;  // runs whose tutorial ran to its end
+  const bool guided = o.guides && LyrGameGuide::HasGuide(o.level);
   PlayStats totals;
   auto wallStart = std::chrono::steady_clock::now();
   for (long run = 0; run < o.runs; ++run) {
     driver.BeginRun();
+    const int guidesBefore = LyrGameGuide::GetFinishedCount();
     SimRunResult r = RoundSimulator::RunLevel(o.level, o.bot, o.seed + run, o.frame, 3600.0, false);
+    if (LyrGameGuide::GetFinishedCount() > guidesBefore) ++taught;
     if (r.outcome == "win") ++wins;
     else if (r.outcome == "loss") ++losses;
     else if (r.outcome == "softlock") ++softLocks;
@@ -457,8 +472,9 @@ int main(int argc, char** argv) {
               << totalRounds << StatsText(totals) << "\n";
     std::cerr << "rounds per wall-clock second: " << rateText.str() << "\n";
   }
+  if (guided) std::cout << "guides: tutorial completed in " << taught << " of " << o.runs << " runs\n";
   std::cout.flush();
   std::cerr.flush();
   Shutdown(dir);
-  return softLocks > 0 || errors > 0 ? 1 : 0;
+  return softLocks > 0 || errors > 0 || (guided && taught < o.runs) ? 1 : 0;
 }

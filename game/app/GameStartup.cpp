@@ -9,6 +9,7 @@
 #include "data/TableAudio.h"
 #include "engine/FileUtils.h"
 #include "entity/EntitySound.h"
+#include "guide/GuideInstall.h"
 #include "hud/LevelWindows.h"
 #include "growth/SceneRoleGrowth.h"
 #include "outcome/GameOutcome.h"
@@ -51,5 +52,7 @@ bool GameStartup::LoadForLevels(std::string& error) {
   LevelWindows::Install();
   // The map menu's role button opens the growth scene through the navigator.
   SceneRoleGrowth::Install();
+  // The tutorials of the levels, the map and the growth scene.
+  GuideInstall::Install();
   return true;
 }

@@ -13,6 +13,7 @@
 #include "board/TileExpandHelper.h"
 #include "combat/AttackIndication.h"
 #include "common/GameRandom.h"
+#include "common/GuideSwitch.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/PlayStats.h"
 #include "common/Singleton.h"
@@ -55,6 +56,11 @@ size_t Pick(const std::vector<std::vector<Entity*>>& options, const std::string&
   return pick;
 }
 
+std::function<bool()>& InputDriver() {
+  static std::function<bool()> driver;
+  return driver;
+}
+
 std::function<void()>& InputOpenCheck() {
   static std::function<void()> check;
   return check;
@@ -75,6 +81,8 @@ bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::strin
   files->setContentRoot(contentDir + "/");
   files->addSearchPath("studio");
   files->setWritablePath(writableDir);
+  // Headless runs play without lessons unless they ask for them.
+  GuideSwitch::SetOn(false);
   engine::UserDefault::getInstance()->setFilePath(writableDir + "/UserDefault.xml");
   return GameStartup::LoadForLevels(error);
 }
@@ -156,6 +164,8 @@ std::vector<std::string> RoundSimulator::BoardPicture() {
 void RoundSimulator::SetLevelClosedCheck(std::function<bool()> check) { ClosedCheck() = std::move(check); }
 
 void RoundSimulator::SetInputOpenCheck(std::function<void()> check) { InputOpenCheck() = std::move(check); }
+
+void RoundSimulator::SetInputDriver(std::function<bool()> driver) { InputDriver() = std::move(driver); }
 
 bool RoundSimulator::TryBotMove(const std::string& bot) {
   CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
@@ -290,6 +300,15 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
       wasWaiting = true;
       failedTouches = 0;
       if (InputOpenCheck()) InputOpenCheck()();
+    }
+    if (InputDriver() && InputDriver()()) {
+      if (now - waitingSince > kSoftLockSeconds) {
+        r.outcome = "softlock";
+        r.detail = "the guide held the input";
+        r.board = BoardPicture();
+        break;
+      }
+      continue;
     }
     waitingSince = now;
     if (now - start > maxSeconds) {
