@@ -194,10 +194,11 @@ def tables():
     lines = ["FieldOrientation=Landscape,,", 'level.step,list,"cells x,y joined by |"',
              "Id,DialogueIds,EliminatingSequence"]
     lines += [f"{sid},{quote(','.join(ids))},{quote(cells)}" for sid, ids, cells in STEPS]
-    write("config/gameplay_guide.csv", "\n".join(lines) + "\n")
+    # The guide tables keep the workbook export's line ends (CR LF).
+    write("config/gameplay_guide.csv", "\r\n".join(lines) + "\r\n")
     lines = ["FieldOrientation=Landscape,,", "string,text key,speaker", "Id,TextId,Type"]
     lines += [f"{did},{tid},{who}" for did, tid, who in DIALOGUES]
-    write("config/dialogue.csv", "\n".join(lines) + "\n")
+    write("config/dialogue.csv", "\r\n".join(lines) + "\r\n")
     # The targets arrow is a plain sprite of the Sprite table.
     path = os.path.join(CONTENT, "config/sprite.csv")
     with open(path, encoding="utf-8") as f:
