@@ -353,6 +353,7 @@ TEST(GuideWorldMap, ButtonsAppearByLevel) {
     EXPECT_EQ(role->isVisible(), c.role) << c.level;
     EXPECT_EQ(lottery->isVisible(), c.lottery) << c.level;
   }
+  engine::AutoreleasePool::getInstance()->clear();
 }
 
 TEST_F(Guide, TheGrowthSpotlightSwallowsOutsideItsTouchRadius) {
@@ -386,6 +387,7 @@ TEST(GuideLevelStart, TheGestureTakesTheFirstColourWithPagesAndAShownArrow) {
   EXPECT_EQ(GuideUiLevelStart::PickTarget({S{"Red", shown.get(), right.get(), 2}, S{"Blue", shown.get(), right.get(), 3}}),
             shown.get());
   EXPECT_EQ(GuideUiLevelStart::PickTarget({S{"Red", shown.get(), right.get(), 2}}), nullptr);
+  engine::AutoreleasePool::getInstance()->clear();
 }
 
 }  // namespace
