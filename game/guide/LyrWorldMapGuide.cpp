@@ -18,12 +18,23 @@
 #include "worldmap/UiWorldMap.h"
 
 namespace {
+// A window above the map: any window (the bulletin, the exit question),
+// the daily reward or the slot machine.
+bool AnyPopupOpen() {
+  if (UiBaseWindow::OpenWindowCount() > 0) return true;
+  SceneWorldMap* map = SceneWorldMap::GetInstance();
+  UiWorldMap* menu = map != nullptr ? map->GetUiWorldMap() : nullptr;
+  if (menu == nullptr) return false;
+  if (menu->GetSlotMachine().IsOpen()) return true;
+  engine::Node* daily = map->findChildByNameBreadthFirst("DailyReward");
+  for (engine::Node* n = daily; n != nullptr; n = n->getParent()) {
+    if (!n->isVisible()) return false;
+  }
+  return daily != nullptr;
+}
+
 std::function<bool()>& PopupCheck() {
-  static std::function<bool()> check = [] {
-    if (UiBaseWindow::OpenWindowCount() > 0) return true;
-    SceneWorldMap* map = SceneWorldMap::GetInstance();
-    return map != nullptr && map->GetUiWorldMap() != nullptr && map->GetUiWorldMap()->GetSlotMachine().IsOpen();
-  };
+  static std::function<bool()> check = AnyPopupOpen;
   return check;
 }
 
@@ -42,7 +53,9 @@ void SetTouchOfMap(bool enabled) {
 
 LyrWorldMapGuide* LyrWorldMapGuide::create() { return engine::create<LyrWorldMapGuide>(); }
 
-void LyrWorldMapGuide::SetPopupCheck(std::function<bool()> check) { PopupCheck() = std::move(check); }
+void LyrWorldMapGuide::SetPopupCheck(std::function<bool()> check) {
+  PopupCheck() = check ? std::move(check) : std::function<bool()>(AnyPopupOpen);
+}
 
 LyrWorldMapGuide::~LyrWorldMapGuide() { spotlight_.Remove(); }
 

@@ -39,6 +39,7 @@ class LyrWorldMapGuide : public engine::Node {
   // Whether a touch at the world point passes on to the map.
   bool PassesTouch(const engine::Vec2& worldPoint) const;
   // A window stands above the map: the lesson lets it have every touch.
+  // Null: the game's own check.
   static void SetPopupCheck(std::function<bool()> check);
 
   bool IsSpotlightShown() const;
