@@ -287,6 +287,13 @@ void LyrGameGuide::Next() {
   }
   if (CheckEnd()) return;
   phase_ = Phase::Talking;
+  // The hand already traces the step's path behind the narration, so the
+  // words have something to point at.
+  const std::vector<engine::Vec2>& cells = steps_[static_cast<size_t>(stepIndex_)].cells;
+  if (gesture_ && !cells.empty()) {
+    gesture_->setVisible(true);
+    CreateActHand(cells);
+  }
   dialogue_.SetItems(steps_[static_cast<size_t>(stepIndex_)].dialogue);
   dialogue_.Show2();
 }

@@ -311,6 +311,31 @@ TEST_F(Guide, TheRunnersPupilCompletesTheLevelOneLesson) {
   EXPECT_EQ(Limit(), configured_);
 }
 
+TEST_F(Guide, TheTargetPointerEndsOnceAndPutsThePanelBack) {
+  GameGuideTarget none;
+  none.End();  // without a panel: nothing to do
+  engine::Node* hud = engine::create<engine::Node>();
+  engine::Node* panel = engine::create<engine::Node>();
+  panel->setName("TargetPanel");
+  hud->addChild(panel, 3);
+  scene_->addChild(hud, 4);
+  {
+    GameGuideTarget target;
+    target.SetTargetPanel(panel);
+    target.ShowArrow();
+    target.HighlightTargetPanel();
+    ASSERT_NE(target.GetArrow(), nullptr);
+    EXPECT_EQ(panel->getParent(), scene_);
+    target.End();
+    target.End();
+    Seconds(1.5f);
+    EXPECT_EQ(panel->getParent(), hud);
+    EXPECT_EQ(panel->getLocalZOrder(), 3);
+  }
+  Seconds(0.5f);
+  EXPECT_EQ(panel->getParent(), hud);
+}
+
 // --- the typewriter -------------------------------------------------------------
 
 TEST(GuideTypewriter, PrefixesNeverSplitACharacter) {
