@@ -76,14 +76,17 @@ def narration_box():
 
 def gesture_hand():
     # A fingertip at the top left of the picture: the gesture node's position.
+    # A dark edge keeps the hand readable on any piece.
     c = art.Canvas(120, 150)
-    c.circle(26, 24, 22, (255, 255, 255, 90))
-    c.capsule(30, 30, 30, 96, 14, (255, 224, 190))
-    c.capsule(52, 70, 52, 104, 13, (255, 214, 178))
-    c.capsule(72, 76, 72, 108, 12, (255, 214, 178))
-    c.capsule(90, 84, 90, 112, 11, (255, 214, 178))
-    c.rrect(22, 92, 102, 146, 26, (255, 224, 190))
-    c.ring(30, 30, 15, 3, (120, 70, 40))
+    c.circle(26, 24, 24, (255, 255, 255, 150))
+    edge, skin, shade = (90, 50, 30), (255, 224, 190), (250, 206, 168)
+    for grow, colour in ((4, edge), (0, None)):
+        c.capsule(30, 30, 30, 96, 14 + grow, colour or skin)
+        c.capsule(52, 70, 52, 104, 13 + grow, colour or shade)
+        c.capsule(72, 76, 72, 108, 12 + grow, colour or shade)
+        c.capsule(90, 84, 90, 112, 11 + grow, colour or shade)
+        c.rrect(22 - grow, 92 - grow, 102 + grow, 146 + grow, 26, colour or skin)
+    c.ring(30, 30, 15, 3, (200, 80, 40))
     return c
 
 
@@ -116,14 +119,15 @@ PICTURES = {
 
 # --- layouts ------------------------------------------------------------------
 def narration():
-    # The root sits at the centre of the screen; the box at the bottom.
+    # The root sits at the centre of the screen; the box over the battle
+    # stage, so the board the lesson talks about stays in sight.
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              '<!-- The narration window (written by tools/make_guide_content.py). -->',
              '<layout>',
              '  <node type="Node" name="narration">',
-             '    <node type="Panel" name="Mask" width="720" height="1280" anchorX="0.5" anchorY="0.5" '
-             'bgColor="#00000066"/>',
-             '    <node type="Node" name="Panel" y="-420">']
+             '    <node type="Panel" name="Mask" x="-800" y="-800" width="1600" height="1600" bgColor="#000000" '
+             'bgOpacity="90"/>',
+             '    <node type="Node" name="Panel" y="330">']
     for i, who in enumerate(SPEAKERS):
         lines.append(f'      <node type="Sprite" name="Speaker{who}" file="pictures/roles/{who.lower()}.png" '
                      f'x="-230" y="150" userData=\'Guide(Flag="{who}")\'/>')
@@ -132,8 +136,7 @@ def narration():
         '      <node type="Text" name="txt" text="" fontSize="30" x="0" y="0" areaWidth="580" areaHeight="180" '
         'hAlign="left" vAlign="center" textColor="#4a3020ff" userData=\'Lang(FontName="{Auto}")\'/>',
         '    </node>',
-        '    <node type="Panel" name="ClickRegion" width="720" height="1280" anchorX="0.5" anchorY="0.5" '
-        'touchEnabled="true"/>',
+        '    <node type="Panel" name="ClickRegion" x="-800" y="-800" width="1600" height="1600" touchEnabled="true"/>',
         '  </node>',
         '</layout>', '']
     return "\n".join(lines)
@@ -151,10 +154,10 @@ def gesture():
     <clip name="Slide" start="30" end="60"/>
     <clip name="TouchUp" start="60" end="90"/>
     <track node="hand">
-      <key frame="0" scale="1.2" opacity="120"/>
+      <key frame="0" scale="1.2" opacity="200"/>
       <key frame="30" scale="1" opacity="255"/>
       <key frame="60" scale="1" opacity="255"/>
-      <key frame="90" scale="1.2" opacity="120"/>
+      <key frame="90" scale="1.2" opacity="200"/>
     </track>
   </timeline>
 </layout>
