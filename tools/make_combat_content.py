@@ -123,6 +123,8 @@ def shared_sprites():
                 lines.append(f'      <node type="Sprite" name="{role}_lv{n}{suffix}" '
                              f'file="pictures/growth/{animal}_lv{n}{suffix}.png" x="{80 + i * 140}" y="{n * 10}"/>')
     lines.append("    </node>")
+    # The lessons' pointing hand (picture by make_guide_content.py).
+    lines.append('    <node type="Sprite" name="hand2" file="pictures/guide/hand2.png" x="40" y="500" anchorX="0.3" anchorY="0.9"/>')
     lines += ["  </node>", "</layout>"]
     write("common/components/output_images.layout.xml", "\n".join(lines) + "\n")
 

@@ -116,7 +116,8 @@ def boards():
 
     # Eight columns: 640 points wide, centred on the 720-point screen. The
     # first transformers.
-    l2 = paint(playfield(8, 9), {(0, 9): "#", (7, 9): "#", (2, 5): "t", (5, 7): "u"})
+    # The guide's first four-piece connection lies along the bottom row.
+    l2 = paint(playfield(8, 9), {(0, 9): "#", (7, 9): "#", (2, 5): "t", (5, 7): "u", **path_cells("1,9|2,9|3,9|4,9", "G")})
     levels["level_02"] = Board("level_02", l2, "25,25,25,25,0")
 
     # Bombs one at a time: the cross first (level 3), the 3 x 3 square
@@ -134,7 +135,9 @@ def boards():
 
     # A tall, narrow board: the five rows above the emission row are not part
     # of the board, so the bottom rows (12 to 14) get explosion previews.
-    l6 = paint(playfield(7, 9, empty_above=5), {(0, 14): "#", (6, 14): "#", (3, 13): "Q"})
+    # The guide's 3 x 3 block (x 4-6, y 12-14) always holds one connection.
+    l6 = paint(playfield(7, 9, empty_above=5), {(0, 14): "#", (6, 14): "#", (3, 13): "Q",
+                                                 **path_cells("4,13|5,13|5,14", "R")})
     cushions6 = [(1, 8), (2, 8), (4, 8), (5, 8), (1, 12), (2, 12), (4, 12), (5, 12)]
     levels["level_06"] = Board("level_06", l6, EVEN, surface=cushions6,
                                decorations=[(0, 6, "DecorationReed", "Background")])

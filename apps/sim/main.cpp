@@ -20,7 +20,8 @@
 // the start button, and the level's end brings it back to the map. With
 // --upgrade it spends the growth materials after each win on the hero of
 // the colour the next level needs most, and each level's line shows the
-// grades.
+// grades. With --guides the levels' tutorials run, and the bot follows
+// them: it taps each narration away and draws each step's connection.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -51,6 +52,9 @@
 #include "rewards/UiLottery.h"
 #include "common/Singleton.h"
 #include "common/UiTrace.h"
+#include "common/GuideSwitch.h"
+#include "guide/GuideBot.h"
+#include "guide/LyrGameGuide.h"
 #include "data/TableLevel.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -78,6 +82,7 @@ struct Options {
   bool ui = false;  // the world map, its windows and the lottery, as a player
   bool upgrade = false;
   bool traceRounds = false;  // one line per round: board hash, hit points, steps, verdict
+  bool guides = false;  // the tutorials on, followed by the bot
   long attempts = 3;
   long jobs = 1;
   long shard = 1, shards = 1;    // this invocation plays slice `shard` of `shards`
@@ -91,7 +96,7 @@ struct Options {
 
 int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
-            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--trace-rounds] [--frame SECONDS] [--jobs N] [--shard K/N]\n"
+            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--trace-rounds] [--frame SECONDS] [--jobs N] [--shard K/N] [--guides]\n"
             << "       quillmere-sim [--json] --merge FILE...\n"
             << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--upgrade] [--trace-ui]\n";
   return 2;
@@ -747,6 +752,8 @@ int main(int argc, char** argv) {
       if (!value(v) || !ParseLong(v, o.attempts) || o.attempts < 1) return Usage("--attempts needs a positive number");
     } else if (a == "--buy-steps") {
       o.buySteps = true;
+    } else if (a == "--guides") {
+      o.guides = true;
     } else if (a == "--upgrade") {
       o.upgrade = true;
     } else if (a == "--json") {
@@ -775,6 +782,7 @@ int main(int argc, char** argv) {
   if (o.upgrade && !o.campaign) return Usage("--upgrade goes with --campaign");
   if (o.campaign && (o.jobs > 1 || o.shards > 1)) return Usage("a campaign plays on one profile: no --jobs or --shard");
   if (o.ui && !o.campaign) return Usage("--ui plays the campaign (--campaign)");
+  if (o.guides && o.jobs > 1) return Usage("--guides counts its tutorials in one process: no --jobs");
 
   // Warnings and errors are gathered and listed once each at the end, so
   // content gaps show without drowning the report.
@@ -836,6 +844,10 @@ int main(int argc, char** argv) {
     Shutdown(dir);
     return 1;
   }
+  if (o.guides) {
+    GuideSwitch::SetOn(true);
+    GuideBot::Install();
+  }
   // A run ends once its level is judged and its end windows answered.
   EndDriver driver(o);
   driver.Install();
@@ -857,6 +869,8 @@ int main(int argc, char** argv) {
   // What comes before the first run is told once, with the first run.
   if (o.worker > 0) uiLines.clear();
   Tally total;
+  long taught = 0, played = 0;  // runs whose tutorial ran to its end, of those played here
+  const bool guided = o.guides && LyrGameGuide::HasGuide(o.level);
   auto wallStart = std::chrono::steady_clock::now();
   bool first = true;
   for (long run = 0; run < o.runs; ++run) {
@@ -864,7 +878,10 @@ int main(int argc, char** argv) {
     if (!first) fresh.Restore(dir);
     first = false;
     driver.BeginRun();
+    const int guidesBefore = LyrGameGuide::GetFinishedCount();
     SimRunResult r = RoundSimulator::RunLevel(o.level, o.bot, o.seed + run, o.frame, 3600.0, false);
+    if (LyrGameGuide::GetFinishedCount() > guidesBefore) ++taught;
+    ++played;
     total.Add(r.outcome, r.stepsUsed, r.rounds, r.stats);
     std::string block = uiLines + FormatRun(o, run, r);
     uiLines.clear();
@@ -887,8 +904,9 @@ int main(int argc, char** argv) {
     if (o.json) std::cerr << "{\"rounds_per_wall_second\":" << Fixed(rate, 1) << "}\n";
     else std::cerr << "rounds per wall-clock second: " << Fixed(rate, 1) << "\n";
   }
+  if (guided && o.worker < 0) std::cout << "guides: tutorial completed in " << taught << " of " << played << " runs\n";
   std::cout.flush();
   std::cerr.flush();
   Shutdown(dir);
-  return total.softLocks > 0 || total.errors > 0 ? 1 : 0;
+  return total.softLocks > 0 || total.errors > 0 || (guided && taught < played) ? 1 : 0;
 }

@@ -14,6 +14,7 @@
 #include "board/TileExpandHelper.h"
 #include "combat/AttackIndication.h"
 #include "common/GameRandom.h"
+#include "common/GuideSwitch.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/PlayStats.h"
 #include "common/Singleton.h"
@@ -86,6 +87,11 @@ void AppendHp(std::string& out, Entity* e) {
   out += life != nullptr ? std::to_string(life->GetHp()) : "-";
 }
 
+std::function<bool()>& InputDriver() {
+  static std::function<bool()> driver;
+  return driver;
+}
+
 std::function<void()>& InputOpenCheck() {
   static std::function<void()> check;
   return check;
@@ -108,6 +114,8 @@ bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::strin
   files->addSearchPath("studio");
   files->setWritablePath(writableDir);
   files->setWritableDurable(durable);
+  // Headless runs play without lessons unless they ask for them.
+  GuideSwitch::SetOn(false);
   engine::UserDefault::getInstance()->setFilePath(writableDir + "/UserDefault.xml");
   return GameLoad::Run(error);
 }
@@ -244,6 +252,8 @@ void RoundSimulator::SetRoundTrace(bool on) { g_trace = on; }
 void RoundSimulator::SetLevelClosedCheck(std::function<bool()> check) { ClosedCheck() = std::move(check); }
 
 void RoundSimulator::SetInputOpenCheck(std::function<void()> check) { InputOpenCheck() = std::move(check); }
+
+void RoundSimulator::SetInputDriver(std::function<bool()> driver) { InputDriver() = std::move(driver); }
 
 bool RoundSimulator::TryBotMove(const std::string& bot) {
   CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
@@ -386,6 +396,15 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
       failedTouches = 0;
       if (g_trace) r.trace.push_back(TraceLine(r.rounds));
       if (InputOpenCheck()) InputOpenCheck()();
+    }
+    if (InputDriver() && InputDriver()()) {
+      if (now - waitingSince > kSoftLockSeconds) {
+        r.outcome = "softlock";
+        r.detail = "the guide held the input";
+        r.board = BoardPicture();
+        break;
+      }
+      continue;
     }
     waitingSince = now;
     if (now - start > maxSeconds) {

@@ -81,6 +81,10 @@ class RoundSimulator {
   // Called by RunLevel each time a round has come back to waiting for
   // input (and once when the level first opens it); empty: nothing.
   static void SetInputOpenCheck(std::function<void()> check);
+  // Asked each frame the board waits for input, before the bot moves: true
+  // when it took care of the input itself (a lesson being followed), so the
+  // bot waits. Held longer than the soft-lock limit, the run soft-locks.
+  static void SetInputDriver(std::function<bool()> driver);
   // One move by the bot in the running level, when it waits for input and
   // has a legal connection. True when the move was taken.
   static bool TryBotMove(const std::string& bot = "greedy");

@@ -36,6 +36,10 @@ std::function<engine::Node*()>& UiMaker() {
   static std::function<engine::Node*()> maker;
   return maker;
 }
+std::function<engine::Node*()>& GuideMaker() {
+  static std::function<engine::Node*()> maker;
+  return maker;
+}
 
 // The connection layer's hint requests: the hint only runs while the board
 // waits for input, whatever the layer asks.
@@ -123,7 +127,7 @@ class SceneGameplay::Impl : public engine::Node {
     addChild(ui, 4);
 
     round->Start();
-    engine::Node* guide = Placeholder("LyrGameGuide");
+    guide = GuideMaker() ? GuideMaker()() : nullptr;
     if (guide != nullptr) addChild(guide, 2);
     Singleton<UserData>::GetInstance()->Save();
     return true;
@@ -131,6 +135,7 @@ class SceneGameplay::Impl : public engine::Node {
 
   engine::Node* sky = nullptr;
   engine::Node* ui = nullptr;
+  engine::Node* guide = nullptr;
   EliminatingHint* hint = nullptr;
   CtrlGameplay* round = nullptr;
   LyrStage* stage = nullptr;
@@ -161,3 +166,5 @@ CtrlGameplay* SceneGameplay::GetCtrlGameplay() const { return impl_ != nullptr ?
 LyrElimination* SceneGameplay::GetLyrElimination() const { return impl_ != nullptr ? impl_->board : nullptr; }
 engine::Node* SceneGameplay::GetUi() const { return impl_ != nullptr ? impl_->ui : nullptr; }
 void SceneGameplay::SetUiMaker(std::function<engine::Node*()> maker) { UiMaker() = std::move(maker); }
+void SceneGameplay::SetGuideMaker(std::function<engine::Node*()> maker) { GuideMaker() = std::move(maker); }
+engine::Node* SceneGameplay::GetGuide() const { return impl_ != nullptr ? impl_->guide : nullptr; }

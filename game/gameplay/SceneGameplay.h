@@ -23,6 +23,11 @@ class SceneGameplay : public engine::Scene {
   // node named "UiGame" without one.
   engine::Node* GetUi() const;
   static void SetUiMaker(std::function<engine::Node*()> maker);
+  // The in-level guide (z 2, above the touch layers, below the interface),
+  // made by the module that owns it after the round has started; it may
+  // return null (no guide for this level).
+  static void SetGuideMaker(std::function<engine::Node*()> maker);
+  engine::Node* GetGuide() const;
 
   class Impl;
 

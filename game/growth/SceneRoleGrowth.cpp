@@ -80,6 +80,15 @@ SceneRoleGrowth::~SceneRoleGrowth() { InstanceGlobalAccess<SceneRoleGrowth>::Cle
 
 SceneRoleGrowth* SceneRoleGrowth::create() { return engine::create<SceneRoleGrowth>(); }
 
+namespace {
+std::function<engine::Node*()>& GrowthGuideMaker() {
+  static std::function<engine::Node*()> maker;
+  return maker;
+}
+}  // namespace
+
+void SceneRoleGrowth::SetGuideMaker(std::function<engine::Node*()> maker) { GrowthGuideMaker() = std::move(maker); }
+
 bool SceneRoleGrowth::init() {
   if (!engine::Scene::init()) return false;
   InstanceGlobalAccess<SceneRoleGrowth>::SetInstance(this);
@@ -93,7 +102,11 @@ bool SceneRoleGrowth::init() {
   impl_ = engine::create<Impl>();
   if (impl_ == nullptr) return false;
   addChild(impl_);
-  return impl_->Init(root);
+  if (!impl_->Init(root)) return false;
+  if (GrowthGuideMaker()) {
+    if (engine::Node* guide = GrowthGuideMaker()()) addChild(guide, 1);
+  }
+  return true;
 }
 
 void SceneRoleGrowth::onEnter() {

@@ -2,6 +2,7 @@
 // The role-growth scene: every role of the game on five colour pages, owned
 // ones in colour with their grade and name, the others greyed at grade 1.
 // A tap on a role opens its detail window, where it can be upgraded.
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -40,6 +41,8 @@ class SceneRoleGrowth : public engine::Scene {
   static void Transit();
   // Plugs the scene into SceneNavigator::toRoleGrowth (start-up).
   static void Install();
+  // The scene's lesson (z 1), made by the module that owns it; may return null.
+  static void SetGuideMaker(std::function<engine::Node*()> maker);
 
   class Impl;
   Impl* GetImpl() const { return impl_; }

@@ -22,6 +22,7 @@
 #include "entity/EntitySound.h"
 #include "entity/FactoryRegistration.h"
 #include "growth/SceneRoleGrowth.h"
+#include "guide/GuideInstall.h"
 #include "hud/LevelWindows.h"
 #include "outcome/GameOutcome.h"
 #include "platform/Device.h"
@@ -143,6 +144,8 @@ void GameStartup::Finish() {
   LevelWindows::Install();
   // The map menu's role button opens the growth scene through the navigator.
   SceneRoleGrowth::Install();
+  // The tutorials of the levels, the map and the growth scene.
+  GuideInstall::Install();
 }
 
 bool GameStartup::HasContent(std::string& error) {

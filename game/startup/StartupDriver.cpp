@@ -1,6 +1,7 @@
 #include "startup/StartupDriver.h"
 
 #include "app/SceneTransition.h"
+#include "common/GuideSwitch.h"
 #include "common/UiDriver.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -34,6 +35,9 @@ bool StartupDriver::Launch(const std::string& contentDir, const std::string& wri
   files->setWritablePath(writableDir);
   engine::UserDefault::getInstance()->setFilePath(writableDir + "/UserDefault.xml");
   WorldMapSetup::Install();
+  // A driven start plays without lessons unless the caller asks for them,
+  // as the runner's direct starts do.
+  GuideSwitch::SetOn(false);
   AppOptions options;
   options.seed = seed;
   options.waitForLoading = true;

@@ -14,6 +14,15 @@
 #include "worldmap/UiWorldMap.h"
 #include "worldmap/WorldMapKeyboard.h"
 
+namespace {
+std::function<engine::Node*()>& GuideMaker() {
+  static std::function<engine::Node*()> maker;
+  return maker;
+}
+}  // namespace
+
+void SceneWorldMap::SetGuideMaker(std::function<engine::Node*()> maker) { GuideMaker() = std::move(maker); }
+
 SceneWorldMap* SceneWorldMap::create() { return engine::create<SceneWorldMap>(); }
 
 SceneWorldMap* SceneWorldMap::GetInstance() { return InstanceGlobalAccess<SceneWorldMap>::GetInstance(); }
@@ -44,6 +53,10 @@ bool SceneWorldMap::init() {
   m_Keyboard = WorldMapKeyboard::create();
   if (m_Keyboard == nullptr) return false;
   addChild(m_Keyboard, 0);
+
+  if (GuideMaker()) {
+    if (engine::Node* guide = GuideMaker()()) addChild(guide, 20);
+  }
   return true;
 }
 

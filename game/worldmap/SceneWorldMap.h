@@ -2,6 +2,7 @@
 // The world map scene: the scrolling map with its level nodes and avatar,
 // the map logic, the menu with the header, and the back key. Made anew each
 // time the game comes back to the map.
+#include <functional>
 #include "engine/Scene.h"
 
 class TouchWorldMap;
@@ -19,6 +20,8 @@ class SceneWorldMap : public engine::Scene {
 
   // The running map scene, or null.
   static SceneWorldMap* GetInstance();
+  // The map's lessons (z 20), made by the module that owns them; may return null.
+  static void SetGuideMaker(std::function<engine::Node*()> maker);
 
   engine::Node* GetMapLayout() const { return m_Layout; }
   TouchWorldMap* GetTouchWorldMap() const { return m_Touch; }

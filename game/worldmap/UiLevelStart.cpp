@@ -22,6 +22,7 @@
 #include "entity/SpriteFactory.h"
 #include "player/UserData.h"
 #include "services/CtrlAd.h"
+#include "worldmap/GuideUiLevelStart.h"
 #include "worldmap/TextTemplate.h"
 #include "worldmap/UiLevelBossEntry.h"
 #include "worldmap/UiLevelNode.h"
@@ -58,6 +59,7 @@ struct UiLevelStart::Impl {
   };
 
   UiLevelStart* owner = nullptr;
+  GuideUiLevelStart guide;
   engine::RefPtr<engine::Node> root, mask, panel, info, unknown, buttonAnimation;
   engine::RefPtr<engine::ui::Button> close, start;
   engine::RefPtr<engine::Node> steps, energy, title, roleInfo, message;
@@ -298,7 +300,17 @@ void UiLevelStart::Show() {
   if (m.start) m.start->setEnabled(true);
   PopupHelper::Popup(m.mask.get(), m.panel.get());
   UiTrace::OpenOf(*this);
+  std::vector<GuideUiLevelStart::Selection> selections;
+  for (const std::string& colour : Colours()) {
+    auto it = m.selections.find(colour);
+    if (it == m.selections.end()) continue;
+    const Impl::Selection& s = it->second;
+    selections.push_back({colour, s.left.get(), s.right.get(), s.pages ? s.pages->getPages().size() : 0u});
+  }
+  m.guide.Check(m.root.get(), selections);
 }
+
+const GuideUiLevelStart& UiLevelStart::GetGuide() const { return impl_->guide; }
 
 void UiLevelStart::Close() {
   Impl& m = *impl_;

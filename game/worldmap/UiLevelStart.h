@@ -15,6 +15,7 @@ namespace engine::ui {
 class PageView;
 }
 struct CiPlayerRole;
+class GuideUiLevelStart;
 struct CiPlayerRoleGrowth;
 
 class UiLevelStart {
@@ -51,6 +52,8 @@ class UiLevelStart {
   std::vector<std::string> GetChosenRoles() const;
   // The text shown after a refused start ("" while none).
   std::string GetMessage() const;
+  // The one-time paging hint.
+  const GuideUiLevelStart& GetGuide() const;
 
  private:
   struct Impl;
