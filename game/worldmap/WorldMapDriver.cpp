@@ -27,6 +27,18 @@ void Frames(float frameSeconds, int n) {
 
 // Enough frames for a pop animation to settle.
 int SettleFrames(float frameSeconds) { return static_cast<int>(0.6f / frameSeconds) + 1; }
+
+// Windows that open by themselves on the map (the daily reward, the slot
+// machine, the rating prompt) are answered as a player would: take what is
+// offered, then close.
+void AnswerPopups(float frameSeconds) {
+  for (int i = 0; i < 8; ++i) {
+    bool tapped = UiDriver::Tap("btnGet");
+    if (!tapped) tapped = UiDriver::Tap("btnClose") || UiDriver::Tap("btnCancel");
+    if (!tapped) return;
+    Frames(frameSeconds, SettleFrames(frameSeconds));
+  }
+}
 }  // namespace
 
 bool WorldMapDriver::WaitForMap(float frameSeconds, double seconds) {
@@ -55,6 +67,7 @@ bool WorldMapDriver::EnterLevel(const std::string& levelId, float frameSeconds, 
       why = "the map has no node for level " + levelId;
       return false;
     }
+    AnswerPopups(frameSeconds);
     touch->ScrollToLevel(levelId);
     UiDriver::TapNode(info->panel.get());
     Frames(frameSeconds, SettleFrames(frameSeconds));
