@@ -26,6 +26,27 @@ void Frames(float frameSeconds, int n) {
 
 // Enough frames for a pop animation to settle.
 int SettleFrames(float frameSeconds) { return static_cast<int>(0.6f / frameSeconds) + 1; }
+
+bool Shown(const engine::Node* node) {
+  for (const engine::Node* n = node; n != nullptr; n = n->getParent()) {
+    if (!n->isVisible()) return false;
+  }
+  return node != nullptr;
+}
+
+// The map opens the daily reward by itself a second after it shows; a
+// player closes it before tapping a level.
+void CloseMapPopups(float frameSeconds) {
+  Frames(frameSeconds, static_cast<int>(1.2f / frameSeconds) + 1);
+  for (int i = 0; i < 3; ++i) {
+    engine::Node* popup = UiDriver::Find("DailyReward");
+    if (!Shown(popup)) return;
+    engine::Node* close = popup->findChildByNameBreadthFirst("btnClose");
+    if (!Shown(close)) return;
+    UiDriver::TapNode(close);
+    Frames(frameSeconds, SettleFrames(frameSeconds));
+  }
+}
 }  // namespace
 
 bool WorldMapDriver::WaitForMap(float frameSeconds, double seconds) {
@@ -53,6 +74,7 @@ bool WorldMapDriver::EnterLevel(const std::string& levelId, float frameSeconds, 
       why = "the map has no node for level " + levelId;
       return false;
     }
+    CloseMapPopups(frameSeconds);
     touch->ScrollToLevel(levelId);
     UiDriver::TapNode(info->panel.get());
     Frames(frameSeconds, SettleFrames(frameSeconds));
