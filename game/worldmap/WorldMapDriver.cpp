@@ -30,12 +30,24 @@ int SettleFrames(float frameSeconds) { return static_cast<int>(0.6f / frameSecon
 
 // Windows that open by themselves on the map (the daily reward, the slot
 // machine, the rating prompt) are answered as a player would: take what is
-// offered, then close.
-void AnswerPopups(float frameSeconds) {
+// offered, then close. The map opens them a moment after it shows.
+void AnswerPopups(float frameSeconds, bool wait) {
+  if (wait) Frames(frameSeconds, static_cast<int>(1.2f / frameSeconds) + 1);
   for (int i = 0; i < 8; ++i) {
-    bool tapped = UiDriver::Tap("btnGet");
-    if (!tapped) tapped = UiDriver::Tap("btnClose") || UiDriver::Tap("btnCancel");
-    if (!tapped) return;
+    engine::Node* popup = nullptr;
+    for (const char* name : {"DailyReward", "SlotMachine", "Rating"})
+      if ((popup = UiDriver::Find(name)) != nullptr) break;
+    if (popup == nullptr) return;
+    engine::Node* button = nullptr;
+    for (const char* name : {"btnGet", "btnClose", "btnCancel"}) {
+      engine::Node* b = popup->findChildByNameBreadthFirst(name);
+      if (b != nullptr && b->isVisible()) {
+        button = b;
+        break;
+      }
+    }
+    if (button == nullptr) return;
+    UiDriver::TapNode(button);
     Frames(frameSeconds, SettleFrames(frameSeconds));
   }
 }
@@ -67,7 +79,7 @@ bool WorldMapDriver::EnterLevel(const std::string& levelId, float frameSeconds, 
       why = "the map has no node for level " + levelId;
       return false;
     }
-    AnswerPopups(frameSeconds);
+    AnswerPopups(frameSeconds, attempt == 0);
     touch->ScrollToLevel(levelId);
     UiDriver::TapNode(info->panel.get());
     Frames(frameSeconds, SettleFrames(frameSeconds));
