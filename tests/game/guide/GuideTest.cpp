@@ -52,6 +52,7 @@ struct FakeBoard : LyrGameGuide::Board {
     std::vector<std::vector<engine::Vec2>> played;
     int began = 0, moved = 0, ended = 0, refused = 0;
     bool highlight = true;
+    bool goesOn = true;
   };
   explicit FakeBoard(Log* log) : log_(log) {}
   void SetConnectionTouchEnabled(bool enabled) override { log_->connectionEnabled = enabled; }
@@ -82,7 +83,7 @@ struct FakeBoard : LyrGameGuide::Board {
   void ShowMask(const std::vector<engine::Vec2>*) override {}
   void SetHighlightEnabled(bool enabled) override { log_->highlight = enabled; }
   engine::Node* GetTargetPanel() const override { return nullptr; }
-  bool LevelGoesOn() const override { return true; }
+  bool LevelGoesOn() const override { return log_->goesOn; }
   static engine::Vec2 Cell(const engine::Vec2& p) { return {std::floor(p.x / 100), std::floor(p.y / 100)}; }
   Log* log_;
 };
@@ -200,6 +201,7 @@ TEST_F(Guide, AScriptedLessonTalksGuidesTheConnectionAndThenFreesTheBoard) {
   EXPECT_FALSE(guide->IsListening());
   EXPECT_FALSE(guide->GetGesture()->isVisible());
   Event("OnRoundFinished");
+  Frames(1);
   EXPECT_EQ(guide->GetPhase(), LyrGameGuide::Phase::Talking);
   EXPECT_EQ(guide->GetStepIndex(), 1);
   TapNarration(guide);
@@ -217,6 +219,7 @@ TEST_F(Guide, AScriptedLessonTalksGuidesTheConnectionAndThenFreesTheBoard) {
 
   Event("OnStartEliminate");
   Event("OnRoundFinished");
+  Frames(1);
   EXPECT_EQ(guide->GetPhase(), LyrGameGuide::Phase::Ended);
   EXPECT_TRUE(log_.connectionEnabled);
   EXPECT_TRUE(log_.highlight);
@@ -267,6 +270,24 @@ TEST_F(Guide, LeavingMidLessonRestoresTheMinimumAndARestartSavesTheConfiguredOne
   engine::Director::getInstance()->replaceScene(engine::create<engine::Scene>());
   Frames(3);
   EXPECT_EQ(Limit(), configured_);
+}
+
+TEST_F(Guide, ALevelLostMidLessonEndsTheLessonWithTheMinimumRestored) {
+  Steps({"9.1,D1,\"1,1|2,1|3,1|4,1\"", "9.2,D2,"});
+  LyrGameGuide* guide = Make("9");
+  Event("OnRoundFinished");
+  Event("OnTargetPromptFinished");
+  TapNarration(guide);
+  ASSERT_EQ(Limit(), 4);
+  Drag({{1, 1}, {2, 1}, {3, 1}, {4, 1}});
+  Event("OnStartEliminate");
+  log_.goesOn = false;  // the round's judge ends the level
+  Event("OnRoundFinished");
+  Frames(1);
+  EXPECT_EQ(guide->GetPhase(), LyrGameGuide::Phase::Ended);
+  EXPECT_FALSE(guide->GetDialogue().IsShowing());
+  EXPECT_EQ(Limit(), configured_);
+  EXPECT_TRUE(log_.connectionEnabled);
 }
 
 TEST_F(Guide, LevelSixFirstStepAllowsAnyConnectionInsideTheBlock) {
