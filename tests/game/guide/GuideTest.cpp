@@ -31,6 +31,7 @@
 #include "guide/LyrGameGuide.h"
 #include "guide/LyrRoleGrowthGuide.h"
 #include "guide/LyrWorldMapGuide.h"
+#include "player/UserDataKv2.h"
 #include "worldmap/GuideUiLevelStart.h"
 
 namespace {
@@ -434,6 +435,33 @@ TEST(GuideLevelStart, TheGestureTakesTheFirstColourWithPagesAndAShownArrow) {
             shown.get());
   EXPECT_EQ(GuideUiLevelStart::PickTarget({S{"Red", shown.get(), right.get(), 2}}), nullptr);
   engine::AutoreleasePool::getInstance()->clear();
+}
+
+TEST_F(Guide, TheLevelStartGestureShowsOncePerProfileAndGoesAtTheFirstTouch) {
+  GuideSwitch::SetOn(true);
+  engine::Node* root = engine::create<engine::Node>();
+  scene_->addChild(root);
+  engine::Node* arrow = engine::create<engine::Node>();
+  arrow->setPosition(100, 200);
+  root->addChild(arrow);
+  using S = GuideUiLevelStart::Selection;
+  auto& strings = Singleton<UserDataKv2>::GetInstance()->Data().StringMap;
+  strings.erase(GuideUiLevelStart::kKey);
+  {
+    // Too few pages anywhere: no gesture, and the flag stays unset.
+    GuideUiLevelStart guide;
+    EXPECT_FALSE(guide.Check(root, {S{"Red", arrow, nullptr, 2}}));
+    EXPECT_EQ(strings.count(GuideUiLevelStart::kKey), 0u);
+    ASSERT_TRUE(guide.Check(root, {S{"Red", arrow, nullptr, 3}}));
+    EXPECT_EQ(strings.at(GuideUiLevelStart::kKey), "true");
+    ASSERT_TRUE(guide.IsShowing());
+    EXPECT_EQ(guide.GetGesture()->getPosition(), engine::Vec2(100, 200));
+    UiDriver::TapAt({600, 600});
+    Frames(2);
+    EXPECT_FALSE(guide.IsShowing());
+  }
+  GuideUiLevelStart again;
+  EXPECT_FALSE(again.Check(root, {S{"Red", arrow, nullptr, 3}}));
 }
 
 }  // namespace
