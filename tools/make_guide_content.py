@@ -126,7 +126,7 @@ def narration():
              '<layout>',
              '  <node type="Node" name="narration">',
              '    <node type="Panel" name="Mask" x="-800" y="-800" width="1600" height="1600" bgColor="#000000" '
-             'bgOpacity="90"/>',
+             'bgOpacity="140"/>',
              '    <node type="Node" name="Panel" y="330">']
     for i, who in enumerate(SPEAKERS):
         lines.append(f'      <node type="Sprite" name="Speaker{who}" file="pictures/roles/{who.lower()}.png" '

@@ -420,16 +420,21 @@ void LyrGameGuide::OnRoundFinished() {
     SetListening(phase_ == Phase::AwaitingConnection || phase_ == Phase::Idle || phase_ == Phase::Talking);
     return;
   }
-  if (!board_->LevelGoesOn()) {
-    // Won or lost mid-guide: the rest of the lesson would talk over the end.
+  // The round is judged right after it reports its end: the next step
+  // waits a frame, so a level won or lost mid-lesson ends the lesson
+  // instead of talking over the end windows.
+  runAction(engine::CallFunc::create([this] {
+    if (phase_ == Phase::Ended) return;
+    if (!board_->LevelGoesOn()) {
+      target_.End();
+      Finish();
+      return;
+    }
+    board_->SetConnectionTouchEnabled(false);
+    SetListening(true);
+    Next();
     target_.End();
-    Finish();
-    return;
-  }
-  board_->SetConnectionTouchEnabled(false);
-  SetListening(true);
-  Next();
-  target_.End();
+  }));
 }
 
 bool LyrGameGuide::CheckEnd() {

@@ -31,6 +31,7 @@
 #include "guide/LyrGameGuide.h"
 #include "guide/LyrRoleGrowthGuide.h"
 #include "guide/LyrWorldMapGuide.h"
+#include "player/UserDataKv2.h"
 #include "worldmap/GuideUiLevelStart.h"
 
 namespace {
@@ -52,6 +53,7 @@ struct FakeBoard : LyrGameGuide::Board {
     std::vector<std::vector<engine::Vec2>> played;
     int began = 0, moved = 0, ended = 0, refused = 0;
     bool highlight = true;
+    bool goesOn = true;
   };
   explicit FakeBoard(Log* log) : log_(log) {}
   void SetConnectionTouchEnabled(bool enabled) override { log_->connectionEnabled = enabled; }
@@ -82,7 +84,7 @@ struct FakeBoard : LyrGameGuide::Board {
   void ShowMask(const std::vector<engine::Vec2>*) override {}
   void SetHighlightEnabled(bool enabled) override { log_->highlight = enabled; }
   engine::Node* GetTargetPanel() const override { return nullptr; }
-  bool LevelGoesOn() const override { return true; }
+  bool LevelGoesOn() const override { return log_->goesOn; }
   static engine::Vec2 Cell(const engine::Vec2& p) { return {std::floor(p.x / 100), std::floor(p.y / 100)}; }
   Log* log_;
 };
@@ -200,6 +202,7 @@ TEST_F(Guide, AScriptedLessonTalksGuidesTheConnectionAndThenFreesTheBoard) {
   EXPECT_FALSE(guide->IsListening());
   EXPECT_FALSE(guide->GetGesture()->isVisible());
   Event("OnRoundFinished");
+  Frames(1);
   EXPECT_EQ(guide->GetPhase(), LyrGameGuide::Phase::Talking);
   EXPECT_EQ(guide->GetStepIndex(), 1);
   TapNarration(guide);
@@ -217,6 +220,7 @@ TEST_F(Guide, AScriptedLessonTalksGuidesTheConnectionAndThenFreesTheBoard) {
 
   Event("OnStartEliminate");
   Event("OnRoundFinished");
+  Frames(1);
   EXPECT_EQ(guide->GetPhase(), LyrGameGuide::Phase::Ended);
   EXPECT_TRUE(log_.connectionEnabled);
   EXPECT_TRUE(log_.highlight);
@@ -267,6 +271,24 @@ TEST_F(Guide, LeavingMidLessonRestoresTheMinimumAndARestartSavesTheConfiguredOne
   engine::Director::getInstance()->replaceScene(engine::create<engine::Scene>());
   Frames(3);
   EXPECT_EQ(Limit(), configured_);
+}
+
+TEST_F(Guide, ALevelLostMidLessonEndsTheLessonWithTheMinimumRestored) {
+  Steps({"9.1,D1,\"1,1|2,1|3,1|4,1\"", "9.2,D2,"});
+  LyrGameGuide* guide = Make("9");
+  Event("OnRoundFinished");
+  Event("OnTargetPromptFinished");
+  TapNarration(guide);
+  ASSERT_EQ(Limit(), 4);
+  Drag({{1, 1}, {2, 1}, {3, 1}, {4, 1}});
+  Event("OnStartEliminate");
+  log_.goesOn = false;  // the round's judge ends the level
+  Event("OnRoundFinished");
+  Frames(1);
+  EXPECT_EQ(guide->GetPhase(), LyrGameGuide::Phase::Ended);
+  EXPECT_FALSE(guide->GetDialogue().IsShowing());
+  EXPECT_EQ(Limit(), configured_);
+  EXPECT_TRUE(log_.connectionEnabled);
 }
 
 TEST_F(Guide, LevelSixFirstStepAllowsAnyConnectionInsideTheBlock) {
@@ -413,6 +435,33 @@ TEST(GuideLevelStart, TheGestureTakesTheFirstColourWithPagesAndAShownArrow) {
             shown.get());
   EXPECT_EQ(GuideUiLevelStart::PickTarget({S{"Red", shown.get(), right.get(), 2}}), nullptr);
   engine::AutoreleasePool::getInstance()->clear();
+}
+
+TEST_F(Guide, TheLevelStartGestureShowsOncePerProfileAndGoesAtTheFirstTouch) {
+  GuideSwitch::SetOn(true);
+  engine::Node* root = engine::create<engine::Node>();
+  scene_->addChild(root);
+  engine::Node* arrow = engine::create<engine::Node>();
+  arrow->setPosition(100, 200);
+  root->addChild(arrow);
+  using S = GuideUiLevelStart::Selection;
+  auto& strings = Singleton<UserDataKv2>::GetInstance()->Data().StringMap;
+  strings.erase(GuideUiLevelStart::kKey);
+  {
+    // Too few pages anywhere: no gesture, and the flag stays unset.
+    GuideUiLevelStart guide;
+    EXPECT_FALSE(guide.Check(root, {S{"Red", arrow, nullptr, 2}}));
+    EXPECT_EQ(strings.count(GuideUiLevelStart::kKey), 0u);
+    ASSERT_TRUE(guide.Check(root, {S{"Red", arrow, nullptr, 3}}));
+    EXPECT_EQ(strings.at(GuideUiLevelStart::kKey), "true");
+    ASSERT_TRUE(guide.IsShowing());
+    EXPECT_EQ(guide.GetGesture()->getPosition(), engine::Vec2(100, 200));
+    UiDriver::TapAt({600, 600});
+    Frames(2);
+    EXPECT_FALSE(guide.IsShowing());
+  }
+  GuideUiLevelStart again;
+  EXPECT_FALSE(again.Check(root, {S{"Red", arrow, nullptr, 3}}));
 }
 
 }  // namespace
