@@ -329,7 +329,8 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
       break;
     }
     if (round == nullptr) {
-      if (now - start > 5.0) {
+      // Generous: the cover and the windows that close before it take their time.
+      if (now - start > 30.0) {
         r.outcome = "error";
         r.detail = "no level scene";
         break;
