@@ -9,9 +9,8 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/ui/Helper.h"
-#include "gameplay/LyrElimination.h"
+#include "hud/EndWindowOpening.h"
 #include "hud/HudNodes.h"
-#include "hud/LevelNameHelper.h"
 #include "hud/UiGame.h"
 #include "rewards/ObtainItem.h"
 #include "rewards/RewardHeader.h"
@@ -73,23 +72,9 @@ void UiFail::Show() {
     // once a box is opened.
     if (!lottery_.HasLottery()) ShowButtons();
   };
-  if (timeline_ && timeline_->isAnimationInfoExists("Show")) {
-    timeline_->setAnimationEndCallFunc("Show", [this, afterShow] {
-      timeline_->clearAnimationEndCallFunc("Show");
-      afterShow();
-    });
-    timeline_->play("Show", false);
-  }
-  collected_.SetNumericalColor({0, 0, 0, 1});
-  UiCollected::AddToUserData();
-  header_->Refresh();
-  if (auto* board = InstanceGlobalAccess<LyrElimination>::GetInstance()) board->ShowMask();
-  if (UiGame* hud = InstanceGlobalAccess<UiGame>::GetInstance()) hud->FadeOutPlayControls();
-  std::string text = HudNodes::GetText(txtLevel_);
-  HudNodes::ReplaceAll(text, "{LevelId}", LevelNameHelper::GetName(GameState::GetInstance()->Id));
-  HudNodes::SetText(txtLevel_, text);
+  EndWindowOpening::Present(collected_, *header_, txtLevel_);
   Singleton<CtrlAd>::GetInstance()->OnShowUiFail(GameState::GetInstance()->Id, GameState::GetInstance()->JudgeResult);
-  if (!timeline_ || !timeline_->isAnimationInfoExists("Show")) afterShow();
+  EndWindowOpening::PlayShowThen(timeline_.get(), afterShow);
 }
 
 void UiFail::OnClickExit() {

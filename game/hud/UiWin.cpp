@@ -10,9 +10,8 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/ui/Helper.h"
-#include "gameplay/LyrElimination.h"
+#include "hud/EndWindowOpening.h"
 #include "hud/HudNodes.h"
-#include "hud/LevelNameHelper.h"
 #include "hud/UiGame.h"
 #include "rewards/RewardHeader.h"
 #include "rewards/SceneLeave.h"
@@ -70,24 +69,9 @@ void UiWin::Show() {
       if (exitTimeline_) exitTimeline_->play("Show", false);
     });
   };
-  if (timeline_ && timeline_->isAnimationInfoExists("Show")) {
-    timeline_->setAnimationEndCallFunc("Show", [this, afterShow] {
-      timeline_->clearAnimationEndCallFunc("Show");
-      afterShow();
-    });
-    timeline_->play("Show", false);
-  }
-  // Counts without a value stay all but invisible.
-  collected_.SetNumericalColor({0, 0, 0, 1});
-  UiCollected::AddToUserData();
-  header_->Refresh();
-  if (auto* board = InstanceGlobalAccess<LyrElimination>::GetInstance()) board->ShowMask();
-  if (UiGame* hud = InstanceGlobalAccess<UiGame>::GetInstance()) hud->FadeOutPlayControls();
-  std::string text = HudNodes::GetText(txtLevel_);
-  HudNodes::ReplaceAll(text, "{LevelId}", LevelNameHelper::GetName(GameState::GetInstance()->Id));
-  HudNodes::SetText(txtLevel_, text);
+  EndWindowOpening::Present(collected_, *header_, txtLevel_);
   Singleton<CtrlAd>::GetInstance()->OnShowUiWin(GameState::GetInstance()->Id, GameState::GetInstance()->JudgeResult);
-  if (!timeline_ || !timeline_->isAnimationInfoExists("Show")) afterShow();
+  EndWindowOpening::PlayShowThen(timeline_.get(), afterShow);
 }
 
 void UiWin::OnClickExit() {

@@ -4,6 +4,8 @@
 // lift the explosion goes off level by level over exactly those cells while
 // the enemy loses the hit points the prediction showed.
 #include <gtest/gtest.h>
+
+#include "SampleGameSuite.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -35,23 +37,10 @@
 namespace {
 using V = engine::Vec2;
 
-class BombLevel : public ::testing::Test {
+class BombLevel : public SampleGameSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = std::filesystem::temp_directory_path() / ("qm_bomb_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::string error;
-    ready_ = RoundSimulator::PrepareGame(QM_CONTENT_DIR, dir_.string(), error);
-    // The fixture boards live beside the tests, outside the content folder.
-    engine::FileUtils::getInstance()->addSearchPath(QM_FIXTURES_DIR);
-    EXPECT_TRUE(ready_) << error;
-  }
-  static void TearDownTestSuite() {
-    engine::Director::getInstance()->replaceScene(engine::create<engine::Scene>());
-    engine::Director::getInstance()->mainLoop(0.1f);
-    std::filesystem::remove_all(dir_);
-  }
+  static void SetUpTestSuite() { PrepareSuite("bomb"); }
+  static void TearDownTestSuite() { FinishSuite(); }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.f / 60.f);
   }
@@ -76,8 +65,6 @@ class BombLevel : public ::testing::Test {
     return out;
   }
 
-  static inline std::filesystem::path dir_;
-  static inline bool ready_ = false;
 };
 
 TEST_F(BombLevel, ADraggedBombShowsItsReachExplodesLevelByLevelAndDealsThePredictedDamage) {

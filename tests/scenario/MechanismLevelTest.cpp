@@ -4,6 +4,8 @@
 // has acted; the transformer turns its neighbours while it is connected and
 // turns them back when it is taken out again.
 #include <gtest/gtest.h>
+
+#include "SampleGameSuite.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -31,23 +33,10 @@
 namespace {
 using V = engine::Vec2;
 
-class MechanismLevel : public ::testing::Test {
+class MechanismLevel : public SampleGameSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = std::filesystem::temp_directory_path() / ("qm_mech_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    std::string error;
-    ready_ = RoundSimulator::PrepareGame(QM_CONTENT_DIR, dir_.string(), error);
-    // The fixture boards live beside the tests, outside the content folder.
-    engine::FileUtils::getInstance()->addSearchPath(QM_FIXTURES_DIR);
-    EXPECT_TRUE(ready_) << error;
-  }
-  static void TearDownTestSuite() {
-    engine::Director::getInstance()->replaceScene(engine::create<engine::Scene>());
-    engine::Director::getInstance()->mainLoop(0.1f);
-    std::filesystem::remove_all(dir_);
-  }
+  static void SetUpTestSuite() { PrepareSuite("mech"); }
+  static void TearDownTestSuite() { FinishSuite(); }
 
   // Starts a copy of level "1" on the fixture board and waits for input.
   bool Start(const std::string& board) {
@@ -96,8 +85,6 @@ class MechanismLevel : public ::testing::Test {
   }
 
   engine::LogCapture quiet_;
-  static inline std::filesystem::path dir_;
-  static inline bool ready_ = false;
 };
 
 TEST_F(MechanismLevel, AnExpansionistSpreadsIntoANeighbourAfterTheRound) {
