@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "board/ExplosionScopeCalculater.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/TileForm.h"
 #include "common/GameRandom.h"
 #include "common/Singleton.h"

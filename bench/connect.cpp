@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board/LyrStage.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "entity/ComAttackResistance.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"

@@ -8,7 +8,7 @@
 #include "board/Direction.h"
 #include "board/LevelFactories.h"
 #include "board/LyrEliminationBase.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/MapInfoHelper.h"
 #include "board/MapSizeLimit.h"
 #include "board/OrthoTileMapHelper.h"

@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/TileForm.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComForms.h"

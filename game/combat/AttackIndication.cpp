@@ -6,7 +6,7 @@
 
 #include "board/EnemyInfoHelper.h"
 #include "board/LyrStage.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "combat/AttackValueCalculator.h"
 #include "entity/ComAttackResistance.h"
 #include "entity/ComHpBar.h"

@@ -7,7 +7,7 @@
 #include "board/ExplosionScope.h"
 
 #include "board/LyrStage.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "entity/ComSkillable.h"
 #include "combat/SkillThrowHelper.h"
 #include "common/GameRandom.h"

@@ -6,7 +6,7 @@
 
 #include "app/Audio.h"
 #include "board/GameState.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "engine/Action.h"

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "board/BorderHelper.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/MapInfoHelper.h"
 #include "data/TableEffect.h"
 #include "engine/Ref.h"

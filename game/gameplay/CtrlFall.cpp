@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "board/MapCell.h"
-#include "board/MapData.h"
+#include "entity/MapCell.h"
+#include "entity/MapData.h"
 #include "board/OrthoTileMapHelper.h"
 #include "common/InformationBox.h"
 #include "engine/Action.h"

@@ -8,7 +8,7 @@
 #include "board/CtrlStageRender.h"
 #include "board/GameState.h"
 #include "board/LyrStage.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/Viewport.h"
 #include "combat/CtrPlayerRoleReleaseSkill.h"
 #include "combat/CtrlPlayerRoleAttack.h"

@@ -1,6 +1,6 @@
 #include "gameplay/CtrlUserConnectHighlight.h"
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "engine/Action.h"
 #include "entity/ComConnect.h"
 #include "entity/Entity.h"

@@ -1,7 +1,7 @@
 #include "gameplay/EliminatingImpact.h"
 
 #include "board/BorderHelper.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/TileExpandHelper.h"
 #include "engine/Ref.h"
 #include "entity/ComCellAssociation.h"

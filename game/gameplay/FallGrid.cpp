@@ -1,7 +1,7 @@
 #include "gameplay/FallGrid.h"
 
 #include "board/BorderHelper.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "entity/ComFall.h"
 #include "entity/Entity.h"
 

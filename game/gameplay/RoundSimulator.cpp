@@ -10,7 +10,7 @@
 #include "board/EnemyInfoHelper.h"
 #include "board/ExplosionScope.h"
 #include "board/GameState.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/TileExpandHelper.h"
 #include "combat/AttackIndication.h"
 #include "common/GameRandom.h"

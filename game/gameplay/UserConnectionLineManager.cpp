@@ -5,7 +5,7 @@
 #include <map>
 
 #include "board/LyrEliminationBase.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "engine/Node.h"
 #include "entity/ComArmature.h"
 #include "entity/ComLockable.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "board/GameState.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/MapInfoHelper.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"

@@ -8,7 +8,7 @@
 #include "board/ExplosionScope.h"
 #include "board/GameState.h"
 #include "board/LyrEliminationBase.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/MapInfoHelper.h"
 #include "common/GameRandom.h"
 #include "common/Singleton.h"

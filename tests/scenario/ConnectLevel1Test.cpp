@@ -16,7 +16,7 @@
 #include "board/LyrEliminationBase.h"
 #include "board/EnemyInfoHelper.h"
 #include "board/LyrStage.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/Viewport.h"
 #include "combat/AttackIndication.h"
 #include "combat/CtrlPlayerRoleAttack.h"

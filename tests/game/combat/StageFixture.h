@@ -9,7 +9,7 @@
 
 #include "board/GameState.h"
 #include "board/LyrStage.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "entity/ComAttack.h"
 #include "entity/ComAttackResistance.h"
 #include "common/GameRandom.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "common/GameRandom.h"
 #include "engine/Engine.h"
 #include "entity/AnimationPlayers.h"

@@ -10,7 +10,7 @@
 #include "../entity/EntityFixture.h"
 #include "board/ExplosionScope.h"
 #include "board/GameState.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/TileForm.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComCellAssociation.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "board/GameState.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "common/GameRandom.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
