@@ -280,7 +280,7 @@ class CtrlGameplay::Impl : public engine::Node {
     fallFinished = false;
     scheduleOnce([this](float) { parts.fall(Once([this] { fallFinished = true; })); }, 0.f, "FirstFall");
     PostHud();
-    GameState::GetInstance()->WaveIndex = 0;
+    GameState::GetInstance()->SetWaveIndex(0);
     parts.walk(Once([this] { OnAllPlayerRolesMoveFinished(); }));
     parts.showMask();
   }
@@ -307,7 +307,7 @@ class CtrlGameplay::Impl : public engine::Node {
 
   void DecreaseTurn() {
     GameState* level = GameState::GetInstance();
-    if (!skipStep && level->StepsLeft > 0) --level->StepsLeft;
+    if (!skipStep) level->SpendStep();
     skipStep = false;
     PostHud();
   }
@@ -331,10 +331,12 @@ class CtrlGameplay::Impl : public engine::Node {
       return;
     }
     GameState* level = GameState::GetInstance();
-    int start = level->WaveIndex;
-    int waves = parts.waveCount();
-    while (level->WaveIndex < waves && parts.isWinWave(level->WaveIndex)) ++level->WaveIndex;
-    if (level->WaveIndex != start) {
+    const int start = level->WaveIndex;
+    const int waves = parts.waveCount();
+    int wave = start;
+    while (wave < waves && parts.isWinWave(wave)) ++wave;
+    level->SetWaveIndex(wave);
+    if (wave != start) {
       parts.walk(Once([this] { OnAllPlayerRolesMoveFinished(); }));
     } else {
       OnAllPlayerRolesMoveFinished();
@@ -383,13 +385,13 @@ class CtrlGameplay::Impl : public engine::Node {
     if (!solved) {
       state = State::DeadlockFailed;
       parts.showDeadlockFail(Once([this] {
-        GameState::GetInstance()->JudgeResult = GameState::kLost;
+        GameState::GetInstance()->SetJudgeResult(GameState::kLost);
         state = State::Ended;
         parts.showFail();
       }));
       return;
     }
-    level->JudgeResult = parts.judge();
+    level->SetJudgeResult(parts.judge());
     if (level->JudgeResult == GameState::kGoesOn) {
       state = State::WaitingForInput;
       parts.startHint();
@@ -454,7 +456,7 @@ void CtrlGameplay::SkipThisTurnCountdown() { impl_->skipStep = true; }
 bool CtrlGameplay::ResumeAfterExtraSteps() {
   GameState* level = GameState::GetInstance();
   if (impl_->state == State::Round || level->JudgeResult != GameState::kLost || level->StepsLeft <= 0) return false;
-  level->JudgeResult = GameState::kGoesOn;
+  level->SetJudgeResult(GameState::kGoesOn);
   impl_->state = State::WaitingForInput;
   impl_->parts.startHint();
   impl_->parts.setTouchEnabled(true);
