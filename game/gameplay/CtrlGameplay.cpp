@@ -21,8 +21,8 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
-#include "engine/Scheduler.h"
 #include "engine/NotificationCenter.h"
+#include "engine/Scheduler.h"
 #include "engine/TextureCache.h"
 #include "entity/ComCellAssociation.h"
 #include "entity/ComContainable.h"
@@ -44,7 +44,6 @@
 #include "gameplay/SceneGameplay.h"
 
 namespace {
-
 // A done callable that may run once; a second call is a bug (debug builds
 // stop, release builds ignore it).
 RoundParts::Done Once(RoundParts::Done fn) {
