@@ -242,7 +242,9 @@ std::string RoundSimulator::TraceLine(int round) {
     }
   }
   const GameState* level = GameState::GetInstance();
-  line += " steps " + std::to_string(level->StepsLeft) + " verdict ";
+  // The steps as the level was decided: the win settlement takes the rest
+  // as its shots fly.
+  line += " steps " + std::to_string(level->StepsAtEnd()) + " verdict ";
   line += level->JudgeResult == GameState::kWon ? "win" : level->JudgeResult == GameState::kLost ? "loss" : "open";
   return line;
 }
@@ -355,7 +357,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
     }
     CtrlGameplay::State state = round->GetState();
     if (state == CtrlGameplay::State::Ended) {
-      if (stepsAtEnd < 0) stepsAtEnd = GameState::GetInstance()->StepsLeft;
+      if (stepsAtEnd < 0) stepsAtEnd = GameState::GetInstance()->StepsAtEnd();
       if (!ended && g_trace) r.trace.push_back(TraceLine(r.rounds));
       if (!ended) {
         ended = true;
@@ -379,7 +381,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
     if (ended) {
       // Bought steps: play goes on with them.
       ended = false;
-      if (stepsAtEnd >= 0) steps += GameState::GetInstance()->StepsLeft - stepsAtEnd;
+      if (stepsAtEnd >= 0) steps += GameState::GetInstance()->StepsAtEnd() - stepsAtEnd;
       stepsAtEnd = -1;
     }
     if (state != CtrlGameplay::State::WaitingForInput) {
@@ -428,7 +430,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
     }
   }
   director->setDrawing(true);
-  r.stepsUsed = steps - (stepsAtEnd >= 0 ? stepsAtEnd : GameState::GetInstance()->StepsLeft);
+  r.stepsUsed = steps - (stepsAtEnd >= 0 ? stepsAtEnd : GameState::GetInstance()->StepsAtEnd());
   r.virtualSeconds = director->getTotalTime() - start;
   r.stats = PlayStats::Get();
   if (!leave) return r;

@@ -113,11 +113,11 @@ bool LevelWindows::ForceEnd(const std::string& how) {
     return true;
   }
   if (how == "win") {
-    for (auto& [name, remaining] : level->Targets) remaining = 0;
-    level->JudgeResult = GameState::kWon;
+    level->MeetAllTargets();
+    level->SetJudgeResult(GameState::kWon);
   } else {
-    level->StepsLeft = 0;
-    level->JudgeResult = GameState::kLost;
+    level->RunOutOfSteps();
+    level->SetJudgeResult(GameState::kLost);
   }
   end->OnGameEnded();
   return true;

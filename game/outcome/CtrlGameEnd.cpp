@@ -113,12 +113,12 @@ void CtrlGameEnd::OnGameEnded() {
     Singleton<Audio>::GetInstance()->PlayBackground("GameWin", false);
     UserData* profile = Singleton<UserData>::GetInstance();
     const bool firstWin = profile->GetPassedLevels().count(level->Id) == 0;
-    level->FirstWin = firstWin;
+    level->SetFirstWin(firstWin);
     i.outcome.firstWin = firstWin;
     const bool settle = ShouldSettle(Singleton<CfgGeneral>::GetInstance()->NotSettleOnPassedLevel, firstWin);
     i.outcome.settled = settle;
     if (settle) IncreaseCurrentLevel(level->Id);
-    level->LotteryChancesObtained = level->ObtainedLotteryChance;
+    level->SetLotteryChancesObtained(level->ObtainedLotteryChance);
     StatisticalUmeng* analytics = Singleton<StatisticalUmeng>::GetInstance();
     analytics->bonus("LotteryWin", level->LotteryChancesObtained, 0.0, 1);
     analytics->finishLevel(level->Id);
@@ -163,7 +163,7 @@ void CtrlGameEnd::OnGameEnded() {
 void CtrlGameEnd::OnDeadlockFailed() {
   Impl& i = *impl_;
   GameState* level = GameState::GetInstance();
-  level->JudgeResult = GameState::kLost;
+  level->SetJudgeResult(GameState::kLost);
   ++i.outcome.endings;
   ++i.outcome.losses;
   i.outcome.result = GameState::kLost;
