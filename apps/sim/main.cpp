@@ -60,6 +60,7 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/RoundSimulator.h"
 #include "growth/UpgradeAdvisor.h"
 #include "outcome/CtrlGameEnd.h"
@@ -852,7 +853,7 @@ int main(int argc, char** argv) {
   EndDriver driver(o);
   driver.Install();
   g_driver = &driver;
-  RoundSimulator::SetLevelClosedCheck([&driver] { return GameOutcome::IsLevelClosed() && driver(); });
+  GameplaySlots::Get().levelClosed = [&driver] { return GameOutcome::IsLevelClosed() && driver(); };
   if (o.campaign) {
     int code = RunCampaign(o);
     std::unique_lock<std::mutex> held(logMutex);

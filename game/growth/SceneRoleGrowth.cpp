@@ -1,5 +1,8 @@
 #include "growth/SceneRoleGrowth.h"
 
+#include "growth/GrowthInstall.h"
+#include "growth/GrowthSlots.h"
+
 #include <algorithm>
 
 #include "app/Audio.h"
@@ -80,14 +83,12 @@ SceneRoleGrowth::~SceneRoleGrowth() { InstanceGlobalAccess<SceneRoleGrowth>::Cle
 
 SceneRoleGrowth* SceneRoleGrowth::create() { return engine::create<SceneRoleGrowth>(); }
 
-namespace {
-std::function<engine::Node*()>& GrowthGuideMaker() {
-  static std::function<engine::Node*()> maker;
-  return maker;
+GrowthSlots& GrowthSlots::Get() {
+  static GrowthSlots slots;
+  return slots;
 }
-}  // namespace
 
-void SceneRoleGrowth::SetGuideMaker(std::function<engine::Node*()> maker) { GrowthGuideMaker() = std::move(maker); }
+SlotList GrowthSlots::List() { return {{"growth", "makeGuide", "guide", static_cast<bool>(Get().makeGuide)}}; }
 
 bool SceneRoleGrowth::init() {
   if (!engine::Scene::init()) return false;
@@ -103,8 +104,8 @@ bool SceneRoleGrowth::init() {
   if (impl_ == nullptr) return false;
   addChild(impl_);
   if (!impl_->Init(root)) return false;
-  if (GrowthGuideMaker()) {
-    if (engine::Node* guide = GrowthGuideMaker()()) addChild(guide, 1);
+  if (const auto& makeGuide = GrowthSlots::Get().makeGuide) {
+    if (engine::Node* guide = makeGuide()) addChild(guide, 1);
   }
   return true;
 }
@@ -125,8 +126,8 @@ void SceneRoleGrowth::Transit() {
   if (SceneRoleGrowth* scene = create()) engine::Director::getInstance()->replaceScene(scene);
 }
 
-void SceneRoleGrowth::Install() {
-  SceneNavigator::Get().toRoleGrowth = [] { Transit(); };
+void InstallGrowth() {
+  SceneNavigator::Get().toRoleGrowth = [] { SceneRoleGrowth::Transit(); };
 }
 
 // ---------------------------------------------------------------- Impl

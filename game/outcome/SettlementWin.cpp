@@ -37,7 +37,7 @@
 #include "entity/NodeTraversal.h"
 #include "gameplay/CtrlEliminationExploding.h"
 #include "gameplay/CtrlFall.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/MovementCollect.h"
 
 namespace {
@@ -105,7 +105,7 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
 
   engine::Node* Sky() const {
     if (env.sky != nullptr) return env.sky;
-    if (engine::Node* sky = GameplayStubs::Get().Round().GetSkyNode()) return sky;
+    if (engine::Node* sky = GameplaySlots::Get().Round().GetSkyNode()) return sky;
     return engine::Director::getInstance()->getRunningScene();
   }
 
