@@ -67,6 +67,7 @@
 #include "outcome/GameOutcome.h"
 #include "player/UserData.h"
 #include "worldmap/WorldMapDriver.h"
+#include "startup/GameInstall.h"
 #include "startup/StartupDriver.h"
 
 namespace {
@@ -84,6 +85,7 @@ struct Options {
   bool upgrade = false;
   bool traceRounds = false;  // one line per round: board hash, hit points, steps, verdict
   bool guides = false;  // the tutorials on, followed by the bot
+  bool listSlots = false;  // print every seam and whether the load filled it, then leave
   long attempts = 3;
   long jobs = 1;
   long shard = 1, shards = 1;    // this invocation plays slice `shard` of `shards`
@@ -99,6 +101,7 @@ int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
             << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--trace-rounds] [--frame SECONDS] [--jobs N] [--shard K/N] [--guides]\n"
             << "       quillmere-sim [--json] --merge FILE...\n"
+            << "       quillmere-sim [--content DIR] --list-slots\n"
             << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--upgrade] [--trace-ui]\n";
   return 2;
 }
@@ -768,6 +771,8 @@ int main(int argc, char** argv) {
       if (end == nullptr || *end != '\0' || !(o.frame > 0.f) || o.frame > 1.f) return Usage("--frame needs seconds in (0, 1]");
     } else if (a == "--trace-ui") {
       o.traceUi = true;
+    } else if (a == "--list-slots") {
+      o.listSlots = true;
     } else if (a == "--help" || a == "-h") {
       Usage("help");
       return 0;
@@ -779,7 +784,7 @@ int main(int argc, char** argv) {
     if (!o.level.empty() || o.campaign) return Usage("--merge only reads the files it is given");
     return Merge(o);
   }
-  if (o.level.empty() && !o.campaign) return Usage("--level is required");
+  if (o.level.empty() && !o.campaign && !o.listSlots) return Usage("--level is required");
   if (o.upgrade && !o.campaign) return Usage("--upgrade goes with --campaign");
   if (o.campaign && (o.jobs > 1 || o.shards > 1)) return Usage("a campaign plays on one profile: no --jobs or --shard");
   if (o.ui && !o.campaign) return Usage("--ui plays the campaign (--campaign)");
@@ -844,6 +849,13 @@ int main(int argc, char** argv) {
     std::cerr << "quillmere-sim: " << (error.empty() ? "the loading screen did not finish" : error) << "\n";
     Shutdown(dir);
     return 1;
+  }
+  if (o.listSlots) {
+    // What the load installed, before the runner puts its own driver in.
+    std::cout << DescribeSlots();
+    const bool complete = MissingSlots().empty();
+    Shutdown(dir);
+    return complete ? 0 : 1;
   }
   if (o.guides) {
     GuideSwitch::SetOn(true);
