@@ -8,6 +8,7 @@
 #include "board/ExplosionScope.h"
 #include "board/GameState.h"
 #include "board/LyrEliminationBase.h"
+#include "data/PieceRules.h"
 #include "entity/MapData.h"
 #include "board/MapInfoHelper.h"
 #include "common/GameRandom.h"
@@ -43,7 +44,7 @@
 namespace {
 bool IsTrue(const Entity* e, const char* key) {
   auto* data = e->FindComponent<ComAdditionalData>();
-  return data != nullptr && data->GetText(key) == "True";
+  return data != nullptr && PieceRules::IsTrue(data->GetText(key));
 }
 
 bool IsDying(const Entity* e) {
@@ -186,7 +187,7 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
   void SettleSkillBombs() {
     std::vector<Entity*> bombs;
     for (Entity* e : Ground()) {
-      if (IsTrue(e, "IsBomb") && IsTrue(e, "Skill")) bombs.push_back(e);
+      if (IsTrue(e, PieceRules::kIsBomb) && IsTrue(e, PieceRules::kSkill)) bombs.push_back(e);
     }
     if (bombs.empty()) {
       state = kSettleSkillPieces;
@@ -230,7 +231,7 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
   void SettleSkillPieces() {
     std::vector<engine::RefPtr<Entity>> pieces;
     for (Entity* e : Ground()) {
-      if (IsTrue(e, "Skill") && !IsTrue(e, "IsBomb")) pieces.emplace_back(e);
+      if (IsTrue(e, PieceRules::kSkill) && !IsTrue(e, PieceRules::kIsBomb)) pieces.emplace_back(e);
     }
     float t = 0.f;
     for (auto& p : pieces) {
@@ -391,13 +392,13 @@ void SettlementWin::Settle(Entity* entity, engine::Node* sky) {
   engine::RefPtr<Entity> keep(entity);
   GameState* level = GameState::GetInstance();
   const engine::Vec2 world = WorldOf(entity);
-  if (!IsTrue(entity, "Skill")) {
+  if (!IsTrue(entity, PieceRules::kSkill)) {
     ++level->GrowthMaterial1Obtained;
     if (sky != nullptr) MovementCollect::Rise(sky, "GrowthMaterial1", sky->convertToNodeSpace(world), 1);
   } else {
     ++level->DiamondsObtained;
     if (engine::Node* parent = entity->getParent()) {
-      if (Entity* diamond = EntityCache::GetInstance()->GetEntity("Diamond")) {
+      if (Entity* diamond = EntityCache::GetInstance()->GetEntity(PieceRules::kDiamond)) {
         diamond->setPosition(entity->getPosition());
         parent->addChild(diamond);
         MovementCollect::RiseEntity(diamond, 1);
