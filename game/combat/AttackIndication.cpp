@@ -26,7 +26,7 @@ bool IsColoredPiece(Entity* e) { return PieceRules::IsColouredPieceId(e->GetConf
 
 std::string ColorOf(Entity* e) {
   auto* data = e->FindComponent<ComAdditionalData>();
-  return data != nullptr ? data->GetText("Color") : std::string();
+  return data != nullptr ? data->GetText(PieceRules::kColor) : std::string();
 }
 
 // Counts per role, in order of first appearance.

@@ -62,7 +62,7 @@ struct CtrPlayerRoleReleaseSkill::Impl {
     if (auto* data = skill->FindComponent<ComAdditionalData>()) {
       data->texts[PieceRules::kSkill] = PieceRules::kTrue;
       auto* roleData = role->FindComponent<ComAdditionalData>();
-      data->texts["Color"] = roleData != nullptr ? roleData->GetText("Color") : std::string();
+      data->texts[PieceRules::kColor] = roleData != nullptr ? roleData->GetText(PieceRules::kColor) : std::string();
     }
     if (auto* property = skill->FindComponent<ComEliminationProperty>())
       property->additionalAttack = skillable->additionalAttackValue;

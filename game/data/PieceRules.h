@@ -10,7 +10,10 @@
 
 class PieceRules {
  public:
-  // Additional-data keys (ComAdditionalData::texts).
+  // Additional-data keys (ComAdditionalData::texts). A piece's or a role's
+  // colour ("Red", ...), from its table row: a role collects the pieces of
+  // its colour.
+  static constexpr const char* kColor = "Color";
   static constexpr const char* kIsBomb = "IsBomb";
   // Set on a piece a role's skill released (and cleared when it is reused).
   static constexpr const char* kSkill = "Skill";

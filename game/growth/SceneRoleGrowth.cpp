@@ -1,5 +1,6 @@
 #include "growth/SceneRoleGrowth.h"
 
+#include "data/PieceRules.h"
 #include "growth/GrowthInstall.h"
 #include "growth/GrowthSlots.h"
 
@@ -325,11 +326,11 @@ bool SceneRoleGrowth::Impl::OpenRole(const std::string& roleId) {
   if (!location) return false;
   auto* data = location->GetRole()->FindComponent<ComAdditionalData>();
   if (data != nullptr && pageView_ != nullptr) {
-    const int index = PageIndexOf(data->GetText("Color"));
+    const int index = PageIndexOf(data->GetText(PieceRules::kColor));
     if (index >= 0) {
       pageView_->setCurrentPageIndex(index);
-      ShowColor_Button(data->GetText("Color"), false);
-      currentColour_ = data->GetText("Color");
+      ShowColor_Button(data->GetText(PieceRules::kColor), false);
+      currentColour_ = data->GetText(PieceRules::kColor);
       fader_.SetCurSelIdx(index);
     }
   }
@@ -367,7 +368,7 @@ void SceneRoleGrowth::Impl::RefreshRoleLcation() {
   auto place = [this](Entity* role, bool enabled) {
     auto* data = role->FindComponent<ComAdditionalData>();
     if (data == nullptr) return;
-    const std::string colour = data->GetText("Color");
+    const std::string colour = data->GetText(PieceRules::kColor);
     auto page = pages_.find(colour);
     const int slot = data->GetNumber("GrowthLoc") - 1;
     if (page == pages_.end() || slot < 0 || slot >= static_cast<int>(page->second.locations.size())) return;
