@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "data/PieceRules.h"
 #include "entity/MapCell.h"
 #include "entity/MapData.h"
 #include "board/OrthoTileMapHelper.h"
@@ -185,7 +186,7 @@ class CtrlFall::Impl : public engine::Node {
       }
       auto* fall = fresh->FindComponent<ComFall>();
       piece.fallEnabled = fall != nullptr && fall->fallEnabled;
-      piece.slidesFreely = fresh->GetConfigId() == "Falling";
+      piece.slidesFreely = fresh->GetConfigId() == PieceRules::kFalling;
       entities.push_back(fresh);
       return true;
     };

@@ -477,13 +477,13 @@ bool CtrlGameplay::init() {
   if (impl_ == nullptr || !impl_->Setup(this)) return false;
   addChild(impl_);
   InstanceGlobalAccess<CtrlGameplay>::SetInstance(this);
-  GameplayStubs::Get().round = this;
+  GameplaySlots::Get().round = this;
   return true;
 }
 
 CtrlGameplay::~CtrlGameplay() {
   InstanceGlobalAccess<CtrlGameplay>::ClearInstance(this);
-  if (GameplayStubs::Get().round == this) GameplayStubs::Get().round = nullptr;
+  if (GameplaySlots::Get().round == this) GameplaySlots::Get().round = nullptr;
 }
 
 void CtrlGameplay::Start() { impl_->Start(); }

@@ -31,6 +31,7 @@
 #include "gameplay/ConnectionRule.h"
 #include "gameplay/CtrlGameplay.h"
 #include "gameplay/EliminatingSearch.h"
+#include "gameplay/GameplaySlots.h"
 #include "player/UserData.h"
 
 namespace {
@@ -38,11 +39,6 @@ namespace {
 engine::Vec2 WorldOf(Entity* piece) {
   engine::Node* parent = piece->getParent();
   return parent != nullptr ? parent->convertToWorldSpace(piece->getPosition()) : piece->getPosition();
-}
-
-std::function<bool()>& ClosedCheck() {
-  static std::function<bool()> check;
-  return check;
 }
 
 std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, ExplosionGrid grid);
@@ -85,16 +81,6 @@ struct Fnv {
 void AppendHp(std::string& out, Entity* e) {
   auto* life = e != nullptr ? e->FindComponent<ComLife>() : nullptr;
   out += life != nullptr ? std::to_string(life->GetHp()) : "-";
-}
-
-std::function<bool()>& InputDriver() {
-  static std::function<bool()> driver;
-  return driver;
-}
-
-std::function<void()>& InputOpenCheck() {
-  static std::function<void()> check;
-  return check;
 }
 
 void Touch(const std::vector<Entity*>& pieces) {
@@ -251,12 +237,6 @@ std::string RoundSimulator::TraceLine(int round) {
 
 void RoundSimulator::SetRoundTrace(bool on) { g_trace = on; }
 
-void RoundSimulator::SetLevelClosedCheck(std::function<bool()> check) { ClosedCheck() = std::move(check); }
-
-void RoundSimulator::SetInputOpenCheck(std::function<void()> check) { InputOpenCheck() = std::move(check); }
-
-void RoundSimulator::SetInputDriver(std::function<bool()> driver) { InputDriver() = std::move(driver); }
-
 bool RoundSimulator::TryBotMove(const std::string& bot) {
   CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
   if (round == nullptr || round->GetState() != CtrlGameplay::State::WaitingForInput) return false;
@@ -268,7 +248,7 @@ bool RoundSimulator::TryBotMove(const std::string& bot) {
 }
 
 void RoundSimulator::Shutdown() {
-  ClosedCheck() = nullptr;
+  GameplaySlots::Get().levelClosed = nullptr;
   engine::AudioEngine::stopAll();
   engine::Director::getInstance()->end();
 }
@@ -319,7 +299,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
     CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
     if (round == nullptr && ended) {
       // The level's end led on to another scene (the lottery, the map).
-      if (ClosedCheck() && !ClosedCheck()()) {
+      if (GameplaySlots::Get().levelClosed && !GameplaySlots::Get().levelClosed()) {
         if (now - waitingSince > kSoftLockSeconds) {
           r.outcome = "softlock";
           r.detail = "the level's end did not finish";
@@ -366,7 +346,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
         for (auto& node : hidden) node->setVisible(true);
         hidden.clear();
       }
-      if (ClosedCheck() && !ClosedCheck()()) {
+      if (GameplaySlots::Get().levelClosed && !GameplaySlots::Get().levelClosed()) {
         if (now - waitingSince > kSoftLockSeconds) {
           r.outcome = "softlock";
           r.detail = "the level's end did not finish";
@@ -398,9 +378,9 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
       wasWaiting = true;
       failedTouches = 0;
       if (g_trace) r.trace.push_back(TraceLine(r.rounds));
-      if (InputOpenCheck()) InputOpenCheck()();
+      if (GameplaySlots::Get().inputOpened) GameplaySlots::Get().inputOpened();
     }
-    if (InputDriver() && InputDriver()()) {
+    if (GameplaySlots::Get().inputDriver && GameplaySlots::Get().inputDriver()) {
       if (now - waitingSince > kSoftLockSeconds) {
         r.outcome = "softlock";
         r.detail = "the guide held the input";

@@ -2,6 +2,7 @@
 
 #include "board/GameState.h"
 #include "board/LyrStage.h"
+#include "data/PieceRules.h"
 #include "entity/ComAttackResistance.h"
 #include "entity/ComHpBar.h"
 #include "entity/ComSkillPrompt.h"
@@ -58,7 +59,7 @@ void GameTracker::Collect(Entity* entity) {
   if (entity == nullptr) return;
   engine::RefPtr<Entity> keep(entity);
   const std::string id = entity->GetConfigId();
-  const bool goldBox = id == "GoldBox";
+  const bool goldBox = id == PieceRules::kGoldBox;
   // A gold box can be reported by its impact callback, the impact rule and
   // an explosion, in any order; it counts once.
   if (goldBox && !countedGoldBoxes_.emplace(entity, engine::RefPtr<Entity>(entity)).second) return;
@@ -78,7 +79,7 @@ void GameTracker::Collect(Entity* entity) {
   if (TableEnemy::GetInstance()->Find(id) != nullptr) {
     DecreaseTarget("Enemy");
   } else if (!goldBox) {
-    if (id == "Diamond") state->AddObtained(GameState::Item::Diamond, 1);
+    if (id == PieceRules::kDiamond) state->AddObtained(GameState::Item::Diamond, 1);
     DecreaseTarget(id);
   } else if (carried) {
     DecreaseTarget("GoldBox");
@@ -160,7 +161,7 @@ void GameTracker::OnEntityDying(void* sender, void* data) {
   auto* life = static_cast<ComLife*>(sender);
   Entity* entity = life != nullptr ? life->GetOwner() : nullptr;
   EntitySound::Play("1010");
-  if (entity == nullptr || entity->GetConfigId() != "Diamond") return;
+  if (entity == nullptr || entity->GetConfigId() != PieceRules::kDiamond) return;
   if (data != nullptr) *static_cast<bool*>(data) = false;
   MovementCollect::RiseEntity(entity, 1);
 }
@@ -168,7 +169,7 @@ void GameTracker::OnEntityDying(void* sender, void* data) {
 void GameTracker::OnEntityImpacted(void* sender, void* /*data*/) {
   auto* impact = static_cast<ComImpact*>(sender);
   Entity* entity = impact != nullptr ? impact->GetOwner() : nullptr;
-  if (entity == nullptr || entity->GetConfigId() != "GoldBox") return;
+  if (entity == nullptr || entity->GetConfigId() != PieceRules::kGoldBox) return;
   auto* life = entity->FindComponent<ComLife>();
   if (life != nullptr && life->GetHp() == 1) Collect(entity);
 }

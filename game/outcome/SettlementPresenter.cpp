@@ -14,6 +14,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/Timeline.h"
+#include "data/PieceRules.h"
 #include "entity/ComCellAssociation.h"
 #include "entity/ComLife.h"
 #include "entity/Entity.h"
@@ -223,7 +224,7 @@ void SettlementPresenter::ShowSettled(Entity* entity, SettlementPlan::Reward rew
     if (sky != nullptr) MovementCollect::Rise(sky, "GrowthMaterial1", sky->convertToNodeSpace(world), 1);
   } else {
     if (engine::Node* parent = entity->getParent()) {
-      if (Entity* diamond = EntityCache::GetInstance()->GetEntity("Diamond")) {
+      if (Entity* diamond = EntityCache::GetInstance()->GetEntity(PieceRules::kDiamond)) {
         diamond->setPosition(entity->getPosition());
         parent->addChild(diamond);
         MovementCollect::RiseEntity(diamond, 1);

@@ -7,6 +7,7 @@
 #include "board/ExplosionScope.h"
 #include "board/GameState.h"
 #include "board/LyrEliminationBase.h"
+#include "data/PieceRules.h"
 #include "entity/MapData.h"
 #include "board/MapInfoHelper.h"
 #include "common/GameRandom.h"
@@ -22,13 +23,13 @@
 #include "entity/EntityCache.h"
 #include "entity/LevelSceneNodes.h"
 #include "gameplay/CtrlFall.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "outcome/SettlementPresenter.h"
 
 namespace {
 bool IsTrue(const Entity* e, const char* key) {
   auto* data = e->FindComponent<ComAdditionalData>();
-  return data != nullptr && data->GetText(key) == "True";
+  return data != nullptr && PieceRules::IsTrue(data->GetText(key));
 }
 
 bool IsDying(const Entity* e) {
@@ -78,7 +79,7 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
 
   engine::Node* Sky() const {
     if (env.sky != nullptr) return env.sky;
-    if (engine::Node* sky = GameplayStubs::Get().Round().GetSkyNode()) return sky;
+    if (engine::Node* sky = GameplaySlots::Get().Round().GetSkyNode()) return sky;
     return engine::Director::getInstance()->getRunningScene();
   }
 
@@ -237,7 +238,7 @@ void SettlementWin::OnFallFinished() { impl_->OnFallFinished(); }
 void SettlementWin::Settle(Entity* entity, engine::Node* sky) {
   if (entity == nullptr) return;
   SettlementBoard::Piece piece;
-  piece.skill = IsTrue(entity, "Skill");
+  piece.skill = IsTrue(entity, PieceRules::kSkill);
   SettlementPlan plan;
   const SettlementPlan::Settled settled{0, SettlementPlan::RewardOf(piece)};
   plan.Add(settled);
@@ -256,8 +257,8 @@ SettlementBoard SettlementWin::ReadBoard(std::vector<Entity*>& entities, const s
       if (e == nullptr || IsDying(e) || std::find(except.begin(), except.end(), e) != except.end()) continue;
       SettlementBoard::Piece p;
       p.id = e->GetConfigId();
-      p.skill = IsTrue(e, "Skill");
-      p.bomb = IsTrue(e, "IsBomb");
+      p.skill = IsTrue(e, PieceRules::kSkill);
+      p.bomb = IsTrue(e, PieceRules::kIsBomb);
       p.cell = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
       board.pieces.push_back(std::move(p));
       entities.push_back(e);
