@@ -4,6 +4,8 @@
 //                 [--jobs N] [--shard K/N]
 //   quillmere-sim [--json] --merge FILE...
 //   quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui]
+//   quillmere-sim [--content DIR] --campaign-report DIR [--runs N] [--jobs N] [--seed S] [--bot B]...
+//                 [--levels ID,ID...]
 // Every level's end is answered the way a player would, by tapping the end
 // windows' buttons: no extra steps are bought unless --buy-steps, and the
 // lottery boxes are played only with --ui.
@@ -22,11 +24,18 @@
 // the colour the next level needs most, and each level's line shows the
 // grades. With --guides the levels' tutorials run, and the bot follows
 // them: it taps each narration away and draws each step's connection.
+// A campaign report plays every numbered level (in campaign order; the
+// first-run "Demo" is not part of the campaign) N times with each bot
+// ("random", "greedy" and "lookahead", or those given with --bot) and
+// writes DIR/balance.json, DIR/balance.md and DIR/balance.svg: the win
+// rate with its 95% interval and the steps left on a win. Each level and
+// bot is played like --level with --runs N, in --jobs worker processes.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +50,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "BalanceReport.h"
 #include "app/SceneNavigator.h"
 #include "board/GameState.h"
 #include "common/InstanceGlobalAccess.h"
@@ -88,6 +98,10 @@ struct Options {
   long shard = 1, shards = 1;    // this invocation plays slice `shard` of `shards`
   long worker = -1, workers = 1; // set in the worker processes of --jobs
   std::vector<std::string> merge;
+  std::string report;                   // --campaign-report: the folder written
+  std::vector<std::string> reportBots;  // as given with --bot
+  std::vector<std::string> reportLevels;
+  std::string frameText;                // --frame as given, for the workers
   std::vector<std::string> args;  // as given, for the workers
   // Virtual seconds per frame: the game is event-driven, so long frames
   // play the same rules in fewer frames.
@@ -96,9 +110,11 @@ struct Options {
 
 int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
-            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--trace-rounds] [--frame SECONDS] [--jobs N] [--shard K/N] [--guides]\n"
+            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random|lookahead] [--json] [--trace-ui] [--buy-steps] [--trace-rounds] [--frame SECONDS] [--jobs N] [--shard K/N] [--guides]\n"
             << "       quillmere-sim [--json] --merge FILE...\n"
-            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--upgrade] [--trace-ui]\n";
+            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--upgrade] [--trace-ui]\n"
+            << "       quillmere-sim [--content DIR] --campaign-report DIR [--runs N] [--jobs N] [--seed S] [--bot B]... [--levels ID,...]\n"
+            << "bots: greedy, random, lookahead\n";
   return 2;
 }
 
@@ -259,6 +275,7 @@ std::string StatsJson(const PlayStats& s) {
 // --json lines of shards.
 struct Tally {
   long runs = 0, wins = 0, losses = 0, softLocks = 0, errors = 0, steps = 0, rounds = 0;
+  long winSteps = 0;  // steps used by the wins
   long explosions = 0, cellsExploded = 0, roleSkillThrows = 0, enemySkillThrows = 0, mechanismActions = 0;
 
   void Add(const std::string& outcome, long stepsUsed, long roundsPlayed, const PlayStats& s) {
@@ -271,8 +288,10 @@ struct Tally {
   }
   void Count(const std::string& outcome, long stepsUsed, long roundsPlayed) {
     ++runs;
-    if (outcome == "win") ++wins;
-    else if (outcome == "loss") ++losses;
+    if (outcome == "win") {
+      ++wins;
+      winSteps += stepsUsed;
+    } else if (outcome == "loss") ++losses;
     else if (outcome == "softlock") ++softLocks;
     else ++errors;
     steps += stepsUsed;
@@ -285,6 +304,7 @@ struct Tally {
     softLocks += o.softLocks;
     errors += o.errors;
     steps += o.steps;
+    winSteps += o.winSteps;
     rounds += o.rounds;
     explosions += o.explosions;
     cellsExploded += o.cellsExploded;
@@ -480,7 +500,7 @@ struct WorkerOutput {
 // Plays the runs in o.jobs worker processes (this program again, each with
 // its own profile) and prints their blocks in run order. False when a
 // worker could not be started or died.
-bool RunWorkers(const Options& o, Tally& total, std::map<std::string, long>& problems) {
+bool RunWorkers(const Options& o, Tally& total, std::map<std::string, long>& problems, bool print = true) {
   std::vector<pid_t> pids;
   std::vector<int> fds;
   for (long w = 0; w < o.jobs; ++w) {
@@ -518,7 +538,7 @@ bool RunWorkers(const Options& o, Tally& total, std::map<std::string, long>& pro
       while (next < o.runs && !Plays(o, next)) ++next;
       auto it = pending.find(next);
       if (it == pending.end()) return;
-      std::cout << it->second;
+      if (print) std::cout << it->second;
       pending.erase(it);
       ++next;
     }
@@ -682,6 +702,114 @@ int RunCampaign(const Options& o) {
             << "\n";
   return failed ? 1 : 0;
 }
+// The numbered levels in the order a player meets them ("Demo" is the
+// first run's, played with lent heroes, and is not part of the campaign),
+// or those asked for with --levels.
+bool ReportLevels(const Options& o, std::vector<std::string>& ids, std::string& error) {
+  if (!o.reportLevels.empty()) {
+    for (const std::string& id : o.reportLevels) {
+      if (TableLevel::GetInstance()->Find(id) == nullptr) {
+        error = "--levels: no level " + id;
+        return false;
+      }
+    }
+    ids = o.reportLevels;
+    return true;
+  }
+  for (const auto& [id, row] : *TableLevel::GetInstance())
+    if (!id.empty() && id.size() < 10 && id.find_first_not_of("0123456789") == std::string::npos) ids.push_back(id);
+  std::sort(ids.begin(), ids.end(), [](const std::string& a, const std::string& b) { return std::stol(a) < std::stol(b); });
+  if (ids.empty()) error = "the Level table has no numbered level";
+  return !ids.empty();
+}
+
+// Plays every level of the campaign with each bot and writes the balance
+// report. The runs of one level and bot are those of --level ID --bot B
+// --runs N --seed S: in-process, or spread over --jobs workers.
+int RunReport(const Options& o, ProfileSnapshot& fresh, const std::filesystem::path& profileDir,
+              std::map<std::string, long>& problems, std::mutex& logMutex) {
+  BalanceReport report;
+  report.runs = o.runs;
+  report.seed = o.seed;
+  report.bots = o.reportBots.empty() ? std::vector<std::string>{"random", "greedy", "lookahead"} : o.reportBots;
+  std::vector<std::string> ids;
+  std::string error;
+  if (!ReportLevels(o, ids, error)) {
+    std::cerr << "quillmere-sim: " << error << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(o.report, ec);
+  if (!std::filesystem::is_directory(o.report, ec)) {
+    std::cerr << "quillmere-sim: cannot create " << o.report << "\n";
+    return 2;
+  }
+  bool ok = true;
+  bool first = true;
+  for (const std::string& id : ids) {
+    BalanceLevel level;
+    level.id = id;
+    level.steps = TableLevel::GetInstance()->Find(id)->Steps;
+    for (const std::string& bot : report.bots) {
+      Tally tally;
+      if (o.jobs > 1) {
+        Options one = o;
+        one.level = id;
+        one.bot = bot;
+        one.args = {"--content", o.content, "--level", id, "--bot", bot, "--runs", std::to_string(o.runs), "--seed",
+                    std::to_string(o.seed)};
+        if (!o.frameText.empty()) one.args.insert(one.args.end(), {"--frame", o.frameText});
+        if (o.buySteps) one.args.push_back("--buy-steps");
+        std::map<std::string, long> heard;
+        if (!RunWorkers(one, tally, heard, false)) ok = false;
+        std::lock_guard<std::mutex> lock(logMutex);
+        for (const auto& [text, count] : heard) problems[text] += count;
+      } else {
+        for (long run = 0; run < o.runs; ++run) {
+          if (!first) fresh.Restore(profileDir);
+          first = false;
+          if (g_driver != nullptr) g_driver->BeginRun();
+          SimRunResult r = RoundSimulator::RunLevel(id, bot, o.seed + run, o.frame, 3600.0, false);
+          tally.Count(r.outcome, r.stepsUsed, r.rounds);
+        }
+      }
+      BalanceCell cell;
+      cell.runs = tally.runs;
+      cell.wins = tally.wins;
+      cell.losses = tally.losses;
+      cell.softLocks = tally.softLocks;
+      cell.errors = tally.errors;
+      // Steps left on a win: the level's steps less those the win used.
+      cell.stepsLeftOnWins = tally.wins * level.steps - tally.winSteps;
+      const WinInterval ci = cell.Interval();
+      std::cout << "level " << id << " " << bot << ": runs " << cell.runs << ", wins " << cell.wins << ", win rate "
+                << Fixed(100.0 * cell.WinRate(), 1) << "% (" << Fixed(100.0 * ci.low, 1) << "-"
+                << Fixed(100.0 * ci.high, 1) << "), steps left on a win "
+                << (cell.HasWins() ? Fixed(cell.MeanStepsLeft(), 2) : std::string("-")) << ", soft locks "
+                << cell.softLocks << ", errors " << cell.errors << "\n";
+      std::cout.flush();
+      level.cells.push_back(cell);
+    }
+    report.levels.push_back(level);
+  }
+  const std::filesystem::path dir(o.report);
+  for (const auto& [name, text] : {std::pair<std::string, std::string>{"balance.json", report.Json()},
+                                   {"balance.md", report.Markdown("balance.svg")},
+                                   {"balance.svg", report.Svg()}}) {
+    if (!engine::writeFileAtomic((dir / name).string(), text)) {
+      std::cerr << "quillmere-sim: cannot write " << (dir / name).string() << "\n";
+      return 2;
+    }
+  }
+  std::cout << "report: " << (dir / "balance.json").string() << ", " << (dir / "balance.md").string() << ", "
+            << (dir / "balance.svg").string() << "\n";
+  if (!ok) return 2;
+  for (const BalanceLevel& level : report.levels)
+    for (const BalanceCell& c : level.cells)
+      if (c.softLocks > 0 || c.errors > 0) return 1;
+  return 0;
+}
+
 // The game's own way out, then the scratch profile goes.
 void Shutdown(const std::filesystem::path& dir) {
   engine::setLogSink(nullptr);
@@ -743,7 +871,16 @@ int main(int argc, char** argv) {
     } else if (a == "--seed") {
       if (!value(v) || !ParseLong(v, o.seed)) return Usage("--seed needs a number");
     } else if (a == "--bot") {
-      if (!value(o.bot) || (o.bot != "greedy" && o.bot != "random")) return Usage("--bot is greedy or random");
+      if (!value(o.bot) || (o.bot != "greedy" && o.bot != "random" && o.bot != "lookahead"))
+        return Usage("--bot is greedy, random or lookahead");
+      if (std::find(o.reportBots.begin(), o.reportBots.end(), o.bot) == o.reportBots.end()) o.reportBots.push_back(o.bot);
+    } else if (a == "--campaign-report") {
+      if (!value(o.report) || o.report.empty()) return Usage("--campaign-report needs a directory");
+    } else if (a == "--levels") {
+      if (!value(v) || v.empty()) return Usage("--levels needs level ids, comma-separated");
+      std::stringstream ids(v);
+      for (std::string id; std::getline(ids, id, ',');)
+        if (!id.empty()) o.reportLevels.push_back(id);
     } else if (a == "--campaign") {
       o.campaign = true;
     } else if (a == "--ui") {
@@ -763,6 +900,7 @@ int main(int argc, char** argv) {
     } else if (a == "--frame") {
       char* end = nullptr;
       if (!value(v)) return Usage("--frame needs seconds");
+      o.frameText = v;
       o.frame = std::strtof(v.c_str(), &end);
       if (end == nullptr || *end != '\0' || !(o.frame > 0.f) || o.frame > 1.f) return Usage("--frame needs seconds in (0, 1]");
     } else if (a == "--trace-ui") {
@@ -778,7 +916,12 @@ int main(int argc, char** argv) {
     if (!o.level.empty() || o.campaign) return Usage("--merge only reads the files it is given");
     return Merge(o);
   }
-  if (o.level.empty() && !o.campaign) return Usage("--level is required");
+  const bool reporting = !o.report.empty();
+  if (reporting && (o.campaign || !o.level.empty())) return Usage("--campaign-report plays every level: no --level or --campaign");
+  if (reporting && o.shards > 1) return Usage("--campaign-report plays every run: no --shard");
+  if (reporting && (o.guides || o.ui || o.traceRounds || o.json)) return Usage("--campaign-report takes --runs, --jobs, --seed, --bot, --levels");
+  if (!o.reportLevels.empty() && !reporting) return Usage("--levels goes with --campaign-report");
+  if (o.level.empty() && !o.campaign && !reporting) return Usage("--level is required");
   if (o.upgrade && !o.campaign) return Usage("--upgrade goes with --campaign");
   if (o.campaign && (o.jobs > 1 || o.shards > 1)) return Usage("a campaign plays on one profile: no --jobs or --shard");
   if (o.ui && !o.campaign) return Usage("--ui plays the campaign (--campaign)");
@@ -794,7 +937,7 @@ int main(int argc, char** argv) {
     ++problems[line.category + ": " + line.message];
   });
 
-  if (!o.campaign && o.jobs > 1 && o.worker < 0) {
+  if (!o.campaign && !reporting && o.jobs > 1 && o.worker < 0) {
     // The workers play; this process only gathers and prints.
     Tally total;
     auto wallStart = std::chrono::steady_clock::now();
@@ -866,6 +1009,15 @@ int main(int argc, char** argv) {
   // Every run starts from the profile as it is now.
   ProfileSnapshot fresh;
   fresh.Take(dir);
+  if (reporting) {
+    const int code = RunReport(o, fresh, dir, problems, logMutex);
+    std::unique_lock<std::mutex> held(logMutex);
+    for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
+    std::cout.flush();
+    std::cerr.flush();
+    Shutdown(dir);
+    return code;
+  }
   // What comes before the first run is told once, with the first run.
   if (o.worker > 0) uiLines.clear();
   Tally total;
