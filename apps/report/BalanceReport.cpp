@@ -94,7 +94,8 @@ std::string BalanceReport::Markdown(const std::string& chart) const {
   out << "# Campaign balance\n\n";
   out << runs << " runs per level and bot (run i seeded with " << seed << " + i, each from a fresh profile). "
       << "Win rate in percent with its 95% Wilson score interval; steps left: the mean over the wins "
-      << "(a dash where the bot never won).\n\n";
+      << "(a dash where the bot never won). Written by `quillmere-sim --campaign-report DIR --runs " << runs
+      << " --seed " << seed << "`; the first-run level \"Demo\" is not part of the campaign.\n\n";
   if (!chart.empty()) out << "![Win rate and steps left per level](" << chart << ")\n\n";
   out << "| level | steps |";
   for (const std::string& bot : bots) out << " " << MdText(bot) << " win % |";

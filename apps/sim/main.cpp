@@ -1,9 +1,9 @@
 // quillmere-sim: plays a level headless with a bot, as fast as the
 // processor allows, and reports each run and a summary.
-//   quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json]
+//   quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random|lookahead] [--json]
 //                 [--jobs N] [--shard K/N]
 //   quillmere-sim [--json] --merge FILE...
-//   quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui]
+//   quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random|lookahead] [--ui]
 //   quillmere-sim [--content DIR] --campaign-report DIR [--runs N] [--jobs N] [--seed S] [--bot B]...
 //                 [--levels ID,ID...]
 // Every level's end is answered the way a player would, by tapping the end
@@ -112,7 +112,7 @@ int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
             << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random|lookahead] [--json] [--trace-ui] [--buy-steps] [--trace-rounds] [--frame SECONDS] [--jobs N] [--shard K/N] [--guides]\n"
             << "       quillmere-sim [--json] --merge FILE...\n"
-            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--upgrade] [--trace-ui]\n"
+            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random|lookahead] [--ui] [--upgrade] [--trace-ui]\n"
             << "       quillmere-sim [--content DIR] --campaign-report DIR [--runs N] [--jobs N] [--seed S] [--bot B]... [--levels ID,...]\n"
             << "bots: greedy, random, lookahead\n";
   return 2;
