@@ -309,6 +309,40 @@ TEST(CampaignReport, WritesTheRunnersNumbersForEveryLevelAndBot) {
   fs::remove_all(dir);
 }
 
+// The reports of two shards merge into the report of all the runs, and a
+// missing or doubled shard is refused.
+TEST(CampaignReport, ShardsMergeIntoTheWholeReport) {
+  const fs::path dir = fs::temp_directory_path() / ("qm_report_shards_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string sim = std::string(QM_SIM_BIN) + " --levels 1 --runs 4 --seed 5 --bot greedy --campaign-report ";
+  int status = 0;
+  std::string out = RunCommand(sim + (dir / "all").string() + " --jobs 2", &status);
+  ASSERT_EQ(status, 0) << out;
+  for (const char* shard : {"1/2", "2/2"}) {
+    out = RunCommand(sim + (dir / (shard[0] == '1' ? "one" : "two")).string() + " --shard " + shard, &status);
+    ASSERT_EQ(status, 0) << out;
+  }
+  EXPECT_NE(Read(dir / "one" / "balance.json").find("\"runs\": 2"), std::string::npos) << "a shard's report holds its slice";
+  const std::string merge = std::string(QM_SIM_BIN) + " --campaign-report ";
+  out = RunCommand(merge + (dir / "merged").string() + " --merge " + (dir / "one" / "runs.jsonl").string() + " " +
+                       (dir / "two" / "runs.jsonl").string(),
+                   &status);
+  ASSERT_EQ(status, 0) << out;
+  for (const char* file : {"balance.json", "balance.md", "balance.svg", "runs.jsonl"})
+    EXPECT_EQ(Read(dir / "merged" / file), Read(dir / "all" / file)) << file;
+
+  out = RunCommand(merge + (dir / "half").string() + " --merge " + (dir / "one" / "runs.jsonl").string(), &status);
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(out.find("level 1 greedy: 2 of 4 runs in the merged files"), std::string::npos) << out;
+  out = RunCommand(merge + (dir / "twice").string() + " --merge " + (dir / "one" / "runs.jsonl").string() + " " +
+                       (dir / "one" / "runs.jsonl").string(),
+                   &status);
+  EXPECT_EQ(status, 2);
+  EXPECT_NE(out.find("appears twice"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(dir / "half" / "balance.json"));
+  fs::remove_all(dir);
+}
+
 TEST(CampaignReport, RefusesWhatItCannotPlay) {
   struct Case {
     const char* args;
@@ -316,7 +350,8 @@ TEST(CampaignReport, RefusesWhatItCannotPlay) {
   };
   const Case cases[] = {
       {"--campaign-report /tmp/x --level 1", "no --level or --campaign"},
-      {"--campaign-report /tmp/x --shard 1/2", "no --shard"},
+      {"--campaign-report /tmp/x --merge /tmp/x/runs.jsonl --jobs 2", "only reads the shards' runs.jsonl"},
+      {"--campaign-report /tmp/qm_never --merge /tmp/qm_never_runs.jsonl", "cannot read /tmp/qm_never_runs.jsonl"},
       {"--levels 1", "--levels goes with --campaign-report"},
       {"--campaign-report /tmp/qm_never --levels 1,999", "--levels: no level 999"},
       {"--level 1 --bot clever", "--bot is greedy, random or lookahead"},
