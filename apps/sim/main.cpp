@@ -48,6 +48,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/ui/Helper.h"
+#include "rewards/SceneLeave.h"
 #include "rewards/SceneLottery.h"
 #include "rewards/UiLottery.h"
 #include "common/Singleton.h"
@@ -883,6 +884,9 @@ int main(int argc, char** argv) {
     return code;
   }
 
+  // Run after run builds the same level: its pieces and heroes come back
+  // out of the pools instead of being made again.
+  SceneLeave::SetPoolsKept(true);
   // Every run starts from the profile as it is now.
   ProfileSnapshot fresh;
   fresh.Take(dir);
