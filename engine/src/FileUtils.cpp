@@ -124,9 +124,9 @@ bool FileUtils::isContentName(const std::string& name) {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.empty()) return resolvePath(name);
   if (isAbsolute(name)) {
-    // A full path into the content (the sounds and pictures the game asks
-    // for again and again) is remembered as a name is; one into the
-    // writable folder or anywhere else is looked up each time.
+    // A full path found in the content (the sounds and pictures the game
+    // asks for again and again) is remembered as a name is; a missing one,
+    // one into the writable folder or anywhere else is looked up each time.
     bool remembered = false;
     {
       std::shared_lock lock(mutex_);
@@ -145,6 +145,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (it != memo_.end()) return it->second;
   }
   std::string full = resolvePath(name);
+  if (full.empty() && isAbsolute(name)) return full;
   std::lock_guard<std::mutex> lock(memoMutex_);
   if (memoGeneration_ == generation) memo_.emplace(name, full);
   return full;
