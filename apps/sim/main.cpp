@@ -62,6 +62,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/ui/Helper.h"
+#include "rewards/SceneLeave.h"
 #include "rewards/SceneLottery.h"
 #include "rewards/UiLottery.h"
 #include "common/Singleton.h"
@@ -396,9 +397,29 @@ class ProfileSnapshot {
     }
   }
   void Restore(const std::filesystem::path& dir) const {
+    // Only what the run changed is put back: reading a file costs far less
+    // than replacing it, and most come through a run as they were.
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove_all(entry.path(), ec);
-    for (const auto& [name, bytes] : files_) engine::writeFileAtomic((dir / name).string(), bytes);
+    std::vector<bool> kept(files_.size(), false);
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+      const std::string name = entry.path().filename().string();
+      size_t i = 0;
+      while (i < files_.size() && files_[i].first != name) ++i;
+      if (i < files_.size() && entry.is_regular_file(ec)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), {});
+        if (in.good() || in.eof()) {
+          if (bytes == files_[i].second) {
+            kept[i] = true;
+            continue;
+          }
+        }
+      }
+      std::filesystem::remove_all(entry.path(), ec);
+    }
+    for (size_t i = 0; i < files_.size(); ++i) {
+      if (!kept[i]) engine::writeFileAtomic((dir / files_[i].first).string(), files_[i].second);
+    }
     engine::UserDefault* defaults = engine::UserDefault::getInstance();
     defaults->setFilePath(defaults->getFilePath());
     Singleton<UserData>::GetInstance()->Load();
@@ -1155,6 +1176,9 @@ int main(int argc, char** argv) {
     return code;
   }
 
+  // Run after run builds the same level: its pieces and heroes come back
+  // out of the pools instead of being made again.
+  SceneLeave::SetPoolsKept(true);
   // Every run starts from the profile as it is now.
   ProfileSnapshot fresh;
   fresh.Take(dir);

@@ -122,7 +122,18 @@ bool FileUtils::isContentName(const std::string& name) {
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
-  if (name.empty() || isAbsolute(name)) return resolvePath(name);
+  if (name.empty()) return resolvePath(name);
+  if (isAbsolute(name)) {
+    // A full path found in the content (the sounds and pictures the game
+    // asks for again and again) is remembered as a name is; a missing one,
+    // one into the writable folder or anywhere else is looked up each time.
+    bool remembered = false;
+    {
+      std::shared_lock lock(mutex_);
+      remembered = within(name, contentRoot_) && !within(name, writablePath_) && name.find("/.") == std::string::npos;
+    }
+    if (!remembered) return resolvePath(name);
+  }
   const uint64_t generation = getSearchGeneration();
   {
     std::lock_guard<std::mutex> lock(memoMutex_);
@@ -134,6 +145,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (it != memo_.end()) return it->second;
   }
   std::string full = resolvePath(name);
+  if (full.empty() && isAbsolute(name)) return full;
   std::lock_guard<std::mutex> lock(memoMutex_);
   if (memoGeneration_ == generation) memo_.emplace(name, full);
   return full;

@@ -197,9 +197,16 @@ void Scheduler::update(float dt) {
   ++updating_;
 
   if (updatesDirty_) {
-    std::stable_sort(updates_.begin(), updates_.end(), [](const auto& a, const auto& b) {
+    // The entries are in order up to those added since the last frame, which
+    // came in arrival order: each is moved into its place (the order is
+    // total, so this is the stable sort's result without sorting it all).
+    auto before = [](const std::shared_ptr<UpdateEntry>& a, const std::shared_ptr<UpdateEntry>& b) {
       return a->priority != b->priority ? a->priority < b->priority : a->arrival < b->arrival;
-    });
+    };
+    for (auto it = std::is_sorted_until(updates_.begin(), updates_.end(), before); it != updates_.end(); ++it) {
+      auto place = std::upper_bound(updates_.begin(), it, *it, before);
+      std::rotate(place, it, it + 1);
+    }
     updatesDirty_ = false;
   }
   // Entries added by callbacks start next frame.

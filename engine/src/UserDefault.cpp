@@ -89,8 +89,14 @@ bool UserDefault::setRaw(const std::string& key, const std::string& value) {
   auto it = values_.find(key);
   if (it != values_.end() && it->second == value && !dirty_) return true;
   values_[key] = value;
+  if (deferred()) {
+    dirty_ = true;
+    return true;
+  }
   return saveLocked();
 }
+
+bool UserDefault::deferred() const { return !FileUtils::getInstance()->isDurablePath(path_); }
 
 bool UserDefault::getRaw(const std::string& key, std::string& out) {
   std::lock_guard lock(mutex_);
@@ -162,7 +168,9 @@ bool UserDefault::hasKey(const std::string& key) {
 void UserDefault::deleteValueForKey(const std::string& key) {
   std::lock_guard lock(mutex_);
   loadLocked();
-  if (values_.erase(key) > 0) saveLocked();
+  if (values_.erase(key) == 0) return;
+  if (deferred()) dirty_ = true;
+  else saveLocked();
 }
 
 bool UserDefault::flush() {

@@ -89,7 +89,11 @@ std::vector<int> ExplosionResult::Children(int node) const {
 bool ExplosionScope::IsBomb(const Entity* entity) {
   if (entity == nullptr) return false;
   const auto* data = entity->FindComponent<ComAdditionalData>();
-  return data != nullptr && PieceRules::IsTrue(data->GetText(PieceRules::kIsBomb));
+  if (data == nullptr) return false;
+  // Asked for every cell of the board each time a finger moves.
+  static const std::string kKey = PieceRules::kIsBomb;
+  auto it = data->texts.find(kKey);
+  return it != data->texts.end() && PieceRules::IsTrue(it->second);
 }
 
 std::vector<std::string> ExplosionScope::FormNames(const Entity* entity) {
@@ -99,7 +103,16 @@ std::vector<std::string> ExplosionScope::FormNames(const Entity* entity) {
 }
 
 ExplosionResult ExplosionScope::ComputeOnBoard(const engine::Vec2& start) {
-  return Compute(ExplosionGrid::FromBoard(), start);
+  // Only a bomb at the start explodes: a cell without one needs no picture
+  // of the board's bombs (asked each time a finger moves to a cell).
+  MapData& map = *MapData::GetInstance();
+  const int sx = static_cast<int>(start.x), sy = static_cast<int>(start.y);
+  if (start.x < 0.f || start.y < 0.f || sx >= map.GetWidth() || sy >= map.GetHeight()) return ExplosionResult();
+  const Entity* occupant = map.cells[static_cast<size_t>(sy)][static_cast<size_t>(sx)].occupant;
+  if (!IsBomb(occupant)) return ExplosionResult();
+  const auto* forms = occupant->FindComponent<ComForms>();
+  if (forms == nullptr || forms->formNames.empty()) return ExplosionResult();
+  return Compute(ExplosionGrid::FromBoard(map, *TileForm::GetInstance()), start);
 }
 
 ExplosionResult ExplosionScope::Compute(const ExplosionGrid& grid, const engine::Vec2& start) {

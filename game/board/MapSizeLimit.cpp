@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include "engine/FileUtils.h"
+#include "engine/ParsedCache.h"
 
 namespace {
 std::string Problem(const char* what, const std::string& file, int width, int height, int maxW, int maxH) {
@@ -20,9 +21,14 @@ std::string MapSizeLimit::StageProblem(const std::string& file, int width, int h
   return Problem("stage", file, width, height, kStageMaxWidth, kStageMaxHeight);
 }
 
-bool MapSizeLimit::ReadSize(const std::string& file, int& width, int& height) {
+namespace {
+struct MapSize {
+  int width = 0, height = 0;
+};
+
+bool ParseSize(const std::string& full, MapSize& size) {
   std::string text;
-  if (file.empty() || !engine::FileUtils::getInstance()->readFile(file, text)) return false;
+  if (!engine::FileUtils::getInstance()->readFile(full, text)) return false;
   // The size sits in the opening tag; the rest of the map is not needed.
   const size_t open = text.find("<map");
   if (open == std::string::npos) return false;
@@ -33,7 +39,21 @@ bool MapSizeLimit::ReadSize(const std::string& file, int& width, int& height) {
   tag += "/>";
   tinyxml2::XMLDocument doc;
   if (doc.Parse(tag.c_str(), tag.size()) != tinyxml2::XML_SUCCESS || doc.RootElement() == nullptr) return false;
-  width = doc.RootElement()->IntAttribute("width", 0);
-  height = doc.RootElement()->IntAttribute("height", 0);
+  size.width = doc.RootElement()->IntAttribute("width", 0);
+  size.height = doc.RootElement()->IntAttribute("height", 0);
+  return true;
+}
+}  // namespace
+
+bool MapSizeLimit::ReadSize(const std::string& file, int& width, int& height) {
+  if (file.empty()) return false;
+  const std::string full = engine::FileUtils::getInstance()->fullPathForFilename(file);
+  if (full.empty()) return false;
+  // Every build of a level asks again: the file is read once.
+  static engine::ParsedCache<MapSize> sizes;
+  auto size = sizes.get(full, [&](MapSize& parsed) { return ParseSize(full, parsed); });
+  if (size == nullptr) return false;
+  width = size->width;
+  height = size->height;
   return true;
 }

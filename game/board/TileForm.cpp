@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/FixedText.h"
 #include "entity/MapData.h"
 #include "engine/TMXTiledMap.h"
 #include "entity/LevelSceneNodes.h"
@@ -96,12 +97,15 @@ std::vector<engine::Vec2> TileForm::GetForm(const std::vector<std::string>& name
                                             const engine::Vec2& position) const {
   std::vector<engine::Vec2> result;
   std::unordered_set<std::string> seen;
-  char key[96];
+  std::string key;
   for (const std::string& name : names) {
     auto it = impl_->forms.find(name);
     if (it == impl_->forms.end()) continue;
     for (const engine::Vec2& o : it->second.offsets) {
-      std::snprintf(key, sizeof key, "%f,%f", static_cast<double>(o.x), static_cast<double>(o.y));
+      key.clear();
+      FixedText::Append(key, o.x);
+      key += ',';
+      FixedText::Append(key, o.y);
       if (seen.insert(key).second) result.push_back(o);
     }
   }

@@ -20,4 +20,22 @@ class ComAdditionalData : public Component {
     auto it = numbers.find(key);
     return it == numbers.end() ? 0 : it->second;
   }
+
+  // The bag as its factory filled it, so a pooled entity given out again
+  // starts from that instead of what its last use left (countdowns, counts).
+  void KeepAsMade() {
+    madeTexts_ = texts;
+    madeNumbers_ = numbers;
+    kept_ = true;
+  }
+  void BackToAsMade() {
+    if (!kept_) return;
+    if (texts != madeTexts_) texts = madeTexts_;
+    if (numbers != madeNumbers_) numbers = madeNumbers_;
+  }
+
+ private:
+  std::unordered_map<std::string, std::string> madeTexts_;
+  std::unordered_map<std::string, int> madeNumbers_;
+  bool kept_ = false;
 };

@@ -59,6 +59,9 @@ Entity* EntityCache::GetEntity(const std::string& configId) {
     auto id = impl->poolIds.find(p);
     if (id == impl->poolIds.end()) return;
     *out = impl->factory(id->second);
+    if (auto* made = dynamic_cast<Entity*>(*out)) {
+      if (auto* data = made->FindComponent<ComAdditionalData>()) data->KeepAsMade();
+    }
   });
   impl_->pools[configId] = pool;
   impl_->poolIds[pool.get()] = configId;
@@ -166,7 +169,10 @@ void EntityCache::Restore(Entity* entity) {
   if (auto* c = entity->FindComponent<ComZOrder>()) c->StartUpdateZOrder();
   if (auto* c = entity->FindComponent<ComContainable>()) c->Clear();
   if (auto* c = entity->FindComponent<ComLockable>()) c->Clear();
-  if (auto* c = entity->FindComponent<ComAdditionalData>()) c->texts[PieceRules::kSkill] = "";
+  if (auto* c = entity->FindComponent<ComAdditionalData>()) {
+    c->BackToAsMade();
+    c->texts[PieceRules::kSkill] = "";
+  }
   if (auto* c = entity->FindComponent<ComCarry>()) c->Reset();
   if (auto* c = entity->FindComponent<ComSkillCarry>()) c->Reset();
   if (auto* c = entity->FindComponent<ComEliminationProperty>()) c->additionalAttack = 0;

@@ -2,8 +2,13 @@
 
 #include <cstdio>
 
+#include "common/FixedText.h"
+
 std::string PointKey::GetKeyString(const engine::Vec2& point) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%f,%f", static_cast<double>(point.x), static_cast<double>(point.y));
+  std::string text;
+  text.reserve(24);
+  FixedText::Append(text, point.x);
+  text += ',';
+  FixedText::Append(text, point.y);
   return text;
 }

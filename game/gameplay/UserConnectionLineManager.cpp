@@ -1,5 +1,7 @@
 #include "gameplay/UserConnectionLineManager.h"
 
+#include "common/FixedText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -136,9 +138,15 @@ Entity* UserConnectionLineManager::GetLine(const engine::Vec2& from, const engin
 size_t UserConnectionLineManager::GetPoolSize() const { return impl_->pool.size(); }
 
 std::string UserConnectionLineManager::MakeKey(const engine::Vec2& from, const engine::Vec2& to) {
-  char text[192];
-  std::snprintf(text, sizeof text, "%f,%f - %f,%f", static_cast<double>(from.x), static_cast<double>(from.y),
-                static_cast<double>(to.x), static_cast<double>(to.y));
+  std::string text;
+  text.reserve(48);
+  FixedText::Append(text, from.x);
+  text += ',';
+  FixedText::Append(text, from.y);
+  text += " - ";
+  FixedText::Append(text, to.x);
+  text += ',';
+  FixedText::Append(text, to.y);
   return text;
 }
 

@@ -122,9 +122,12 @@ bool SaveFile::Save(const std::string& path, const std::string& text, const Save
     if (current == text) return true;  // already on disk
     std::string currentText;
     if (!current.empty() && Classify(current, format, currentText) == Status::Good) {
+      // A throw-away folder (the headless runner's profile) keeps no
+      // backup: nothing there is worth restoring.
+      const bool keep = engine::FileUtils::getInstance()->isDurablePath(path);
       std::string oldBackup;
       const std::string backup = BackupPath(path);
-      if (!(ReadRaw(backup, oldBackup) && oldBackup == current) && !engine::writeFileAtomic(backup, current))
+      if (keep && !(ReadRaw(backup, oldBackup) && oldBackup == current) && !engine::writeFileAtomic(backup, current))
         engine::logError(kLog, "cannot keep a backup of " + path);
     } else if (!current.empty()) {
       // Damaged since it was read: keep it for inspection, never overwrite it.

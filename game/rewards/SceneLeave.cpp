@@ -12,9 +12,17 @@ namespace {
 void EmptyScene() { engine::Director::getInstance()->replaceScene(engine::create<engine::Scene>()); }
 }  // namespace
 
+namespace {
+bool g_poolsKept = false;
+}  // namespace
+
+void SceneLeave::SetPoolsKept(bool kept) { g_poolsKept = kept; }
+
 void SceneLeave::CleanUp() {
-  EntityCache::GetInstance()->Clear();
-  RoleCache::GetInstance()->Clear();
+  if (!g_poolsKept) {
+    EntityCache::GetInstance()->Clear();
+    RoleCache::GetInstance()->Clear();
+  }
   engine::TextureCache::getInstance()->removeUnusedTextures();
 }
 

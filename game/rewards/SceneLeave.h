@@ -8,6 +8,10 @@
 class SceneLeave {
  public:
   static void CleanUp();
+  // Whether CleanUp keeps the entity and role pools (off by default: the
+  // map and the lottery want the memory back). The headless runner keeps
+  // them, since its next run builds the same level again from them.
+  static void SetPoolsKept(bool kept);
   static void ToWorldMap();
   static void ToLottery();
   // False when the level could not start (not enough energy).

@@ -238,3 +238,31 @@ TEST(FileUtils, NamesOutsideTheContentFolderAreRefused) {
   fu->reset();
   fs::remove_all(root);
 }
+
+// A full path found in the content is remembered like a name (content does
+// not move while the game runs); a missing one and one into the writable
+// folder are looked up each time, since saves come and go.
+TEST(FileUtils, FullContentPathsAreRememberedWritableOnesAreNot) {
+  fs::path root = tempDir("memo");
+  fs::path writable = root / "profile";
+  auto* fu = engine::FileUtils::getInstance();
+  fu->reset();
+  fu->setContentRoot(root.string());
+  fu->setWritablePath(writable.string());
+  const std::string content = (root / "sound.wav").string();
+  const std::string save = (writable / "save.txt").string();
+  EXPECT_EQ(fu->fullPathForFilename(content), "");
+  EXPECT_EQ(fu->fullPathForFilename(save), "");
+  std::ofstream(content) << "x";
+  std::ofstream(save) << "x";
+  EXPECT_EQ(fu->fullPathForFilename(content), content);
+  EXPECT_EQ(fu->fullPathForFilename(save), save);
+  fs::remove(content);
+  fs::remove(save);
+  EXPECT_EQ(fu->fullPathForFilename(content), content) << "remembered where it was";
+  EXPECT_EQ(fu->fullPathForFilename(save), "") << "saves are looked up again";
+  fu->addSearchPath("studio");  // a change of the search paths forgets
+  EXPECT_EQ(fu->fullPathForFilename(content), "");
+  fu->reset();
+  fs::remove_all(root);
+}

@@ -149,3 +149,32 @@ TEST_F(UserDefaultTest, TwoThreadsWritingAtOnceLoseNothing) {
     EXPECT_EQ(ud()->getIntegerForKey("main" + std::to_string(i), -1), i);
   }
 }
+
+// In a throw-away writable folder the store is written on flush only; in a
+// durable one every set reaches the file at once.
+TEST_F(UserDefaultTest, AThrowAwayFolderIsWrittenOnFlushADurableOneOnEverySet) {
+  auto* fu = engine::FileUtils::getInstance();
+  const std::string writable = fu->getWritablePath();
+  fu->setWritablePath(dir.string());
+  struct Case {
+    bool durable;
+    bool writtenBeforeFlush;
+  };
+  for (const Case& c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.durable ? "durable" : "throw-away");
+    fs::remove(file);
+    fu->setWritableDurable(c.durable);
+    reload();
+    ud()->setIntegerForKey("LIFE_NUM", 5);
+    ud()->setStringForKey("name", "x");
+    ud()->deleteValueForKey("name");
+    EXPECT_EQ(fs::exists(file), c.writtenBeforeFlush);
+    EXPECT_EQ(ud()->getIntegerForKey("LIFE_NUM"), 5) << "read back from memory";
+    EXPECT_TRUE(ud()->flush());
+    reload();
+    EXPECT_EQ(ud()->getIntegerForKey("LIFE_NUM"), 5);
+    EXPECT_FALSE(ud()->hasKey("name"));
+  }
+  fu->setWritableDurable(true);
+  fu->setWritablePath(writable);
+}

@@ -31,7 +31,8 @@ class FileUtils {
   // content root is set, only files inside it, inside an absolute search
   // path, the writable path or a readable root are found: a name that leads
   // elsewhere ("../../x", "/etc/x") is logged as a data error and not opened.
-  // Relative names are remembered (found or not) until the root or the
+  // Relative names (found or not), and full paths found inside the content
+  // root (not inside the writable folder), are remembered until the root or the
   // search paths change: content does not move while the game runs, and a
   // level asks for the same few hundred names every time it is built.
   std::string fullPathForFilename(const std::string& name) const;

@@ -1,5 +1,6 @@
 #pragma once
 // Text drawn with a TTF font (by path) or the backend's default font.
+#include <cstdint>
 #include <string>
 
 #include "engine/Node.h"
@@ -56,6 +57,15 @@ class Label : public Node {
   void updateSize();
   std::string text_, font_;
   float fontSize_ = 24.f;
+  // The last font name asked for and what it resolved to, and the last
+  // measurement: labels are given the same text and font again and again
+  // (every refresh of a translated screen).
+  std::string fontAsked_;
+  uint64_t fontGeneration_ = ~uint64_t{0};
+  std::string measuredText_, measuredFont_;
+  float measuredFontSize_ = -1.f;
+  const void* measuredBy_ = nullptr;  // the backend that measured it
+  Size measured_;
   Color4B textColor_ = Color4B::WHITE;
   Color4B outlineColor_{0, 0, 0, 0};
   float outlineWidth_ = 0.f;

@@ -2,6 +2,8 @@
 // Our layout format as plain data: a node tree and an optional timeline,
 // read from "<stem>.layout.xml" (see docs/formats.md). CSLoader builds nodes
 // and timelines from it; the content tool prints it.
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,8 +15,14 @@ struct LayoutNodeDesc {
   std::map<std::string, std::string> attrs;    // every attribute as written
   std::vector<LayoutNodeDesc> children;        // file order
   int line = 0;
+  uint64_t keyBits = 0;                     // one bit per attribute name's sketch
+  size_t indexedKeys = static_cast<size_t>(-1);  // attrs.size() when keyBits was built
 
   const std::string* find(const std::string& key) const;
+  // Builds the quick "no such attribute" test find() uses (the reader calls
+  // it; code that fills attrs itself may too). Most lookups of a node
+  // building ask for attributes it does not have.
+  void index();
   std::string get(const std::string& key, const std::string& fallback = "") const;
   float getFloat(const std::string& key, float fallback = 0.f) const;
   int getInt(const std::string& key, int fallback = 0) const;

@@ -84,8 +84,23 @@ class ActionTimeline : public Action {
   void step(float dt) override;
 
  private:
+  // A track's keys per property with their values read once: apply runs
+  // every frame a timeline plays.
+  struct PropertyKey {
+    int frame = 0;
+    float value = 0.f;                // numbers
+    bool flag = false;                // visible
+    bool colorOk = false;             // color
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    const std::string* tween = nullptr;
+  };
+  static constexpr int kProperties = 9;  // x y scale scaleX scaleY rotation opacity visible color
+  struct CompiledTrack {
+    std::vector<PropertyKey> keys[kProperties];
+  };
   struct BoundTrack {
     const LayoutTrack* track;
+    const CompiledTrack* compiled;
     Node* node;
     // Descendants are held so a child removed mid-play never dangles; the
     // target itself is not (it owns the timeline through its actions).
@@ -97,6 +112,7 @@ class ActionTimeline : public Action {
   void reachEnd();
 
   LayoutTimelineDesc desc_;
+  std::vector<CompiledTrack> compiled_;  // one per desc_.tracks
   std::map<std::string, AnimationInfo> clips_;
   std::map<std::string, std::function<void()>> clipEnd_;
   std::function<void()> lastFrame_;

@@ -2,7 +2,9 @@
 // The persistent key-value store: an XML file "UserDefault.xml" in the
 // writable directory, one element per key (<KEY>value</KEY>). Every set
 // writes the whole file atomically, so a crash never leaves a half-written
-// file; flush() retries a write that failed. Safe to use from the loading
+// file; flush() retries a write that failed. In a writable folder that is
+// not durable (a throw-away profile) sets only mark the store changed and
+// flush() writes it: nothing there is worth a write per set. Safe to use from the loading
 // thread and the main thread at the same time. Keys must be XML names
 // (letters, digits, '_', '-', '.', not starting with a digit); other keys
 // are refused with a log line.
@@ -33,12 +35,13 @@ class UserDefault {
   bool hasKey(const std::string& key);
   void deleteValueForKey(const std::string& key);
 
-  // Writes the file if a previous write failed; true when the file is
-  // up to date.
+  // Writes the file if a previous write failed (or sets were deferred);
+  // true when the file is up to date.
   bool flush();
 
   // Full path of the file; by default <writable path>UserDefault.xml,
-  // resolved on first use. Setting it drops the loaded values (tests).
+  // resolved on first use. Setting it drops the loaded values, unwritten
+  // ones included (tests, and the runner going back to its fresh profile).
   void setFilePath(const std::string& path);
   std::string getFilePath();
   // Forgets the loaded values and the chosen path (tests).
@@ -48,6 +51,8 @@ class UserDefault {
   UserDefault() = default;
   void loadLocked();
   bool saveLocked();
+  // Whether sets wait for flush() (the file is in a throw-away folder).
+  bool deferred() const;
   bool setRaw(const std::string& key, const std::string& value);
   bool getRaw(const std::string& key, std::string& out);
 

@@ -67,8 +67,13 @@ void Label::setTTFConfig(const std::string& fontFile, float fontSize) {
 }
 
 void Label::setFontFile(const std::string& fontFile) {
-  std::string full = FileUtils::getInstance()->fullPathForFilename(fontFile);
-  font_ = full.empty() ? fontFile : full;
+  const uint64_t generation = FileUtils::getInstance()->getSearchGeneration();
+  if (fontFile != fontAsked_ || generation != fontGeneration_) {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(fontFile);
+    fontAsked_ = fontFile;
+    fontGeneration_ = generation;
+    font_ = full.empty() ? fontFile : full;
+  }
   updateSize();
 }
 
@@ -95,7 +100,15 @@ void Label::setDimensions(float width, float height) {
 }
 
 void Label::updateSize() {
-  Size measured = measureLabelText(font_, fontSize_, text_);
+  const void* backend = Director::getInstance()->getBackend();
+  if (measuredFontSize_ != fontSize_ || measuredBy_ != backend || measuredFont_ != font_ || measuredText_ != text_) {
+    measured_ = measureLabelText(font_, fontSize_, text_);
+    measuredBy_ = backend;
+    measuredFontSize_ = fontSize_;
+    measuredFont_ = font_;
+    measuredText_ = text_;
+  }
+  Size measured = measured_;
   measured.width += 2 * outlineWidth_;
   measured.height += 2 * outlineWidth_;
   Size size = measured;

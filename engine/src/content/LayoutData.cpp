@@ -62,6 +62,7 @@ struct Parser {
     out.type = type ? type : "Node";
     if (!isLayoutNodeType(out.type)) return fail("unknown node type '" + out.type + "'", out.line);
     for (auto* a = e->FirstAttribute(); a; a = a->Next()) out.attrs[a->Name()] = a->Value();
+    out.index();
     for (const char* numeric : {"x", "y", "width", "height", "anchorX", "anchorY", "scale", "scaleX", "scaleY",
                                 "rotation", "skewX", "skewY", "opacity", "z", "tag", "fontSize", "percent"}) {
       auto it = out.attrs.find(numeric);
@@ -150,7 +151,23 @@ struct Parser {
 
 }  // namespace
 
+namespace {
+uint64_t keyBit(const std::string& key) {
+  if (key.empty()) return 1;
+  const unsigned h = static_cast<unsigned>(key.size()) * 7u + static_cast<unsigned char>(key.front()) * 3u +
+                     static_cast<unsigned char>(key.back());
+  return uint64_t{1} << (h & 63u);
+}
+}  // namespace
+
+void LayoutNodeDesc::index() {
+  keyBits = 0;
+  for (const auto& [key, value] : attrs) keyBits |= keyBit(key);
+  indexedKeys = attrs.size();
+}
+
 const std::string* LayoutNodeDesc::find(const std::string& key) const {
+  if (indexedKeys == attrs.size() && (keyBits & keyBit(key)) == 0) return nullptr;
   auto it = attrs.find(key);
   return it == attrs.end() ? nullptr : &it->second;
 }

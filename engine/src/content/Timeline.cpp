@@ -31,6 +31,23 @@ bool ActionTimeline::init() { return true; }
 
 bool ActionTimeline::init(const LayoutTimelineDesc& desc) {
   desc_ = desc;
+  compiled_.assign(desc_.tracks.size(), CompiledTrack{});
+  static const char* const kNames[kProperties] = {"x", "y", "scale", "scaleX", "scaleY", "rotation", "opacity", "visible", "color"};
+  for (size_t t = 0; t < desc_.tracks.size(); ++t) {
+    for (const LayoutKeyFrame& k : desc_.tracks[t].keys) {
+      for (int p = 0; p < kProperties; ++p) {
+        auto it = k.values.find(kNames[p]);
+        if (it == k.values.end()) continue;
+        PropertyKey key;
+        key.frame = k.frame;
+        if (p == 7) key.flag = truthy(it->second);
+        else if (p == 8) key.colorOk = parseLayoutColor(it->second, key.rgba);
+        else key.value = num(it->second);
+        key.tween = &k.tween;
+        compiled_[t].keys[p].push_back(key);
+      }
+    }
+  }
   duration_ = desc.duration;
   for (auto& c : desc.clips) clips_[c.name] = AnimationInfo{c.name, c.start, c.end};
   end_ = duration_;
@@ -61,9 +78,10 @@ void ActionTimeline::stop() {
 void ActionTimeline::bind() {
   bound_.clear();
   if (!target_) return;
-  for (auto& track : desc_.tracks) {
+  for (size_t t = 0; t < desc_.tracks.size(); ++t) {
+    const LayoutTrack& track = desc_.tracks[t];
     Node* n = target_->getName() == track.target ? target_ : target_->findChildByNameBreadthFirst(track.target);
-    if (n) bound_.push_back({&track, n, n == target_ ? nullptr : n});
+    if (n) bound_.push_back({&track, &compiled_[t], n, n == target_ ? nullptr : n});
   }
 }
 
@@ -196,51 +214,51 @@ void ActionTimeline::step(float dt) {
 
 void ActionTimeline::apply(int frame) {
   for (auto& b : bound_) {
-    const auto& keys = b.track->keys;
-    if (keys.empty()) continue;
+    if (b.track->keys.empty()) continue;
     // Each property is interpolated between the keys that set it.
-    auto valueAt = [&](const std::string& prop, std::string& a, std::string& bv, float& t) -> bool {
-      const LayoutKeyFrame* before = nullptr;
-      const LayoutKeyFrame* after = nullptr;
-      for (auto& k : keys) {
-        if (!k.values.count(prop)) continue;
+    const PropertyKey* a = nullptr;
+    const PropertyKey* c = nullptr;
+    float t = 0;
+    auto valueAt = [&](int prop) -> bool {
+      const PropertyKey* before = nullptr;
+      const PropertyKey* after = nullptr;
+      for (const PropertyKey& k : b.compiled->keys[prop]) {
         if (k.frame <= frame) before = &k;
         if (k.frame > frame && !after) after = &k;
       }
       if (!before && !after) return false;
       if (!before) {
-        a = bv = after->values.at(prop);
+        a = c = after;
         t = 0;
         return true;
       }
-      a = before->values.at(prop);
+      a = before;
       if (!after) {
-        bv = a;
+        c = a;
         t = 0;
         return true;
       }
-      bv = after->values.at(prop);
-      t = ease(before->tween, static_cast<float>(frame - before->frame) / static_cast<float>(after->frame - before->frame));
+      c = after;
+      t = ease(*before->tween, static_cast<float>(frame - before->frame) / static_cast<float>(after->frame - before->frame));
       return true;
     };
-    std::string a, c;
-    float t;
     Node* n = b.node;
     auto lerp = [](float x, float y, float tt) { return x + (y - x) * tt; };
-    if (valueAt("x", a, c, t)) n->setPositionX(lerp(num(a), num(c), t));
-    if (valueAt("y", a, c, t)) n->setPositionY(lerp(num(a), num(c), t));
-    if (valueAt("scale", a, c, t)) n->setScale(lerp(num(a), num(c), t));
-    if (valueAt("scaleX", a, c, t)) n->setScaleX(lerp(num(a), num(c), t));
-    if (valueAt("scaleY", a, c, t)) n->setScaleY(lerp(num(a), num(c), t));
-    if (valueAt("rotation", a, c, t)) n->setRotation(lerp(num(a), num(c), t));
-    if (valueAt("opacity", a, c, t))
-      n->setOpacity(static_cast<uint8_t>(std::clamp(lerp(num(a), num(c), t), 0.f, 255.f) + 0.5f));
-    if (valueAt("visible", a, c, t)) n->setVisible(truthy(a));
-    if (valueAt("color", a, c, t)) {
-      unsigned char x[4], y[4];
-      if (parseLayoutColor(a, x) && parseLayoutColor(c, y))
+    if (valueAt(0)) n->setPositionX(lerp(a->value, c->value, t));
+    if (valueAt(1)) n->setPositionY(lerp(a->value, c->value, t));
+    if (valueAt(2)) n->setScale(lerp(a->value, c->value, t));
+    if (valueAt(3)) n->setScaleX(lerp(a->value, c->value, t));
+    if (valueAt(4)) n->setScaleY(lerp(a->value, c->value, t));
+    if (valueAt(5)) n->setRotation(lerp(a->value, c->value, t));
+    if (valueAt(6)) n->setOpacity(static_cast<uint8_t>(std::clamp(lerp(a->value, c->value, t), 0.f, 255.f) + 0.5f));
+    if (valueAt(7)) n->setVisible(a->flag);
+    if (valueAt(8)) {
+      if (a->colorOk && c->colorOk) {
+        const unsigned char* x = a->rgba;
+        const unsigned char* y = c->rgba;
         n->setColor(Color3B(static_cast<uint8_t>(lerp(x[0], y[0], t) + 0.5f), static_cast<uint8_t>(lerp(x[1], y[1], t) + 0.5f),
                             static_cast<uint8_t>(lerp(x[2], y[2], t) + 0.5f)));
+      }
     }
   }
 }

@@ -141,6 +141,9 @@ TEST_F(EntityModel, RestoreGivesAUsedEntityTheStateOfAFreshOne) {
   e->GetComponent<ComLife>()->SetHp(0);
   e->GetComponent<ComEliminationProperty>()->additionalAttack = 4;
   e->GetComponent<ComAdditionalData>()->texts["Skill"] = "True";
+  // A mechanism's countdown and counts left by its last use.
+  e->GetComponent<ComAdditionalData>()->numbers["EruptorEnabledCount"] = 2;
+  e->GetComponent<ComAdditionalData>()->texts["EruptingMode"] = "Surround";
   e->GetComponent<ComCarry>()->gold = 3;
   e->GetComponent<ComSkillCarry>()->diamonds = 2;
   e->setOpacity(10);
@@ -167,6 +170,9 @@ TEST_F(EntityModel, RestoreGivesAUsedEntityTheStateOfAFreshOne) {
       {"cell", [](Entity* x) { return !x->GetComponent<ComCellAssociation>()->associated; }},
       {"locker empty", [](Entity* x) { return x->GetComponent<ComLockable>()->IsEmpty(); }},
       {"skill", [](Entity* x) { return x->GetComponent<ComAdditionalData>()->texts["Skill"].empty(); }},
+      {"additional numbers",
+       [](Entity* x) { return x->GetComponent<ComAdditionalData>()->numbers.count("EruptorEnabledCount") == 0; }},
+      {"additional texts", [](Entity* x) { return x->GetComponent<ComAdditionalData>()->texts.count("EruptingMode") == 0; }},
       {"carry", [](Entity* x) { return x->GetComponent<ComCarry>()->gold == 0; }},
       {"skill carry", [](Entity* x) { return x->GetComponent<ComSkillCarry>()->diamonds == 0; }},
       {"opacity", [](Entity* x) { return x->getOpacity() == 255; }},

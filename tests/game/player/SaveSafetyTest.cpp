@@ -243,6 +243,23 @@ TEST_F(SaveSafetyTest, BackupHoldsThePreviousState) {
   }
 }
 
+// A throw-away profile (the headless runner's) keeps no backups, and its
+// saves still load as written.
+TEST_F(SaveSafetyTest, AThrowAwayFolderKeepsNoBackup) {
+  struct Durable {
+    ~Durable() { engine::FileUtils::getInstance()->setWritableDurable(true); }
+  } back;
+  engine::FileUtils::getInstance()->setWritableDurable(false);
+  for (const auto& s : Subjects()) {
+    SCOPED_TRACE(s.name);
+    Clear();
+    ASSERT_TRUE(s.save(1));
+    ASSERT_TRUE(s.save(2));
+    EXPECT_FALSE(fs::exists(SaveFile::BackupPath(s.Path())));
+    EXPECT_EQ(s.load(0), s.describe(2));
+  }
+}
+
 TEST_F(SaveSafetyTest, WriteFailingPartWayLeavesTheOldFile) {
   for (const auto& s : Subjects()) {
     for (long long after : {0LL, 1LL, 7LL, 100000LL}) {
