@@ -1,9 +1,9 @@
 // quillmere-sim: plays a level headless with a bot, as fast as the
 // processor allows, and reports each run and a summary.
-//   quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json]
+//   quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random|lookahead] [--json]
 //                 [--jobs N] [--shard K/N]
 //   quillmere-sim [--json] --merge FILE...
-//   quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui]
+//   quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random|lookahead] [--ui]
 // Every level's end is answered the way a player would, by tapping the end
 // windows' buttons: no extra steps are bought unless --buy-steps, and the
 // lottery boxes are played only with --ui.
@@ -96,9 +96,9 @@ struct Options {
 
 int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
-            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--trace-rounds] [--frame SECONDS] [--jobs N] [--shard K/N] [--guides]\n"
+            << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random|lookahead] [--json] [--trace-ui] [--buy-steps] [--trace-rounds] [--frame SECONDS] [--jobs N] [--shard K/N] [--guides]\n"
             << "       quillmere-sim [--json] --merge FILE...\n"
-            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--upgrade] [--trace-ui]\n";
+            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random|lookahead] [--ui] [--upgrade] [--trace-ui]\n";
   return 2;
 }
 
@@ -743,7 +743,8 @@ int main(int argc, char** argv) {
     } else if (a == "--seed") {
       if (!value(v) || !ParseLong(v, o.seed)) return Usage("--seed needs a number");
     } else if (a == "--bot") {
-      if (!value(o.bot) || (o.bot != "greedy" && o.bot != "random")) return Usage("--bot is greedy or random");
+      if (!value(o.bot) || (o.bot != "greedy" && o.bot != "random" && o.bot != "lookahead"))
+        return Usage("--bot is greedy, random or lookahead");
     } else if (a == "--campaign") {
       o.campaign = true;
     } else if (a == "--ui") {

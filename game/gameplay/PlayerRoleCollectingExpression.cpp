@@ -1,4 +1,5 @@
 #include "gameplay/PlayerRoleCollectingExpression.h"
+#include "board/EnemyInfoHelper.h"
 
 #include <algorithm>
 #include <string>
@@ -20,7 +21,7 @@ Entity* PlayerRoleCollectingExpression::FindRole(Entity* piece) {
   }
   // A stable order, whatever the hashing.
   std::sort(connects.begin(), connects.end());
-  for (Entity* role : AttackIndication::StageRoles()) {
+  for (Entity* role : EnemyInfoHelper::StageRoles()) {
     auto* collecting = role->FindComponent<ComCollecting>();
     if (collecting == nullptr) continue;
     if (collecting->Collects(id)) return role;

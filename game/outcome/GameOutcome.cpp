@@ -6,6 +6,7 @@
 #include "board/GameState.h"
 #include "board/LevelSceneLauncher.h"
 #include "common/InstanceGlobalAccess.h"
+#include "common/Singleton.h"
 #include "engine/Director.h"
 #include "gameplay/CtrlGameplay.h"
 #include "gameplay/GameplayStubs.h"
@@ -64,7 +65,7 @@ void GameOutcome::Install() {
 void GameOutcome::Attach(CtrlGameplay* round) {
   if (round == nullptr) return;
   Install();
-  GameJudge::GetInstance()->Reset();
+  Singleton<GameJudge>::GetInstance()->Reset();
   GameTracker::GetInstance()->BeginLevel();
   Link().SetRound(round);
   GameplayStubs::Get().round = &Link();
@@ -78,7 +79,7 @@ void GameOutcome::Attach(CtrlGameplay* round) {
     if (round->GetParts().setTouchEnabled) round->GetParts().setTouchEnabled(on);
   });
   RoundParts& parts = round->GetParts();
-  parts.judge = [] { return GameJudge::GetInstance()->Judge(); };
+  parts.judge = [] { return Singleton<GameJudge>::GetInstance()->Judge(*GameState::GetInstance()); };
   parts.endGame = [end](int) { end->OnGameEnded(); };
   parts.evaluate = [evaluate](int count) {
     evaluate->SetEliminatedTotal(count);

@@ -1,6 +1,7 @@
 #include "outcome/SettlementWin.h"
 
 #include <algorithm>
+#include "board/BoardModelLive.h"
 #include <cmath>
 #include <set>
 #include <string>
@@ -197,7 +198,7 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
     const engine::Vec2 cell = CellOf(bomb);
     // The bomb's explosion levels, as a bomb at the connection's end plays them.
     std::vector<std::vector<engine::Vec2>> rings =
-        env.scope ? SplitRings(cell, env.scope(cell)) : ExplosionScope::ComputeOnBoard(cell).levels;
+        env.scope ? SplitRings(cell, env.scope(cell)) : BoardModelLive::ExplosionAt(cell).levels;
     float t = 0.f;
     for (auto& ring : rings) {
       Later(t, [this, ring] { ExplodeRing(ring); });
