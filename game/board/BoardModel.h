@@ -80,6 +80,7 @@ class BoardModel {
 
   // Pieces. AddPiece returns the new index; the piece stands nowhere yet.
   int AddPiece(const BoardPiece& piece);
+  void ReservePieces(size_t count) { pieces_.reserve(count); }
   const BoardPiece& Piece(int index) const { return pieces_[static_cast<size_t>(index)]; }
   BoardPiece& Piece(int index) { return pieces_[static_cast<size_t>(index)]; }
   size_t PieceCount() const { return pieces_.size(); }

@@ -1,6 +1,7 @@
 #include "board/BoardModelLive.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -29,12 +30,65 @@ const char* const kColoredIds[] = {"EliminationRed", "EliminationGreen", "Elimin
 const std::string kColorKey = "Color";
 const std::string kIsBombKey = "IsBomb";
 
+// A text of the piece's additional data, compared in place (no copy).
+bool TextIs(const Entity* e, const std::string& key, const char* value) {
+  const auto* data = e->FindComponent<ComAdditionalData>();
+  if (data == nullptr) return false;
+  auto it = data->texts.find(key);
+  return it != data->texts.end() && it->second == value;
+}
+
+// Entity -> piece index, open addressing over the pointers (a board has a
+// few hundred pieces at most; the table doubles when half full).
+class PieceIndex {
+ public:
+  void Reserve(size_t count) {
+    size_t n = 64;
+    while (n < 2 * count) n *= 2;
+    if (n > slots_.size()) Rehash(n);
+  }
+  int Find(const Entity* e) const {
+    if (slots_.empty()) return -1;
+    for (size_t i = Hash(e);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].first == e) return slots_[i].second;
+      if (slots_[i].first == nullptr) return -1;
+    }
+  }
+  void Add(const Entity* e, int index) {
+    if (2 * (count_ + 1) > slots_.size()) Rehash(slots_.empty() ? 64 : 2 * slots_.size());
+    size_t i = Hash(e);
+    while (slots_[i].first != nullptr && slots_[i].first != e) i = (i + 1) & (slots_.size() - 1);
+    if (slots_[i].first == nullptr) ++count_;
+    slots_[i] = {e, index};
+  }
+
+ private:
+  size_t Hash(const Entity* e) const {
+    auto v = reinterpret_cast<uintptr_t>(e);
+    return static_cast<size_t>((v >> 4) * 0x9E3779B97F4A7C15ULL) & (slots_.size() - 1);
+  }
+  void Rehash(size_t n) {
+    std::vector<std::pair<const Entity*, int>> old;
+    old.swap(slots_);
+    slots_.assign(n, {nullptr, -1});
+    count_ = 0;
+    for (const auto& [e, index] : old) {
+      if (e != nullptr) Add(e, index);
+    }
+  }
+  std::vector<std::pair<const Entity*, int>> slots_;
+  size_t count_ = 0;
+};
+
 struct Builder {
+  Builder(BoardModel& b, BoardEntities& s, BoardModelLive::Depth d, const std::unordered_set<std::string>* o)
+      : board(b), side(s), depth(d), ordinary(o) {}
+
   BoardModel& board;
   BoardEntities& side;
   BoardModelLive::Depth depth = BoardModelLive::kFull;
   const std::unordered_set<std::string>* ordinary = nullptr;
-  std::unordered_map<const Entity*, int> known;
+  PieceIndex known;
   // The board's id table and accept sets, looked up by hash while building.
   std::unordered_map<std::string, int> idCache;
   std::map<std::vector<int>, int> acceptCache;
@@ -50,10 +104,23 @@ struct Builder {
 
   int Remember(Entity* e, const BoardPiece& p, bool identify) {
     const int index = board.AddPiece(p);
-    if (identify) known.emplace(e, index);
-    if (side.entities.size() <= static_cast<size_t>(index)) side.entities.resize(static_cast<size_t>(index) + 1, nullptr);
-    side.entities[static_cast<size_t>(index)] = e;
+    if (identify) known.Add(e, index);
+    if (side.entities.size() == static_cast<size_t>(index)) {
+      side.entities.push_back(e);
+    } else {
+      if (side.entities.size() < static_cast<size_t>(index)) side.entities.resize(static_cast<size_t>(index) + 1, nullptr);
+      side.entities[static_cast<size_t>(index)] = e;
+    }
     return index;
+  }
+
+  // Whether an id is one of the ordinary pieces, asked once per id.
+  std::vector<signed char> ordinaryOfId;
+  bool Ordinary(int id, const std::string& text) {
+    if (ordinaryOfId.size() <= static_cast<size_t>(id)) ordinaryOfId.resize(static_cast<size_t>(id) + 1, -1);
+    signed char& known = ordinaryOfId[static_cast<size_t>(id)];
+    if (known < 0) known = ordinary != nullptr && ordinary->count(text) != 0 ? 1 : 0;
+    return known != 0;
   }
 
   int Add(Entity* e) {
@@ -69,19 +136,19 @@ struct Builder {
       return Remember(e, p, false);
     }
     if (depth == BoardModelLive::kBombsOnly) {
-      if (auto* data = e->FindComponent<ComAdditionalData>()) p.bomb = data->GetText(kIsBombKey) == "True";
+      p.bomb = true;  // Build only adds the bombs
       return Remember(e, p, false);
     }
-    auto found = known.find(e);
-    if (found != known.end()) return found->second;
+    const int found = known.Find(e);
+    if (found >= 0) return found;
     p.id = Id(id);
-    p.ordinary = ordinary != nullptr && ordinary->count(id) != 0;
-    if (depth == BoardModelLive::kConnectOnly) {
+    p.ordinary = Ordinary(p.id, id);
+    if (depth == BoardModelLive::kConnectOnly || depth == BoardModelLive::kConnectAndBombs) {
       if (auto* connect = e->FindComponent<ComConnect>()) {
         p.connectFirst = connect->connectFirst;
         p.accepts = AcceptSet(*connect);
       }
-      if (auto* data = e->FindComponent<ComAdditionalData>()) p.bomb = data->GetText(kIsBombKey) == "True";
+      if (depth == BoardModelLive::kConnectAndBombs) p.bomb = TextIs(e, kIsBombKey, "True");
       const int index = Remember(e, p, true);
       AddHeld(e, index);
       return index;
@@ -121,7 +188,24 @@ struct Builder {
     return index;
   }
 
+  // Pieces made from one table row carry equal id lists, usually in the
+  // same order: those are matched without hashing a single id.
+  std::vector<std::pair<const ComConnect::IdSet*, int>> sameOrder;
+
   int AcceptSet(const ComConnect& connect) {
+    const ComConnect::IdSet& ids = connect.connectableIds;
+    for (const auto& [known, set] : sameOrder) {
+      if (known->size() != ids.size()) continue;
+      if (std::equal(known->begin(), known->end(), ids.begin(),
+                     [](const auto& a, const auto& b) { return a.first == b.first; }))
+        return set;
+    }
+    const int set = HashedAcceptSet(connect);
+    if (sameOrder.size() < 16) sameOrder.emplace_back(&ids, set);
+    return set;
+  }
+
+  int HashedAcceptSet(const ComConnect& connect) {
     scratch.clear();
     for (const auto& [accepted, text] : connect.connectableIds) scratch.push_back(Id(accepted));
     std::sort(scratch.begin(), scratch.end());
@@ -151,15 +235,31 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
   side.entities.clear();
   const int w = map.GetWidth(), h = map.GetHeight();
   board.Reset(w, h);
-  Builder b{board, side, depth, &Singleton<CfgGeneral>::GetInstance()->EliminationIds, {}, {}, {}, {}};
-  b.known.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
-  side.entities.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
-  std::vector<char> wanted;
+  Builder b(board, side, depth, &Singleton<CfgGeneral>::GetInstance()->EliminationIds);
   if (only != nullptr) {
-    wanted.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    // A question about a few cells: only they and the border slots around
+    // them are read (bombs' reaches are not).
     for (const engine::Vec2& c : *only) {
-      if (board.IsInside(c)) wanted[static_cast<size_t>(board.Index(static_cast<int>(c.x), static_cast<int>(c.y)))] = 1;
+      if (!board.IsInside(c)) continue;
+      const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+      const MapCell& cell = map.cells[static_cast<size_t>(y)][static_cast<size_t>(x)];
+      board.SetType(x, y, cell.type);
+      if (cell.occupant != nullptr && board.OccupantAt(x, y) < 0) board.SetOccupant(x, y, b.Add(cell.occupant));
+      for (long r = 2L * y; r <= 2L * y + 2; ++r) {
+        if (r >= static_cast<long>(map.borders.size())) break;
+        const auto& row = map.borders[static_cast<size_t>(r)];
+        for (long col = 2L * x; col <= 2L * x + 2 && col < static_cast<long>(row.size()); ++col) {
+          Entity* border = row[static_cast<size_t>(col)];
+          if (border != nullptr && board.BorderAt(r, col) < 0) board.SetBorder(r, col, b.Add(border));
+        }
+      }
     }
+    return board;
+  }
+  if (depth != kBombsOnly) {
+    b.known.Reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    side.entities.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    board.ReservePieces(static_cast<size_t>(w) * static_cast<size_t>(h));
   }
   // Bombs' reaches in reading order of first appearance, one per distinct
   // list of form names.
@@ -168,9 +268,10 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const MapCell& cell = map.cells[static_cast<size_t>(y)][static_cast<size_t>(x)];
-      board.SetType(x, y, cell.type);
+      if (depth != kBombsOnly) board.SetType(x, y, cell.type);
       if (cell.occupant == nullptr) continue;
-      if (only != nullptr && wanted[static_cast<size_t>(board.Index(x, y))] == 0) continue;
+      // The explosion only asks where bombs stand.
+      if (depth == kBombsOnly && !TextIs(cell.occupant, kIsBombKey, "True")) continue;
       const int piece = b.Add(cell.occupant);
       board.SetOccupant(x, y, piece);
       if (!board.Piece(piece).bomb) continue;
@@ -188,6 +289,7 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
       board.Piece(piece).form = it->second;
     }
   }
+  if (depth == kBombsOnly) return board;
   const long rows = static_cast<long>(map.borders.size());
   for (long r = 0; r < rows && r < board.BorderRows(); ++r) {
     const auto& row = map.borders[static_cast<size_t>(r)];
@@ -204,9 +306,9 @@ BoardModel BoardModelLive::Current(BoardEntities* side, Depth depth) {
 }
 
 int BoardModelLive::AddEntity(BoardModel& board, Entity* entity, BoardEntities& side) {
-  Builder b{board, side, kFull, &Singleton<CfgGeneral>::GetInstance()->EliminationIds, {}, {}, {}, {}};
+  Builder b(board, side, kFull, &Singleton<CfgGeneral>::GetInstance()->EliminationIds);
   for (size_t i = 0; i < side.entities.size(); ++i) {
-    if (side.entities[i] != nullptr) b.known.emplace(side.entities[i], static_cast<int>(i));
+    if (side.entities[i] != nullptr) b.known.Add(side.entities[i], static_cast<int>(i));
   }
   for (size_t i = 0; i < board.IdCount(); ++i) b.idCache.emplace(board.IdText(static_cast<int>(i)), static_cast<int>(i));
   return b.Add(entity);

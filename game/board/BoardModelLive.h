@@ -34,14 +34,15 @@ class BoardModelLive {
   enum Depth {
     kFull,       // every field
     kCellsOnly,  // cell types, borders, pieces' ids and fall flags (the fall)
-    kBombsOnly,  // cell types, borders, bombs and their reaches (the explosion)
-    kConnectOnly,  // cell types, borders, ids, the connect rule's fields and bombs (the search)
+    kBombsOnly,  // only the bombs with their reaches (the explosion): no types, no borders
+    kConnectOnly,      // cell types, borders, ids and the connect rule's fields (the search)
+    kConnectAndBombs,  // the same and the bombs with their reaches (the bot's search and scope)
   };
   // kCellsOnly and kBombsOnly leave the pieces' ids unset and give a piece
   // standing in two cells two indices.
   // The board of `map`: bombs' reaches from `forms`; `side` (when given)
-  // receives each piece's entity. `only`, when given, limits the pieces
-  // read to those standing in these cells (borders are always read).
+  // receives each piece's entity. `only`, when given, limits what is read
+  // to these cells and the border slots around them (no bombs' reaches).
   static BoardModel Build(const MapData& map, const TileForm& forms, BoardEntities* side = nullptr,
                           Depth depth = kFull, const std::vector<engine::Vec2>* only = nullptr);
   // The running level's board (the grid and form catalogue of the level).

@@ -37,8 +37,8 @@ struct Counts {
   }
 };
 
-AttackPrediction::Role& RoleOf(AttackPrediction& p, int role) {
-  for (AttackPrediction::Role& r : p.roles) {
+PredictedAttack::Role& RoleOf(PredictedAttack& p, int role) {
+  for (PredictedAttack::Role& r : p.roles) {
     if (r.role == role) return r;
   }
   p.roles.push_back({});
@@ -124,9 +124,9 @@ namespace {
 // attack value) and the enemy (whether it resists a colour; no enemy
 // resists everything).
 template <class Handle, class Facts>
-AttackPrediction PredictWith(const std::vector<Handle>& pieces, const std::vector<Handle>& scope, bool hasTarget,
+PredictedAttack PredictWith(const std::vector<Handle>& pieces, const std::vector<Handle>& scope, bool hasTarget,
                              const Facts& facts) {
-  AttackPrediction ret;
+  PredictedAttack ret;
   std::set<Handle> seen;
   Counts connection, explosion;
   int lastCollector = -1;
@@ -187,7 +187,7 @@ AttackPrediction PredictWith(const std::vector<Handle>& pieces, const std::vecto
     int value = (hasTarget && !facts.Resisted(facts.RoleColor(role)))
                     ? AttackValueCalculator::GetAttackValue(facts.RoleAttack(role), count)
                     : 0;
-    AttackPrediction::Role& item = RoleOf(ret, role);
+    PredictedAttack::Role& item = RoleOf(ret, role);
     item.attackValue += value;
     item.count = count;
     item.connected = true;
@@ -250,8 +250,10 @@ const char* const kColoredIds[] = {"EliminationRed", "EliminationGreen", "Elimin
 struct EntityFacts {
   const std::vector<Entity*>& roles;
   Entity* target;
-  std::vector<std::string> roleColors;
-  std::vector<int> roleAttacks;
+  // Roles' colours and attack values, read the first time they are asked.
+  mutable std::vector<std::string> roleColors;
+  mutable std::vector<int> roleAttacks;
+  mutable std::vector<char> roleRead;
   bool Valid(Entity* piece) const { return piece != nullptr; }
   const std::string& Id(Entity* piece) const { return piece->GetConfigId(); }
   bool Colored(Entity* piece) const {
@@ -272,8 +274,29 @@ struct EntityFacts {
     }
     return -1;
   }
-  const std::string& RoleColor(int role) const { return roleColors[static_cast<size_t>(role)]; }
-  int RoleAttack(int role) const { return roleAttacks[static_cast<size_t>(role)]; }
+  void Read(int role) const {
+    if (roleRead.empty()) {
+      roleRead.assign(roles.size(), 0);
+      roleColors.resize(roles.size());
+      roleAttacks.assign(roles.size(), 0);
+    }
+    const size_t r = static_cast<size_t>(role);
+    if (roleRead[r] != 0) return;
+    roleRead[r] = 1;
+    Entity* e = roles[r];
+    if (e == nullptr) return;
+    roleColors[r] = ColorOf(e);
+    auto* attack = e->FindComponent<ComAttack>();
+    roleAttacks[r] = attack != nullptr ? attack->GetAttackValue() : 0;
+  }
+  const std::string& RoleColor(int role) const {
+    Read(role);
+    return roleColors[static_cast<size_t>(role)];
+  }
+  int RoleAttack(int role) const {
+    Read(role);
+    return roleAttacks[static_cast<size_t>(role)];
+  }
   bool Resisted(const std::string& color) const {
     if (target == nullptr) return true;
     auto* resistance = target->FindComponent<ComAttackResistance>();
@@ -282,7 +305,7 @@ struct EntityFacts {
 };
 }  // namespace
 
-AttackPrediction AttackIndication::Predict(const BoardModel& board, const std::vector<int>& pieces,
+PredictedAttack AttackIndication::Predict(const BoardModel& board, const std::vector<int>& pieces,
                                            const std::vector<int>& scope, const std::vector<AttackRoleView>& roles,
                                            const AttackTargetView* target) {
   return PredictWith(pieces, scope, target != nullptr, ModelFacts{board, roles, target});
@@ -290,13 +313,8 @@ AttackPrediction AttackIndication::Predict(const BoardModel& board, const std::v
 
 AttackIndicationRet AttackIndication::Compute(const std::vector<Entity*>& pieces, const std::vector<Entity*>& scope,
                                               const std::vector<Entity*>& roles, Entity* target, int lv2Quantity) {
-  EntityFacts facts{roles, target, {}, {}};
-  for (Entity* role : roles) {
-    facts.roleColors.push_back(role != nullptr ? ColorOf(role) : std::string());
-    auto* attack = role != nullptr ? role->FindComponent<ComAttack>() : nullptr;
-    facts.roleAttacks.push_back(attack != nullptr ? attack->GetAttackValue() : 0);
-  }
-  AttackPrediction p = PredictWith(pieces, scope, target != nullptr, facts);
+  EntityFacts facts{roles, target, {}, {}, {}};
+  PredictedAttack p = PredictWith(pieces, scope, target != nullptr, facts);
 
   AttackIndicationRet ret;
   ret.target = target;
@@ -307,7 +325,7 @@ AttackIndicationRet AttackIndication::Compute(const std::vector<Entity*>& pieces
     if (p.collectorOf[i] >= 0) ret.collectorOfPiece[pieces[i]] = roles[static_cast<size_t>(p.collectorOf[i])];
     else if (p.uncollected[i] != 0) ret.uncollectedPiece[pieces[i]] = 1;
   }
-  for (const AttackPrediction::Role& r : p.roles) {
+  for (const PredictedAttack::Role& r : p.roles) {
     PlayerRoleItem& item = RoleItem(ret, roles[static_cast<size_t>(r.role)]);
     item.attackValue += r.attackValue;
     if (r.connected) SetLevel(item, r.count, lv2Quantity);

@@ -31,7 +31,7 @@ struct AttackTargetView {
 
 // The prediction on a board value: roles by their index in the roles list,
 // pieces by board index.
-struct AttackPrediction {
+struct PredictedAttack {
   struct Role {
     int role = -1;
     int attackValue = 0;
@@ -84,7 +84,7 @@ class AttackIndication {
   // The prediction itself on a board value. pieces: the connection's pieces
   // (board indices), scope: the pieces its bombs will hit, roles: the
   // stage's roles in table order, target: null without an enemy.
-  static AttackPrediction Predict(const BoardModel& board, const std::vector<int>& pieces,
+  static PredictedAttack Predict(const BoardModel& board, const std::vector<int>& pieces,
                                   const std::vector<int>& scope, const std::vector<AttackRoleView>& roles,
                                   const AttackTargetView* target);
   // The same on entities, as the round plays it.

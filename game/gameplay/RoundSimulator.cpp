@@ -65,7 +65,7 @@ struct BotView {
 
 void SeeBoard(BotView& view, const std::string& bot) {
   // Only the lookahead plays moves on the board; the others search it.
-  view.board = BoardModelLive::Current(&view.side, bot == "lookahead" ? BoardModelLive::kFull : BoardModelLive::kConnectOnly);
+  view.board = BoardModelLive::Current(&view.side, bot == "lookahead" ? BoardModelLive::kFull : BoardModelLive::kConnectAndBombs);
   view.options = EliminatingSearch::Connections(view.board, BoardModelLive::MinimumLength(), 32, 10);
   view.pieces.clear();
   view.pieces.reserve(view.options.size());
@@ -233,7 +233,7 @@ double ScoreOnModel(const BoardModel& board, const std::vector<int>& pieces, con
     const int occupant = board.OccupantAt(c);
     if (occupant >= 0 && std::find(pieces.begin(), pieces.end(), occupant) == pieces.end()) scope.push_back(occupant);
   }
-  AttackPrediction p = AttackIndication::Predict(board, pieces, scope, roles, target);
+  PredictedAttack p = AttackIndication::Predict(board, pieces, scope, roles, target);
   double progress = 0;
   auto count = [&](int piece) {
     auto it = targets.find(board.IdText(board.Piece(piece).id));
