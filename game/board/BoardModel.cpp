@@ -107,6 +107,7 @@ bool BoardModel::IsConnectableTo(int a, int b) const {
   if (a < 0 || b < 0) return false;
   const int heldA = Piece(a).held;
   const int heldB = Piece(b).held;
+  if (heldA < 0 && heldB < 0) return Accepts(Piece(a).accepts, Piece(b).id);
   return Links(a, b) || (heldA >= 0 && Links(heldA, b)) || (heldB >= 0 && Links(a, heldB)) ||
          (heldA >= 0 && heldB >= 0 && Links(heldA, heldB));
 }

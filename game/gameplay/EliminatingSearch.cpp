@@ -44,8 +44,12 @@ class Snapshot {
     return static_cast<long>(Index(x, y));
   }
 
+  // The connection rule between two neighbouring cells (the search only
+  // asks about neighbours, so the rule's neighbour test is left out).
   bool CanFollow(size_t from, size_t to) const {
-    return ConnectionRule::CanFollow(board_, At(from), Cell(from), At(to), Cell(to));
+    const int a = At(from), b = At(to);
+    if (a < 0 || b < 0 || a == b || !board_.IsConnectableTo(a, b)) return false;
+    return !board_.HasAnyBorder() || !BorderHelper::IsBlocked(board_, Cell(from), Cell(to));
   }
 
   // Marks for one walk over the board.

@@ -2,6 +2,7 @@
 // Board values for rule tests: no director, scene, entity or singleton, just
 // a BoardModel filled by hand.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardModel.h"
