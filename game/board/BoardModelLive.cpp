@@ -319,7 +319,34 @@ int BoardModelLive::MinimumLength() {
   return limit < 1 ? 1 : limit;
 }
 
+ExplosionGrid BoardModelLive::Bombs(const MapData& map, const TileForm& catalogue) {
+  // The explosion's view of the board, read straight from the grid: it is
+  // asked for on every step of a drag, so it skips the value's other fields.
+  ExplosionGrid grid;
+  grid.Reset(map.GetWidth(), map.GetHeight());
+  std::unordered_map<std::string, int> reaches;
+  std::string key;
+  for (int y = 0; y < grid.height; ++y) {
+    for (int x = 0; x < grid.width; ++x) {
+      const Entity* occupant = map.cells[static_cast<size_t>(y)][static_cast<size_t>(x)].occupant;
+      if (occupant == nullptr || !TextIs(occupant, kIsBombKey, "True")) continue;
+      const auto* forms = occupant->FindComponent<ComForms>();
+      if (forms == nullptr || forms->formNames.empty()) continue;
+      key.clear();
+      for (const std::string& name : forms->formNames) {
+        key += name;
+        key += '\n';
+      }
+      auto it = reaches.find(key);
+      if (it == reaches.end()) {
+        it = reaches.emplace(key, grid.AddForm(catalogue.GetForm(forms->formNames, engine::Vec2(0.f, 0.f)))).first;
+      }
+      grid.SetBomb(x, y, it->second);
+    }
+  }
+  return grid;
+}
+
 ExplosionResult BoardModelLive::ExplosionAt(const engine::Vec2& cell) {
-  const BoardModel board = Build(*MapData::GetInstance(), *TileForm::GetInstance(), nullptr, kBombsOnly);
-  return ExplosionScope::Compute(ExplosionGrid::FromBoard(board), cell);
+  return ExplosionScope::Compute(Bombs(*MapData::GetInstance(), *TileForm::GetInstance()), cell);
 }

@@ -12,6 +12,7 @@
 class Entity;
 class MapData;
 class TileForm;
+struct ExplosionGrid;
 struct ExplosionResult;
 
 // Piece index -> its entity (presentation only; the rules never read it).
@@ -54,6 +55,9 @@ class BoardModelLive {
 
   // The live setting "EliminationLimitNum", at least 1.
   static int MinimumLength();
+  // The bombs of `map` as the explosion sees them: the same grid as
+  // ExplosionGrid::FromBoard(Build(map, forms)), read without the rest.
+  static ExplosionGrid Bombs(const MapData& map, const TileForm& forms);
   // The bomb explosion starting in `cell` on the running level's board.
   static ExplosionResult ExplosionAt(const engine::Vec2& cell);
 };

@@ -251,9 +251,12 @@ struct EntityFacts {
   const std::vector<Entity*>& roles;
   Entity* target;
   // Roles' colours and attack values, read the first time they are asked.
-  mutable std::vector<std::string> roleColors;
-  mutable std::vector<int> roleAttacks;
-  mutable std::vector<char> roleRead;
+  struct RoleFacts {
+    bool read = false;
+    int attack = 0;
+    std::string color;
+  };
+  mutable std::vector<RoleFacts> roleFacts;
   bool Valid(Entity* piece) const { return piece != nullptr; }
   const std::string& Id(Entity* piece) const { return piece->GetConfigId(); }
   bool Colored(Entity* piece) const {
@@ -274,29 +277,20 @@ struct EntityFacts {
     }
     return -1;
   }
-  void Read(int role) const {
-    if (roleRead.empty()) {
-      roleRead.assign(roles.size(), 0);
-      roleColors.resize(roles.size());
-      roleAttacks.assign(roles.size(), 0);
-    }
-    const size_t r = static_cast<size_t>(role);
-    if (roleRead[r] != 0) return;
-    roleRead[r] = 1;
-    Entity* e = roles[r];
-    if (e == nullptr) return;
-    roleColors[r] = ColorOf(e);
+  const RoleFacts& Read(int role) const {
+    if (roleFacts.empty()) roleFacts.resize(roles.size());
+    RoleFacts& f = roleFacts[static_cast<size_t>(role)];
+    if (f.read) return f;
+    f.read = true;
+    Entity* e = roles[static_cast<size_t>(role)];
+    if (e == nullptr) return f;
+    f.color = ColorOf(e);
     auto* attack = e->FindComponent<ComAttack>();
-    roleAttacks[r] = attack != nullptr ? attack->GetAttackValue() : 0;
+    f.attack = attack != nullptr ? attack->GetAttackValue() : 0;
+    return f;
   }
-  const std::string& RoleColor(int role) const {
-    Read(role);
-    return roleColors[static_cast<size_t>(role)];
-  }
-  int RoleAttack(int role) const {
-    Read(role);
-    return roleAttacks[static_cast<size_t>(role)];
-  }
+  const std::string& RoleColor(int role) const { return Read(role).color; }
+  int RoleAttack(int role) const { return Read(role).attack; }
   bool Resisted(const std::string& color) const {
     if (target == nullptr) return true;
     auto* resistance = target->FindComponent<ComAttackResistance>();
@@ -313,7 +307,7 @@ PredictedAttack AttackIndication::Predict(const BoardModel& board, const std::ve
 
 AttackIndicationRet AttackIndication::Compute(const std::vector<Entity*>& pieces, const std::vector<Entity*>& scope,
                                               const std::vector<Entity*>& roles, Entity* target, int lv2Quantity) {
-  EntityFacts facts{roles, target, {}, {}, {}};
+  EntityFacts facts{roles, target, {}};
   PredictedAttack p = PredictWith(pieces, scope, target != nullptr, facts);
 
   AttackIndicationRet ret;

@@ -46,10 +46,6 @@ struct GameTouchUserConnection::Impl : public engine::Node {
   int comboCount = 0;
   CtrlConnectImpact impact;
   std::unique_ptr<ConnectionHint> hint;
-  // The last preview's scope, for the prediction that follows it.
-  bool previewed = false;
-  std::vector<engine::Vec2> previewCells;
-  std::vector<engine::Vec2> previewScope;
 
   bool init() override {
     if (!Node::init()) return false;
@@ -63,10 +59,7 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     indication = std::make_unique<AttackIndication>();
     AttackIndication::ConnectionSource source;
     source.cells = [this] { return cells; };
-    source.scope = [this](const std::vector<engine::Vec2>& connected) {
-      // The preview has just computed this connection's end: the prediction
-      // reads the same cells instead of asking for them again.
-      if (previewed && connected == previewCells) return previewScope;
+    source.scope = [](const std::vector<engine::Vec2>& connected) {
       return GameplayStubs::Get().Round().ComputeConnectionScope(connected);
     };
     source.pieceAt = [](const engine::Vec2& cell) { return Occupant(cell); };
@@ -128,15 +121,11 @@ struct GameTouchUserConnection::Impl : public engine::Node {
   // last connected cell: a dragged bomb travels there, so this is where it
   // will explode.
   void IndicateExplosion() {
-    previewed = false;
     if (cells.empty() || Occupant(cells.back()) == nullptr) {
       scope->Hide();
       return;
     }
-    previewScope = GameplayStubs::Get().Round().ComputeScope(cells.back());
-    previewCells = cells;
-    previewed = true;
-    scope->SetScope(previewScope);
+    scope->SetScope(GameplayStubs::Get().Round().ComputeScope(cells.back()));
     scope->Hide();
     scope->Show();
   }
@@ -161,7 +150,6 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     skillPrompt->Push(piece);
     expression.Activate(piece);
     indication->Push(piece);
-    previewed = false;
     resistance->SetColorFromEntity(piece);
     MoveShield(p);
     sound.Push(piece);
@@ -197,7 +185,6 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     CtrlUserConnectHighlight::GetInstance()->Push(piece);
     transformer->Transform(piece);
     indication->Push(piece);
-    previewed = false;
     sound.Push(piece);
     ShowCombo(1);
     impact.Push(cell);
@@ -213,7 +200,6 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     transformer->Restore(p2);
     IndicateExplosion();
     indication->Pop();
-    previewed = false;
     skillPrompt->Pop();
     sound.Pop();
     ShowCombo(-1);

@@ -76,8 +76,7 @@ size_t Lookahead(const BotView& view, const std::vector<double>& scores);
 
 // The running level's bombs.
 ExplosionGrid BombsOnBoard() {
-  return ExplosionGrid::FromBoard(BoardModelLive::Build(*MapData::GetInstance(), *TileForm::GetInstance(), nullptr,
-                                                        BoardModelLive::kBombsOnly));
+  return BoardModelLive::Bombs(*MapData::GetInstance(), *TileForm::GetInstance());
 }
 
 size_t Pick(const BotView& view, const std::string& bot) {
