@@ -127,16 +127,12 @@ struct Builder {
     if (e == nullptr) return -1;
     BoardPiece p;
     const std::string& id = e->GetConfigId();
-    // The fall and the explosion ask about cells, not about pieces: no ids,
-    // and a piece standing in two cells counts twice.
+    // The fall asks about cells, not about pieces: no ids, and a piece
+    // standing in two cells counts twice.
     if (depth == BoardModelLive::kCellsOnly) {
       auto* fall = e->FindComponent<ComFall>();
       p.fallEnabled = fall != nullptr && fall->fallEnabled;
       p.slidesFreely = id == "Falling";
-      return Remember(e, p, false);
-    }
-    if (depth == BoardModelLive::kBombsOnly) {
-      p.bomb = true;  // Build only adds the bombs
       return Remember(e, p, false);
     }
     const int found = known.Find(e);
@@ -256,11 +252,9 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
     }
     return board;
   }
-  if (depth != kBombsOnly) {
-    b.known.Reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
-    side.entities.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
-    board.ReservePieces(static_cast<size_t>(w) * static_cast<size_t>(h));
-  }
+  b.known.Reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+  side.entities.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+  board.ReservePieces(static_cast<size_t>(w) * static_cast<size_t>(h));
   // Bombs' reaches in reading order of first appearance, one per distinct
   // list of form names.
   std::unordered_map<std::string, int> reaches;
@@ -268,10 +262,8 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const MapCell& cell = map.cells[static_cast<size_t>(y)][static_cast<size_t>(x)];
-      if (depth != kBombsOnly) board.SetType(x, y, cell.type);
+      board.SetType(x, y, cell.type);
       if (cell.occupant == nullptr) continue;
-      // The explosion only asks where bombs stand.
-      if (depth == kBombsOnly && !TextIs(cell.occupant, kIsBombKey, "True")) continue;
       const int piece = b.Add(cell.occupant);
       board.SetOccupant(x, y, piece);
       if (!board.Piece(piece).bomb) continue;
@@ -289,7 +281,6 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
       board.Piece(piece).form = it->second;
     }
   }
-  if (depth == kBombsOnly) return board;
   const long rows = static_cast<long>(map.borders.size());
   for (long r = 0; r < rows && r < board.BorderRows(); ++r) {
     const auto& row = map.borders[static_cast<size_t>(r)];

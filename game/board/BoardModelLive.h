@@ -35,12 +35,11 @@ class BoardModelLive {
   enum Depth {
     kFull,       // every field
     kCellsOnly,  // cell types, borders, pieces' ids and fall flags (the fall)
-    kBombsOnly,  // only the bombs with their reaches (the explosion): no types, no borders
     kConnectOnly,      // cell types, borders, ids and the connect rule's fields (the search)
     kConnectAndBombs,  // the same and the bombs with their reaches (the bot's search and scope)
   };
-  // kCellsOnly and kBombsOnly leave the pieces' ids unset and give a piece
-  // standing in two cells two indices.
+  // kCellsOnly leaves the pieces' ids unset and gives a piece standing in
+  // two cells two indices.
   // The board of `map`: bombs' reaches from `forms`; `side` (when given)
   // receives each piece's entity. `only`, when given, limits what is read
   // to these cells and the border slots around them (no bombs' reaches).

@@ -86,10 +86,13 @@ Entity*& BorderHelper::GetBorderCell(MapData& map, const engine::Vec2& cell, Dir
 }
 
 bool BorderHelper::IsBlocked(const MapData& map, const engine::Vec2& from, const engine::Vec2& to) {
-  MapData& grid = const_cast<MapData&>(map);
-  return Blocked(from, to, [&grid](const engine::Vec2& c, Direction d) {
-    Entity** slot = FindBorderCell(grid, c, d);
-    return slot != nullptr && *slot != nullptr;
+  return Blocked(from, to, [&map](const engine::Vec2& c, Direction d) {
+    if (!OnGrid(c, map.GetWidth(), map.GetHeight())) return false;
+    long row = 0, column = 0;
+    EdgeSlot(c, d, row, column);
+    if (row < 0 || column < 0 || row >= static_cast<long>(map.borders.size())) return false;
+    const auto& slots = map.borders[static_cast<size_t>(row)];
+    return column < static_cast<long>(slots.size()) && slots[static_cast<size_t>(column)] != nullptr;
   });
 }
 

@@ -1,6 +1,6 @@
 #include "combat/CtrlPlayerRoleAttack.h"
-#include "board/EnemyInfoHelper.h"
 
+#include "board/EnemyInfoHelper.h"
 #include "board/LyrStage.h"
 #include "combat/AttackIndication.h"
 #include "entity/ComAttack.h"

@@ -1,5 +1,8 @@
 #include "gameplay/GameTouchUserConnection.h"
 
+#include <utility>
+#include <vector>
+
 #include "board/BoardModelLive.h"
 #include "board/EnemyInfoHelper.h"
 #include "board/TileForm.h"

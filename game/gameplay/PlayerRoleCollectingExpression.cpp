@@ -1,10 +1,10 @@
 #include "gameplay/PlayerRoleCollectingExpression.h"
-#include "board/EnemyInfoHelper.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "board/EnemyInfoHelper.h"
 #include "combat/AttackIndication.h"
 #include "entity/AnimationPlayers.h"
 #include "entity/ComCollecting.h"
