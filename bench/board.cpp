@@ -17,6 +17,7 @@
 
 #include "board/BoardModelLive.h"
 #include "board/ExplosionScopeCalculater.h"
+#include "data/PieceRules.h"
 #include "entity/MapData.h"
 #include "board/TileForm.h"
 #include "common/GameRandom.h"
@@ -124,7 +125,7 @@ void BM_DeadlockPass50(benchmark::State& state) {
     for (int y = map->GetHeight() - 1; y >= 0; --y) {
       for (int x = 0; x < map->GetWidth(); ++x) {
         Entity* e = map->cells[y][x].occupant;
-        if (e != nullptr && ordinary.count(e->GetConfigId()) != 0) chosen += EntityCache::ChooseColouredId(weights).size();
+        if (e != nullptr && ordinary.count(e->GetConfigId()) != 0) chosen += PieceRules::PickColouredPieceId(weights).size();
       }
     }
     benchmark::DoNotOptimize(chosen);

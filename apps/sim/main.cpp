@@ -4,6 +4,9 @@
 //                 [--jobs N] [--shard K/N]
 //   quillmere-sim [--json] --merge FILE...
 //   quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random|lookahead] [--ui]
+//   quillmere-sim [--content DIR] --campaign-report DIR [--runs N] [--jobs N] [--seed S] [--bot B]...
+//                 [--levels ID,ID...] [--shard K/N]
+//   quillmere-sim [--content DIR] --campaign-report DIR --merge RUNS.jsonl...
 // Every level's end is answered the way a player would, by tapping the end
 // windows' buttons: no extra steps are bought unless --buy-steps, and the
 // lottery boxes are played only with --ui.
@@ -22,11 +25,20 @@
 // the colour the next level needs most, and each level's line shows the
 // grades. With --guides the levels' tutorials run, and the bot follows
 // them: it taps each narration away and draws each step's connection.
+// A campaign report plays every numbered level (in campaign order; the
+// first-run "Demo" is not part of the campaign) N times with each bot
+// ("random", "greedy" and "lookahead", or those given with --bot) and
+// writes DIR/balance.json, DIR/balance.md and DIR/balance.svg: the win
+// rate with its 95% interval and the steps left on a win. Each level and
+// bot is played like --level with --runs N, in --jobs worker processes;
+// DIR/runs.jsonl keeps every run, so the reports of --shard slices can be
+// merged into the whole one.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -39,8 +51,10 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
+#include "BalanceReport.h"
 #include "app/SceneNavigator.h"
 #include "board/GameState.h"
 #include "common/InstanceGlobalAccess.h"
@@ -60,12 +74,14 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/RoundSimulator.h"
 #include "growth/UpgradeAdvisor.h"
 #include "outcome/CtrlGameEnd.h"
 #include "outcome/GameOutcome.h"
 #include "player/UserData.h"
 #include "worldmap/WorldMapDriver.h"
+#include "startup/GameInstall.h"
 #include "startup/StartupDriver.h"
 
 namespace {
@@ -83,11 +99,16 @@ struct Options {
   bool upgrade = false;
   bool traceRounds = false;  // one line per round: board hash, hit points, steps, verdict
   bool guides = false;  // the tutorials on, followed by the bot
+  bool listSlots = false;  // print every seam and whether the load filled it, then leave
   long attempts = 3;
   long jobs = 1;
   long shard = 1, shards = 1;    // this invocation plays slice `shard` of `shards`
   long worker = -1, workers = 1; // set in the worker processes of --jobs
   std::vector<std::string> merge;
+  std::string report;                   // --campaign-report: the folder written
+  std::vector<std::string> reportBots;  // as given with --bot
+  std::vector<std::string> reportLevels;
+  std::string frameText;                // --frame as given, for the workers
   std::vector<std::string> args;  // as given, for the workers
   // Virtual seconds per frame: the game is event-driven, so long frames
   // play the same rules in fewer frames.
@@ -98,7 +119,11 @@ int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
             << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random|lookahead] [--json] [--trace-ui] [--buy-steps] [--trace-rounds] [--frame SECONDS] [--jobs N] [--shard K/N] [--guides]\n"
             << "       quillmere-sim [--json] --merge FILE...\n"
-            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random|lookahead] [--ui] [--upgrade] [--trace-ui]\n";
+            << "       quillmere-sim [--content DIR] --list-slots\n"
+            << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random|lookahead] [--ui] [--upgrade] [--trace-ui]\n"
+            << "       quillmere-sim [--content DIR] --campaign-report DIR [--runs N] [--jobs N] [--seed S] [--bot B]... [--levels ID,...] [--shard K/N]\n"
+            << "       quillmere-sim [--content DIR] --campaign-report DIR --merge RUNS.jsonl...\n"
+            << "bots: greedy, random, lookahead\n";
   return 2;
 }
 
@@ -259,6 +284,7 @@ std::string StatsJson(const PlayStats& s) {
 // --json lines of shards.
 struct Tally {
   long runs = 0, wins = 0, losses = 0, softLocks = 0, errors = 0, steps = 0, rounds = 0;
+  long winSteps = 0;  // steps used by the wins
   long explosions = 0, cellsExploded = 0, roleSkillThrows = 0, enemySkillThrows = 0, mechanismActions = 0;
 
   void Add(const std::string& outcome, long stepsUsed, long roundsPlayed, const PlayStats& s) {
@@ -271,8 +297,10 @@ struct Tally {
   }
   void Count(const std::string& outcome, long stepsUsed, long roundsPlayed) {
     ++runs;
-    if (outcome == "win") ++wins;
-    else if (outcome == "loss") ++losses;
+    if (outcome == "win") {
+      ++wins;
+      winSteps += stepsUsed;
+    } else if (outcome == "loss") ++losses;
     else if (outcome == "softlock") ++softLocks;
     else ++errors;
     steps += stepsUsed;
@@ -285,6 +313,7 @@ struct Tally {
     softLocks += o.softLocks;
     errors += o.errors;
     steps += o.steps;
+    winSteps += o.winSteps;
     rounds += o.rounds;
     explosions += o.explosions;
     cellsExploded += o.cellsExploded;
@@ -480,7 +509,7 @@ struct WorkerOutput {
 // Plays the runs in o.jobs worker processes (this program again, each with
 // its own profile) and prints their blocks in run order. False when a
 // worker could not be started or died.
-bool RunWorkers(const Options& o, Tally& total, std::map<std::string, long>& problems) {
+bool RunWorkers(const Options& o, Tally& total, std::map<std::string, long>& problems, std::ostream* out = &std::cout) {
   std::vector<pid_t> pids;
   std::vector<int> fds;
   for (long w = 0; w < o.jobs; ++w) {
@@ -518,7 +547,7 @@ bool RunWorkers(const Options& o, Tally& total, std::map<std::string, long>& pro
       while (next < o.runs && !Plays(o, next)) ++next;
       auto it = pending.find(next);
       if (it == pending.end()) return;
-      std::cout << it->second;
+      if (out != nullptr) *out << it->second;
       pending.erase(it);
       ++next;
     }
@@ -682,6 +711,244 @@ int RunCampaign(const Options& o) {
             << "\n";
   return failed ? 1 : 0;
 }
+// The numbered levels in the order a player meets them ("Demo" is the
+// first run's, played with lent heroes, and is not part of the campaign),
+// or those asked for with --levels.
+bool ReportLevels(const Options& o, std::vector<std::string>& ids, std::string& error) {
+  if (!o.reportLevels.empty()) {
+    for (const std::string& id : o.reportLevels) {
+      if (TableLevel::GetInstance()->Find(id) == nullptr) {
+        error = "--levels: no level " + id;
+        return false;
+      }
+    }
+    ids = o.reportLevels;
+    return true;
+  }
+  for (const auto& [id, row] : *TableLevel::GetInstance())
+    if (!id.empty() && id.size() < 10 && id.find_first_not_of("0123456789") == std::string::npos) ids.push_back(id);
+  std::sort(ids.begin(), ids.end(), [](const std::string& a, const std::string& b) { return std::stol(a) < std::stol(b); });
+  if (ids.empty()) error = "the Level table has no numbered level";
+  return !ids.empty();
+}
+
+// A report's run as DIR/runs.jsonl keeps it: the runner's --json run line
+// with the level and the bot in front, so shards of a report can be merged.
+std::string ReportRunLine(const std::string& level, const std::string& bot, const std::string& runLine) {
+  return "{\"level\":" + JsonText(level) + ",\"bot\":" + JsonText(bot) + "," + runLine.substr(1);
+}
+
+BalanceCell CellOf(const Tally& t, int levelSteps) {
+  BalanceCell cell;
+  cell.runs = t.runs;
+  cell.wins = t.wins;
+  cell.losses = t.losses;
+  cell.softLocks = t.softLocks;
+  cell.errors = t.errors;
+  // Steps left on a win: the level's steps less those the win used.
+  cell.stepsLeftOnWins = t.wins * levelSteps - t.winSteps;
+  return cell;
+}
+
+void PrintCell(const std::string& level, const std::string& bot, const BalanceCell& cell) {
+  const WinInterval ci = cell.Interval();
+  std::cout << "level " << level << " " << bot << ": runs " << cell.runs << ", wins " << cell.wins << ", win rate "
+            << Fixed(100.0 * cell.WinRate(), 1) << "% (" << Fixed(100.0 * ci.low, 1) << "-" << Fixed(100.0 * ci.high, 1)
+            << "), steps left on a win " << (cell.HasWins() ? Fixed(cell.MeanStepsLeft(), 2) : std::string("-"))
+            << ", soft locks " << cell.softLocks << ", errors " << cell.errors << "\n";
+  std::cout.flush();
+}
+
+int WriteReport(const std::string& folder, const BalanceReport& report, const std::string& runLines) {
+  const std::filesystem::path dir(folder);
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  for (const auto& [name, text] : {std::pair<std::string, std::string>{"balance.json", report.Json()},
+                                   {"balance.md", report.Markdown("balance.svg")},
+                                   {"balance.svg", report.Svg()},
+                                   {"runs.jsonl", runLines}}) {
+    if (!engine::writeFileAtomic((dir / name).string(), text)) {
+      std::cerr << "quillmere-sim: cannot write " << (dir / name).string() << "\n";
+      return 2;
+    }
+  }
+  std::cout << "report: " << (dir / "balance.json").string() << ", " << (dir / "balance.md").string() << ", "
+            << (dir / "balance.svg").string() << "\n";
+  for (const BalanceLevel& level : report.levels)
+    for (const BalanceCell& c : level.cells)
+      if (c.softLocks > 0 || c.errors > 0) return 1;
+  return 0;
+}
+
+std::string ReportHeader(long runs, long seed, long shard, long shards) {
+  return "{\"campaign_report\":true,\"runs\":" + std::to_string(runs) + ",\"seed\":" + std::to_string(seed) +
+         ",\"shard\":\"" + std::to_string(shard) + "/" + std::to_string(shards) + "\"}\n";
+}
+
+// The shards' runs.jsonl files, checked to hold every run of every level
+// and bot exactly once, written as one report.
+int MergeReport(const Options& o) {
+  long runs = -1, seed = 0;
+  std::vector<std::string> levels, bots;
+  std::map<std::pair<std::string, std::string>, Tally> cells;
+  std::map<std::tuple<std::string, std::string, long>, std::string> seen;
+  std::map<std::tuple<std::string, std::string, long>, std::string> lines;
+  for (const std::string& file : o.merge) {
+    std::ifstream in(file);
+    if (!in) {
+      std::cerr << "quillmere-sim: cannot read " << file << "\n";
+      return 2;
+    }
+    std::string line;
+    long lineNo = 0;
+    while (std::getline(in, line)) {
+      ++lineNo;
+      const std::string where = file + ":" + std::to_string(lineNo);
+      std::string v;
+      long n = 0;
+      if (line.rfind("{\"campaign_report\":", 0) == 0) {
+        long r = 0, s = 0;
+        if (!JsonField(line, "runs", v) || !ParseLong(v, r) || !JsonField(line, "seed", v) || !ParseLong(v, s)) {
+          std::cerr << "quillmere-sim: " << where << ": not a report header\n";
+          return 2;
+        }
+        if (runs >= 0 && (r != runs || s != seed)) {
+          std::cerr << "quillmere-sim: " << where << ": another report (runs " << r << ", seed " << s << " against runs "
+                    << runs << ", seed " << seed << ")\n";
+          return 2;
+        }
+        runs = r;
+        seed = s;
+        continue;
+      }
+      if (line.rfind("{\"level\":", 0) != 0) continue;
+      std::string level, bot, outcome, steps, rounds;
+      long stepsNo = 0, roundsNo = 0;
+      if (!JsonField(line, "level", level) || !JsonField(line, "bot", bot) || !JsonField(line, "run", v) ||
+          !ParseLong(v, n) || !JsonField(line, "outcome", outcome) || !JsonField(line, "steps", steps) ||
+          !ParseLong(steps, stepsNo) || !JsonField(line, "rounds", rounds) || !ParseLong(rounds, roundsNo)) {
+        std::cerr << "quillmere-sim: " << where << ": not a report run line\n";
+        return 2;
+      }
+      auto [it, fresh] = seen.emplace(std::make_tuple(level, bot, n), where);
+      if (!fresh) {
+        std::cerr << "quillmere-sim: level " << level << " " << bot << " run " << n << " appears twice (" << it->second
+                  << ", " << where << ")\n";
+        return 2;
+      }
+      if (TableLevel::GetInstance()->Find(level) == nullptr) {
+        std::cerr << "quillmere-sim: " << where << ": no level " << level << " in this content\n";
+        return 2;
+      }
+      if (std::find(levels.begin(), levels.end(), level) == levels.end()) levels.push_back(level);
+      if (std::find(bots.begin(), bots.end(), bot) == bots.end()) bots.push_back(bot);
+      cells[{level, bot}].Count(outcome, stepsNo, roundsNo);
+      lines[{level, bot, n}] = line;
+    }
+  }
+  if (runs < 0 || levels.empty()) {
+    std::cerr << "quillmere-sim: no report in the merged files (they are a report's runs.jsonl)\n";
+    return 2;
+  }
+  BalanceReport report;
+  report.runs = runs;
+  report.seed = seed;
+  report.bots = bots;
+  for (const std::string& id : levels) {
+    BalanceLevel level;
+    level.id = id;
+    level.steps = TableLevel::GetInstance()->Find(id)->Steps;
+    for (const std::string& bot : bots) {
+      const Tally& t = cells[{id, bot}];
+      if (t.runs != runs) {
+        std::cerr << "quillmere-sim: level " << id << " " << bot << ": " << t.runs << " of " << runs
+                  << " runs in the merged files (a shard missing?)\n";
+        return 2;
+      }
+      level.cells.push_back(CellOf(t, level.steps));
+      PrintCell(id, bot, level.cells.back());
+    }
+    report.levels.push_back(level);
+  }
+  std::string runLines = ReportHeader(runs, seed, 1, 1);
+  for (const std::string& id : levels)
+    for (const std::string& bot : bots)
+      for (long n = 1; n <= runs; ++n) runLines += lines[{id, bot, n}] + "\n";
+  return WriteReport(o.report, report, runLines);
+}
+
+// Plays every level of the campaign with each bot and writes the balance
+// report. The runs of one level and bot are those of --level ID --bot B
+// --runs N --seed S (and --shard K/N): in-process, or spread over --jobs
+// workers.
+int RunReport(const Options& o, ProfileSnapshot& fresh, const std::filesystem::path& profileDir,
+              std::map<std::string, long>& problems, std::mutex& logMutex) {
+  if (!o.merge.empty()) return MergeReport(o);
+  BalanceReport report;
+  report.seed = o.seed;
+  report.bots = o.reportBots.empty() ? std::vector<std::string>{"random", "greedy", "lookahead"} : o.reportBots;
+  std::vector<std::string> ids;
+  std::string error;
+  if (!ReportLevels(o, ids, error)) {
+    std::cerr << "quillmere-sim: " << error << "\n";
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(o.report, ec);
+  if (!std::filesystem::is_directory(o.report, ec)) {
+    std::cerr << "quillmere-sim: cannot create " << o.report << "\n";
+    return 2;
+  }
+  // A shard's report holds its slice of the runs.
+  for (long run = 0; run < o.runs; ++run) report.runs += Plays(o, run) ? 1 : 0;
+  std::string runLines = ReportHeader(o.runs, o.seed, o.shard, o.shards);
+  Options asJson = o;
+  asJson.json = true;
+  bool ok = true;
+  bool first = true;
+  for (const std::string& id : ids) {
+    BalanceLevel level;
+    level.id = id;
+    level.steps = TableLevel::GetInstance()->Find(id)->Steps;
+    for (const std::string& bot : report.bots) {
+      Tally tally;
+      std::ostringstream blocks;
+      if (o.jobs > 1) {
+        Options one = asJson;
+        one.level = id;
+        one.bot = bot;
+        one.args = {"--content", o.content, "--level", id, "--bot", bot, "--runs", std::to_string(o.runs), "--seed",
+                    std::to_string(o.seed), "--json"};
+        if (o.shards > 1) one.args.insert(one.args.end(), {"--shard", std::to_string(o.shard) + "/" + std::to_string(o.shards)});
+        if (!o.frameText.empty()) one.args.insert(one.args.end(), {"--frame", o.frameText});
+        if (o.buySteps) one.args.push_back("--buy-steps");
+        std::map<std::string, long> heard;
+        if (!RunWorkers(one, tally, heard, &blocks)) ok = false;
+        std::lock_guard<std::mutex> lock(logMutex);
+        for (const auto& [text, count] : heard) problems[text] += count;
+      } else {
+        for (long run = 0; run < o.runs; ++run) {
+          if (!Plays(o, run)) continue;
+          if (!first) fresh.Restore(profileDir);
+          first = false;
+          if (g_driver != nullptr) g_driver->BeginRun();
+          SimRunResult r = RoundSimulator::RunLevel(id, bot, o.seed + run, o.frame, 3600.0, false);
+          tally.Count(r.outcome, r.stepsUsed, r.rounds);
+          blocks << FormatRun(asJson, run, r);
+        }
+      }
+      std::istringstream runs(blocks.str());
+      for (std::string line; std::getline(runs, line);)
+        if (line.rfind("{\"run\":", 0) == 0) runLines += ReportRunLine(id, bot, line) + "\n";
+      level.cells.push_back(CellOf(tally, level.steps));
+      PrintCell(id, bot, level.cells.back());
+    }
+    report.levels.push_back(level);
+  }
+  const int written = WriteReport(o.report, report, runLines);
+  return !ok || written == 2 ? 2 : written;
+}
+
 // The game's own way out, then the scratch profile goes.
 void Shutdown(const std::filesystem::path& dir) {
   engine::setLogSink(nullptr);
@@ -745,6 +1012,14 @@ int main(int argc, char** argv) {
     } else if (a == "--bot") {
       if (!value(o.bot) || (o.bot != "greedy" && o.bot != "random" && o.bot != "lookahead"))
         return Usage("--bot is greedy, random or lookahead");
+      if (std::find(o.reportBots.begin(), o.reportBots.end(), o.bot) == o.reportBots.end()) o.reportBots.push_back(o.bot);
+    } else if (a == "--campaign-report") {
+      if (!value(o.report) || o.report.empty()) return Usage("--campaign-report needs a directory");
+    } else if (a == "--levels") {
+      if (!value(v) || v.empty()) return Usage("--levels needs level ids, comma-separated");
+      std::stringstream ids(v);
+      for (std::string id; std::getline(ids, id, ',');)
+        if (!id.empty()) o.reportLevels.push_back(id);
     } else if (a == "--campaign") {
       o.campaign = true;
     } else if (a == "--ui") {
@@ -764,10 +1039,13 @@ int main(int argc, char** argv) {
     } else if (a == "--frame") {
       char* end = nullptr;
       if (!value(v)) return Usage("--frame needs seconds");
+      o.frameText = v;
       o.frame = std::strtof(v.c_str(), &end);
       if (end == nullptr || *end != '\0' || !(o.frame > 0.f) || o.frame > 1.f) return Usage("--frame needs seconds in (0, 1]");
     } else if (a == "--trace-ui") {
       o.traceUi = true;
+    } else if (a == "--list-slots") {
+      o.listSlots = true;
     } else if (a == "--help" || a == "-h") {
       Usage("help");
       return 0;
@@ -775,11 +1053,17 @@ int main(int argc, char** argv) {
       return Usage("unknown argument " + a);
     }
   }
-  if (!o.merge.empty()) {
+  if (!o.merge.empty() && o.report.empty()) {
     if (!o.level.empty() || o.campaign) return Usage("--merge only reads the files it is given");
     return Merge(o);
   }
-  if (o.level.empty() && !o.campaign) return Usage("--level is required");
+  const bool reporting = !o.report.empty();
+  if (reporting && (o.campaign || !o.level.empty())) return Usage("--campaign-report plays every level: no --level or --campaign");
+  if (reporting && !o.merge.empty() && (o.shards > 1 || o.jobs > 1 || !o.reportLevels.empty()))
+    return Usage("--campaign-report with --merge only reads the shards' runs.jsonl");
+  if (reporting && (o.guides || o.ui || o.traceRounds || o.json)) return Usage("--campaign-report takes --runs, --jobs, --seed, --bot, --levels");
+  if (!o.reportLevels.empty() && !reporting) return Usage("--levels goes with --campaign-report");
+  if (o.level.empty() && !o.campaign && !reporting && !o.listSlots) return Usage("--level is required");
   if (o.upgrade && !o.campaign) return Usage("--upgrade goes with --campaign");
   if (o.campaign && (o.jobs > 1 || o.shards > 1)) return Usage("a campaign plays on one profile: no --jobs or --shard");
   if (o.ui && !o.campaign) return Usage("--ui plays the campaign (--campaign)");
@@ -795,7 +1079,7 @@ int main(int argc, char** argv) {
     ++problems[line.category + ": " + line.message];
   });
 
-  if (!o.campaign && o.jobs > 1 && o.worker < 0) {
+  if (!o.campaign && !reporting && o.jobs > 1 && o.worker < 0) {
     // The workers play; this process only gathers and prints.
     Tally total;
     auto wallStart = std::chrono::steady_clock::now();
@@ -845,6 +1129,13 @@ int main(int argc, char** argv) {
     Shutdown(dir);
     return 1;
   }
+  if (o.listSlots) {
+    // What the load installed, before the runner puts its own driver in.
+    std::cout << DescribeSlots();
+    const bool complete = MissingSlots().empty();
+    Shutdown(dir);
+    return complete ? 0 : 1;
+  }
   if (o.guides) {
     GuideSwitch::SetOn(true);
     GuideBot::Install();
@@ -853,7 +1144,7 @@ int main(int argc, char** argv) {
   EndDriver driver(o);
   driver.Install();
   g_driver = &driver;
-  RoundSimulator::SetLevelClosedCheck([&driver] { return GameOutcome::IsLevelClosed() && driver(); });
+  GameplaySlots::Get().levelClosed = [&driver] { return GameOutcome::IsLevelClosed() && driver(); };
   if (o.campaign) {
     int code = RunCampaign(o);
     std::unique_lock<std::mutex> held(logMutex);
@@ -867,6 +1158,15 @@ int main(int argc, char** argv) {
   // Every run starts from the profile as it is now.
   ProfileSnapshot fresh;
   fresh.Take(dir);
+  if (reporting) {
+    const int code = RunReport(o, fresh, dir, problems, logMutex);
+    std::unique_lock<std::mutex> held(logMutex);
+    for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
+    std::cout.flush();
+    std::cerr.flush();
+    Shutdown(dir);
+    return code;
+  }
   // What comes before the first run is told once, with the first run.
   if (o.worker > 0) uiLines.clear();
   Tally total;

@@ -1,11 +1,14 @@
 // Content check of the levels: every Level row's board and stage are built
 // headless, as the level scene builds them, and every data error raised on
-// the way is reported against the level's maps.
+// the way is reported against the level's maps. Each target must be one the
+// level can meet: its kind on the board (or brought in by the level's
+// rules), and no more of it asked for than can ever appear.
 #include <set>
 #include <string>
 
 #include "ToolCommand.h"
 #include "board/LevelCheck.h"
+#include "board/TargetSupply.h"
 #include "common/Singleton.h"
 #include "data/TableLevel.h"
 #include "data/TablePlayerRole.h"
@@ -34,6 +37,12 @@ void CheckLevels(CheckReport& report) {
     for (const std::string& p : r.pending)
       if (seen.insert(p).second) report.Error(where, p);
     if (r.built && r.waves == 0) report.Error(where, "the stage has no enemy");
+    if (!r.built || row == nullptr) continue;
+    for (size_t i = 0; i < row->TargetNames.size(); ++i) {
+      const int count = i < row->TargetValues.size() ? row->TargetValues[i] : 0;
+      const std::string problem = TargetSupply::Problem(r.supply, row->TargetNames[i], count);
+      if (!problem.empty()) report.Error(where, problem);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "board/TileForm.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
+#include "data/PieceRules.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComConnect.h"
 #include "entity/ComContainable.h"
@@ -24,11 +25,8 @@
 #include "entity/MapData.h"
 
 namespace {
-const char* const kColoredIds[] = {"EliminationRed", "EliminationGreen", "EliminationBlue", "EliminationYellow",
-                                   "EliminationPurple"};
-
-const std::string kColorKey = "Color";
-const std::string kIsBombKey = "IsBomb";
+const std::string kColorKey = PieceRules::kColor;
+const std::string kIsBombKey = PieceRules::kIsBomb;
 
 // A text of the piece's additional data, compared in place (no copy).
 bool TextIs(const Entity* e, const std::string& key, const char* value) {
@@ -132,7 +130,7 @@ struct Builder {
     if (depth == BoardModelLive::kCellsOnly) {
       auto* fall = e->FindComponent<ComFall>();
       p.fallEnabled = fall != nullptr && fall->fallEnabled;
-      p.slidesFreely = id == "Falling";
+      p.slidesFreely = id == PieceRules::kFalling;
       return Remember(e, p, false);
     }
     const int found = known.Find(e);
@@ -144,7 +142,7 @@ struct Builder {
         p.connectFirst = connect->connectFirst;
         p.accepts = AcceptSet(*connect);
       }
-      if (depth == BoardModelLive::kConnectAndBombs) p.bomb = TextIs(e, kIsBombKey, "True");
+      if (depth == BoardModelLive::kConnectAndBombs) p.bomb = TextIs(e, kIsBombKey, PieceRules::kTrue);
       const int index = Remember(e, p, true);
       AddHeld(e, index);
       return index;
@@ -156,7 +154,7 @@ struct Builder {
     if (auto* data = e->FindComponent<ComAdditionalData>()) {
       std::string color = data->GetText(kColorKey);
       if (!color.empty()) p.color = board.ColorOf(color);
-      p.bomb = data->GetText(kIsBombKey) == "True";
+      p.bomb = PieceRules::IsTrue(data->GetText(kIsBombKey));
     }
     if (auto* life = e->FindComponent<ComLife>()) {
       p.hasLife = true;
@@ -167,11 +165,9 @@ struct Builder {
     if (auto* impact = e->FindComponent<ComImpact>()) p.canDie = impact->GetCanDie();
     auto* fall = e->FindComponent<ComFall>();
     p.fallEnabled = fall != nullptr && fall->fallEnabled;
-    p.slidesFreely = id == "Falling";
+    p.slidesFreely = id == PieceRules::kFalling;
     if (auto* property = e->FindComponent<ComEliminationProperty>()) p.additionalAttack = property->additionalAttack;
-    for (const char* c : kColoredIds) {
-      if (id == c) p.colored = true;
-    }
+    p.colored = PieceRules::IsColouredPieceId(id);
     const int index = Remember(e, p, true);
     AddHeld(e, index);
     if (auto* box = e->FindComponent<ComContainable>()) {
@@ -320,7 +316,7 @@ ExplosionGrid BoardModelLive::Bombs(const MapData& map, const TileForm& catalogu
   for (int y = 0; y < grid.height; ++y) {
     for (int x = 0; x < grid.width; ++x) {
       const Entity* occupant = map.cells[static_cast<size_t>(y)][static_cast<size_t>(x)].occupant;
-      if (occupant == nullptr || !TextIs(occupant, kIsBombKey, "True")) continue;
+      if (occupant == nullptr || !TextIs(occupant, kIsBombKey, PieceRules::kTrue)) continue;
       const auto* forms = occupant->FindComponent<ComForms>();
       if (forms == nullptr || forms->formNames.empty()) continue;
       key.clear();

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "board/BoardModel.h"
+#include "data/PieceRules.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComForms.h"
 #include "entity/Entity.h"
@@ -71,7 +72,7 @@ std::vector<int> ExplosionResult::Children(int node) const {
 bool ExplosionScope::IsBomb(const Entity* entity) {
   if (entity == nullptr) return false;
   const auto* data = entity->FindComponent<ComAdditionalData>();
-  return data != nullptr && data->GetText("IsBomb") == "True";
+  return data != nullptr && PieceRules::IsTrue(data->GetText(PieceRules::kIsBomb));
 }
 
 std::vector<std::string> ExplosionScope::FormNames(const Entity* entity) {

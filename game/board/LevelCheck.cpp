@@ -18,12 +18,19 @@
 #include "data/KeyValueGroupParser.h"
 #include "data/TableArmatureLoadInfo.h"
 #include "data/TableLevel.h"
+#include "data/TablePlayerRoleGrowth.h"
 #include "engine/Armature.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TMXTiledMap.h"
+#include "entity/ComAdditionalData.h"
+#include "entity/ComCarry.h"
+#include "entity/ComContainable.h"
 #include "entity/ComLife.h"
+#include "entity/ComLockable.h"
+#include "entity/ComSkillCarry.h"
+#include "entity/ComSkillable.h"
 #include "entity/Entity.h"
 #include "entity/FactoryRegistration.h"
 
@@ -78,6 +85,93 @@ void CollectStage(LevelCheckResult& r, LyrStage* stage) {
   r.stageAnimations = static_cast<int>(stage->animations.size());
 }
 
+bool Carries(Entity* e) {
+  auto* carry = e->FindComponent<ComCarry>();
+  return carry != nullptr && (carry->gold > 0 || carry->diamonds > 0 || carry->material1 > 0 || carry->material2 > 0);
+}
+
+// One piece and whatever it holds (a locker's or a container's content).
+void CountPiece(LevelSupply& s, Entity* e, int depth = 0) {
+  if (e == nullptr || depth > 8) return;
+  ++s.onBoard[e->GetConfigId()];
+  if (Carries(e)) ++s.carrying[e->GetConfigId()];
+  if (auto* held = e->FindComponent<ComContainable>()) CountPiece(s, held->GetContainedEntity(), depth + 1);
+  if (auto* held = e->FindComponent<ComLockable>()) CountPiece(s, held->GetContainedEntity(), depth + 1);
+}
+
+void CollectSupply(LevelCheckResult& r, engine::TMXTiledMap* map, LyrEliminationBase* board, LyrStage* stage,
+                   const CiLevel& level) {
+  LevelSupply& s = r.supply;
+  // Cells whose piece is drawn from weights: any colour with a weight.
+  std::set<std::pair<int, int>> drawn;
+  if (engine::TMXLayer* ground = map != nullptr ? map->getLayer("<Ground>") : nullptr) {
+    const int width = static_cast<int>(ground->getLayerSize().width);
+    const std::vector<uint32_t>& tiles = ground->getTiles();
+    for (size_t i = 0; width > 0 && i < tiles.size(); ++i) {
+      const uint32_t gid = tiles[i] & ~engine::kTMXFlippedAll;
+      if (gid == 0) continue;
+      bool present = false;
+      const auto info = ConfiguratorElimination::GidInfo(map, gid, &present);
+      auto it = info.find("EliminationAppearingProbabilities");
+      if (it == info.end() || it->second.empty()) continue;
+      const std::vector<int> weights = ConfiguratorElimination::ParseWeights(it->second);
+      int total = 0;
+      for (size_t c = 0; c < weights.size() && c < 5; ++c) total += std::max(weights[c], 0);
+      std::set<std::string> colours;
+      for (size_t c = 0; c < 5; ++c)
+        if (total <= 0 || (c < weights.size() && weights[c] > 0)) colours.insert(TargetSupply::Colours()[c]);
+      s.drawnCells.push_back(colours);
+      drawn.emplace(static_cast<int>(i) % width, static_cast<int>(i) / width);
+    }
+  }
+  MapData* data = MapData::GetInstance();
+  for (auto& row : data->cells)
+    for (MapCell& cell : row) {
+      Entity* e = cell.occupant;
+      if (e == nullptr) continue;
+      const bool wasDrawn = drawn.count({static_cast<int>(cell.x), static_cast<int>(cell.y)}) != 0;
+      // The drawn piece is one of several colours; drawnCells stands for it.
+      if (wasDrawn) {
+        auto* held = e->FindComponent<ComContainable>();
+        auto* locked = e->FindComponent<ComLockable>();
+        const bool isHolder = (held != nullptr && !held->IsEmpty()) || (locked != nullptr && !locked->IsEmpty());
+        if (!isHolder) continue;
+        // An attachment over a drawn piece: count the attachment only.
+        ++s.onBoard[e->GetConfigId()];
+        if (Carries(e)) ++s.carrying[e->GetConfigId()];
+      } else {
+        CountPiece(s, e);
+      }
+      if (e->GetConfigId().rfind("Eruptor", 0) == 0)
+        if (auto* extra = e->FindComponent<ComAdditionalData>())
+          if (extra->GetNumber("EruptedEntityQuantity") > 0 && !extra->GetText("EruptedEntityId").empty())
+            s.eruptedIds.insert(extra->GetText("EruptedEntityId"));
+    }
+  for (auto& row : data->borders)
+    for (Entity* border : row)
+      if (border != nullptr) ++s.onBoard[border->GetConfigId()];
+  if (engine::Node* surface = board->GetSurfaceContainer())
+    for (engine::Node* child : surface->getChildren())
+      if (auto* e = dynamic_cast<Entity*>(child)) CountPiece(s, e);
+  s.emissionCells = static_cast<int>(data->emissions.size());
+  s.refillWeights = level.EliminationAppearingProbabilities;
+  for (size_t i = 0; i < level.TargetNames.size(); ++i)
+    if (level.TargetNames[i] == "Diamond" && i < level.TargetValues.size() && level.TargetValues[i] != 0)
+      s.diamondTarget = true;
+  for (auto& wave : stage->enemyWaves)
+    for (Entity* enemy : wave) {
+      ++s.enemies;
+      auto* skill = enemy->FindComponent<ComSkillable>();
+      if (skill == nullptr || skill->skillEntityId.empty()) continue;
+      s.enemyThrows.insert(skill->skillEntityId);
+      if (auto* carry = enemy->FindComponent<ComSkillCarry>())
+        if (carry->gold > 0 || carry->diamonds > 0 || carry->material1 > 0 || carry->material2 > 0)
+          s.enemyThrowsCarrying.insert(skill->skillEntityId);
+    }
+  for (auto& [id, row] : *TablePlayerRoleGrowth::GetInstance())
+    if (!row.SkillEntityId.empty()) s.roleThrows.insert(row.SkillEntityId);
+}
+
 }  // namespace
 
 void LevelCheck::Prepare() {
@@ -124,6 +218,7 @@ LevelCheckResult LevelCheck::Build(const std::string& levelId) {
                              " playable cells, fewer than the General EliminationLimitNum " + std::to_string(limit));
     }
     CollectStage(r, stage);
+    CollectSupply(r, board->GetTileMap(), board, stage, *level);
   }
   scene->removeAllChildrenWithCleanup(true);
   board->ReleaseBoard();

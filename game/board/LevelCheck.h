@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "board/TargetSupply.h"
+
 struct LevelCheckResult {
   std::string levelId;
   bool built = false;
@@ -26,6 +28,7 @@ struct LevelCheckResult {
   int indicators = 0;
   int boardEntities = 0;  // pieces, containers, borders and cushions built
   std::map<std::string, std::string> occupants;  // "x,y" -> entity id standing in the cell at the start
+  LevelSupply supply;  // what can ever appear on the board, for the targets
 };
 
 class LevelCheck {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "board/BoardModel.h"
+#include "data/PieceRules.h"
 #include "combat/AttackValueCalculator.h"
 #include "common/InstanceGlobalAccess.h"
 #include "entity/ComAdditionalData.h"
@@ -20,7 +21,7 @@
 namespace {
 std::string ColorOf(Entity* e) {
   auto* data = e->FindComponent<ComAdditionalData>();
-  return data != nullptr ? data->GetText("Color") : std::string();
+  return data != nullptr ? data->GetText(PieceRules::kColor) : std::string();
 }
 
 // Counts per role, in order of first appearance.
@@ -244,9 +245,6 @@ struct ModelFacts {
   bool Resisted(const std::string& color) const { return target == nullptr || target->Resists(color); }
 };
 
-const char* const kColoredIds[] = {"EliminationRed", "EliminationGreen", "EliminationBlue", "EliminationYellow",
-                                   "EliminationPurple"};
-
 struct EntityFacts {
   const std::vector<Entity*>& roles;
   Entity* target;
@@ -259,12 +257,7 @@ struct EntityFacts {
   mutable std::vector<RoleFacts> roleFacts;
   bool Valid(Entity* piece) const { return piece != nullptr; }
   const std::string& Id(Entity* piece) const { return piece->GetConfigId(); }
-  bool Colored(Entity* piece) const {
-    for (const char* id : kColoredIds) {
-      if (piece->GetConfigId() == id) return true;
-    }
-    return false;
-  }
+  bool Colored(Entity* piece) const { return PieceRules::IsColouredPieceId(piece->GetConfigId()); }
   std::string Color(Entity* piece) const { return ColorOf(piece); }
   int AdditionalAttack(Entity* piece) const {
     auto* property = piece->FindComponent<ComEliminationProperty>();

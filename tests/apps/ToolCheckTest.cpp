@@ -44,6 +44,17 @@ void Replace(const fs::path& p, const std::string& what, const std::string& with
   std::ofstream(p, std::ios::binary) << text.replace(at, what.size(), with);
 }
 
+// A level "99" on a small fixture board (one kind of piece among red ones)
+// with the stage of level 1, asking for `targets` (names, then counts).
+void AddFixtureLevel(const fs::path& content, const std::string& board, const std::string& names,
+                     const std::string& counts) {
+  fs::copy_file(fs::path(QM_FIXTURES_DIR) / "targets" / (board + ".tmx"), content / "maps/boards" / ("check_" + board + ".tmx"));
+  std::ofstream(content / "config/level.csv", std::ios::app)
+      << "99,maps/boards/check_" << board << ".tmx,\"0,0\",maps/stages/level_01.tmx,\"0,800\",9,"
+      << "\"EliminationRed,EliminationGreen,EliminationBlue,EliminationYellow,EliminationPurple\",\"100,0,0,0,0\",\""
+      << names << "\",\"" << counts << "\",LevelDescription1,5,1,30,bgmLevel,LevelName1\n";
+}
+
 struct Fault {
   const char* name;
   std::function<void(const fs::path& content)> breakIt;
@@ -109,7 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
               "the board is 65 x 65 cells"},
         Fault{"HugeEliminationLimit",
               [](const fs::path& c) { Replace(c / "config/general.csv", "\n1,0.08,3,", "\n1,0.08,99999999999999999999,"); },
-              "EliminationLimitNum 2147483647 is outside its range"}),
+              "EliminationLimitNum 2147483647 is outside its range"},
+        Fault{"LevelWithoutMapNode", [](const fs::path& c) { AddFixtureLevel(c, "red", "EliminationRed", "5"); },
+              "level 99 has no node on the map"},
+        Fault{"TargetKindNotOnTheBoard", [](const fs::path& c) { AddFixtureLevel(c, "red", "Locker,Enemy", "1,1"); },
+              "level 99 (maps/boards/check_red.tmx / maps/stages/level_01.tmx): target \"Locker\" asks for 1, but "
+              "the board holds no Locker and nothing in the level brings one"},
+        Fault{"TargetColourNeverFalls", [](const fs::path& c) { AddFixtureLevel(c, "red", "EliminationBlue", "1"); },
+              "target \"EliminationBlue\" asks for 1, but the board holds no EliminationBlue"},
+        Fault{"TargetMoreThanCanAppear", [](const fs::path& c) { AddFixtureLevel(c, "rock", "Rock,Enemy", "2,1"); },
+              "target \"Rock\" asks for 2, but at most 1 can ever appear"},
+        Fault{"MoreEnemiesThanTheStageHolds", [](const fs::path& c) { AddFixtureLevel(c, "red", "Enemy", "500"); },
+              "target \"Enemy\" asks for 500, but the stage holds only"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The tool resolves a relative content folder the way the game does.
