@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardModelLive.h"
 #include "board/ExplosionScopeCalculater.h"
 #include "data/PieceRules.h"
 #include "entity/MapData.h"
@@ -87,12 +88,12 @@ FallGrid EmptyGrid(int size) {
 void BM_CanEliminate9(benchmark::State& state) {
   GameRandom::Seed(3);
   FillBoard(9, Random);
-  for (auto _ : state) benchmark::DoNotOptimize(EliminatingSearch::CanEliminate(3));
+  for (auto _ : state) benchmark::DoNotOptimize(EliminatingSearch::CanEliminate(BoardModelLive::Current(nullptr, BoardModelLive::kConnectOnly), 3));
 }
 
 void BM_CanEliminateDeadlocked50(benchmark::State& state) {
   FillBoard(50, Deadlocked);
-  for (auto _ : state) benchmark::DoNotOptimize(EliminatingSearch::CanEliminate(3));
+  for (auto _ : state) benchmark::DoNotOptimize(EliminatingSearch::CanEliminate(BoardModelLive::Current(nullptr, BoardModelLive::kConnectOnly), 3));
 }
 
 void Refill(benchmark::State& state, int size) {
@@ -117,7 +118,7 @@ void BM_DeadlockPass50(benchmark::State& state) {
   const std::vector<int> weights{1, 1, 1, 1, 1};
   const auto& ordinary = Singleton<CfgGeneral>::GetInstance()->EliminationIds;
   for (auto _ : state) {
-    bool solvable = EliminatingSearch::CanEliminate(3);
+    bool solvable = EliminatingSearch::CanEliminate(BoardModelLive::Current(nullptr, BoardModelLive::kConnectOnly), 3);
     benchmark::DoNotOptimize(solvable);
     MapData* map = MapData::GetInstance();
     size_t chosen = 0;

@@ -25,3 +25,13 @@ Entity* EnemyInfoHelper::GetEnemyToAttck() {
   }
   return pick;
 }
+
+std::vector<Entity*> EnemyInfoHelper::StageRoles() {
+  std::vector<Entity*> roles;
+  if (LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance()) {
+    for (auto& [id, role] : stage->roles) {
+      if (role != nullptr) roles.push_back(role);
+    }
+  }
+  return roles;
+}

@@ -1,11 +1,9 @@
 #include "board/ExplosionScope.h"
 
-#include <unordered_map>
 #include <utility>
 
+#include "board/BoardModel.h"
 #include "data/PieceRules.h"
-#include "entity/MapData.h"
-#include "board/TileForm.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComForms.h"
 #include "entity/Entity.h"
@@ -49,33 +47,18 @@ int ExplosionGrid::BombAt(int x, int y) const {
   return f >= 0 && static_cast<size_t>(f) < forms.size() ? f : -1;
 }
 
-ExplosionGrid ExplosionGrid::FromBoard(MapData& map, const TileForm& catalogue) {
+ExplosionGrid ExplosionGrid::FromBoard(const BoardModel& board) {
   ExplosionGrid grid;
-  grid.Reset(map.GetWidth(), map.GetHeight());
-  std::unordered_map<std::string, int> known;
-  std::string key;
+  grid.Reset(board.Width(), board.Height());
+  for (size_t f = 0; f < board.FormCount(); ++f) grid.AddForm(board.Form(static_cast<int>(f)));
   for (int y = 0; y < grid.height; ++y) {
     for (int x = 0; x < grid.width; ++x) {
-      const Entity* occupant = map.cells[static_cast<size_t>(y)][static_cast<size_t>(x)].occupant;
-      if (!ExplosionScope::IsBomb(occupant)) continue;
-      const auto* forms = occupant->FindComponent<ComForms>();
-      if (forms == nullptr || forms->formNames.empty()) continue;
-      key.clear();
-      for (const std::string& name : forms->formNames) {
-        key += name;
-        key += '\n';
-      }
-      auto it = known.find(key);
-      if (it == known.end()) {
-        it = known.emplace(key, grid.AddForm(catalogue.GetForm(forms->formNames, engine::Vec2(0.f, 0.f)))).first;
-      }
-      grid.SetBomb(x, y, it->second);
+      const int piece = board.OccupantAt(x, y);
+      if (piece >= 0 && board.Piece(piece).bomb && board.Piece(piece).form >= 0) grid.SetBomb(x, y, board.Piece(piece).form);
     }
   }
   return grid;
 }
-
-ExplosionGrid ExplosionGrid::FromBoard() { return FromBoard(*MapData::GetInstance(), *TileForm::GetInstance()); }
 
 std::vector<int> ExplosionResult::Children(int node) const {
   std::vector<int> out;
@@ -100,19 +83,6 @@ std::vector<std::string> ExplosionScope::FormNames(const Entity* entity) {
   if (!IsBomb(entity)) return {};
   const auto* forms = entity->FindComponent<ComForms>();
   return forms != nullptr ? forms->formNames : std::vector<std::string>{};
-}
-
-ExplosionResult ExplosionScope::ComputeOnBoard(const engine::Vec2& start) {
-  // Only a bomb at the start explodes: a cell without one needs no picture
-  // of the board's bombs (asked each time a finger moves to a cell).
-  MapData& map = *MapData::GetInstance();
-  const int sx = static_cast<int>(start.x), sy = static_cast<int>(start.y);
-  if (start.x < 0.f || start.y < 0.f || sx >= map.GetWidth() || sy >= map.GetHeight()) return ExplosionResult();
-  const Entity* occupant = map.cells[static_cast<size_t>(sy)][static_cast<size_t>(sx)].occupant;
-  if (!IsBomb(occupant)) return ExplosionResult();
-  const auto* forms = occupant->FindComponent<ComForms>();
-  if (forms == nullptr || forms->formNames.empty()) return ExplosionResult();
-  return Compute(ExplosionGrid::FromBoard(map, *TileForm::GetInstance()), start);
 }
 
 ExplosionResult ExplosionScope::Compute(const ExplosionGrid& grid, const engine::Vec2& start) {

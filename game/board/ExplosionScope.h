@@ -12,8 +12,7 @@
 #include "engine/Types.h"
 
 class Entity;
-class MapData;
-class TileForm;
+class BoardModel;
 
 // The board as the explosion sees it: which cells hold a bomb, and the cells
 // each bomb's forms reach (offsets from the bomb's cell).
@@ -34,10 +33,8 @@ struct ExplosionGrid {
   int BombAt(int x, int y) const;
   bool IsInside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 
-  // The live board: each occupant whose additional data has "IsBomb" =
-  // "True", with the union of the forms its ComForms names.
-  static ExplosionGrid FromBoard(MapData& map, const TileForm& forms);
-  static ExplosionGrid FromBoard();
+  // The bombs of a board value, with its reaches in the board's order.
+  static ExplosionGrid FromBoard(const BoardModel& board);
 };
 
 struct ExplosionTreeNode {
@@ -80,8 +77,6 @@ class ExplosionScope {
   // The explosion of the bomb standing in `start`. A start that holds no
   // bomb gives an empty result.
   static ExplosionResult Compute(const ExplosionGrid& grid, const engine::Vec2& start);
-  // The same on the live board (MapData and the form catalogue).
-  static ExplosionResult ComputeOnBoard(const engine::Vec2& start);
 
   // The form names of a piece: none unless it is a bomb.
   static bool IsBomb(const Entity* entity);

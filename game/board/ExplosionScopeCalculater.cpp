@@ -1,6 +1,8 @@
 #include "board/ExplosionScopeCalculater.h"
 
-void ExplosionScopeCalculater::ComputeScope(const engine::Vec2& cell) { result_ = ExplosionScope::ComputeOnBoard(cell); }
+#include "board/BoardModelLive.h"
+
+void ExplosionScopeCalculater::ComputeScope(const engine::Vec2& cell) { result_ = BoardModelLive::ExplosionAt(cell); }
 
 void ExplosionScopeCalculater::ComputeScope(const ExplosionGrid& grid, const engine::Vec2& cell) {
   result_ = ExplosionScope::Compute(grid, cell);

@@ -4,26 +4,21 @@
 #include <set>
 #include <string>
 
-#include "board/EnemyInfoHelper.h"
-#include "board/LyrStage.h"
+#include "board/BoardModel.h"
 #include "data/PieceRules.h"
-#include "entity/MapData.h"
 #include "combat/AttackValueCalculator.h"
-#include "entity/ComAttackResistance.h"
-#include "entity/ComHpBar.h"
 #include "common/InstanceGlobalAccess.h"
-#include "common/Singleton.h"
-#include "data/CfgGeneral.h"
 #include "entity/ComAdditionalData.h"
+#include "entity/ComAttack.h"
+#include "entity/ComAttackResistance.h"
 #include "entity/ComCellAssociation.h"
 #include "entity/ComCollecting.h"
 #include "entity/ComEliminationProperty.h"
+#include "entity/ComHpBar.h"
 #include "entity/ComLife.h"
 #include "entity/Entity.h"
 
 namespace {
-bool IsColoredPiece(Entity* e) { return PieceRules::IsColouredPieceId(e->GetConfigId()); }
-
 std::string ColorOf(Entity* e) {
   auto* data = e->FindComponent<ComAdditionalData>();
   return data != nullptr ? data->GetText(PieceRules::kColor) : std::string();
@@ -31,8 +26,8 @@ std::string ColorOf(Entity* e) {
 
 // Counts per role, in order of first appearance.
 struct Counts {
-  std::vector<std::pair<Entity*, int>> list;
-  void Add(Entity* role) {
+  std::vector<std::pair<int, int>> list;
+  void Add(int role) {
     for (auto& [r, n] : list) {
       if (r == role) {
         ++n;
@@ -42,6 +37,15 @@ struct Counts {
     list.emplace_back(role, 1);
   }
 };
+
+PredictedAttack::Role& RoleOf(PredictedAttack& p, int role) {
+  for (PredictedAttack::Role& r : p.roles) {
+    if (r.role == role) return r;
+  }
+  p.roles.push_back({});
+  p.roles.back().role = role;
+  return p.roles.back();
+}
 
 PlayerRoleItem& RoleItem(AttackIndicationRet& ret, Entity* role) {
   auto [it, added] = ret.roleResults.try_emplace(role);
@@ -97,111 +101,233 @@ int AttackIndication::ExpectedPercent(int hp, int hpMax, int total) {
   return static_cast<int>(left * 100 / hpMax);
 }
 
-std::vector<Entity*> AttackIndication::StageRoles() {
-  std::vector<Entity*> roles;
-  if (LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance()) {
-    for (auto& [id, role] : stage->roles) {
-      if (role != nullptr) roles.push_back(role);
-    }
-  }
-  return roles;
+AttackRoleView AttackIndication::RoleView(Entity* role) {
+  AttackRoleView view;
+  if (role == nullptr) return view;
+  if (auto* collecting = role->FindComponent<ComCollecting>()) view.collects = collecting->entityIds;
+  if (auto* attack = role->FindComponent<ComAttack>()) view.attack = attack->GetAttackValue();
+  view.color = ColorOf(role);
+  return view;
 }
 
-AttackIndicationRet AttackIndication::Compute(const std::vector<Entity*>& pieces, const std::vector<Entity*>& scope,
-                                              const std::vector<Entity*>& roles, Entity* target, int lv2Quantity) {
-  AttackIndicationRet ret;
-  ret.target = target;
-  std::set<Entity*> seen;
+AttackTargetView AttackIndication::TargetView(Entity* enemy) {
+  AttackTargetView view;
+  if (enemy == nullptr) return view;
+  if (auto* resistance = enemy->FindComponent<ComAttackResistance>()) view.resists = resistance->GetColors();
+  return view;
+}
+
+namespace {
+// The prediction over any kind of piece handle: board indices on a board
+// value, entities on the running level. `facts` answers for a handle (is
+// it there, its id, whether it is a coloured piece, its colour, its extra
+// attack) and for the roles (who collects a piece, a role's colour and
+// attack value) and the enemy (whether it resists a colour; no enemy
+// resists everything).
+template <class Handle, class Facts>
+PredictedAttack PredictWith(const std::vector<Handle>& pieces, const std::vector<Handle>& scope, bool hasTarget,
+                             const Facts& facts) {
+  PredictedAttack ret;
+  std::set<Handle> seen;
   Counts connection, explosion;
-  Entity* lastCollector = nullptr;
+  int lastCollector = -1;
   // Uncollected pieces by id, in order of first appearance.
-  std::vector<std::pair<std::string, std::vector<Entity*>>> uncollected;
-  auto addUncollected = [&](Entity* piece) {
-    for (auto& [id, list] : uncollected) {
-      if (id == piece->GetConfigId()) {
+  std::vector<std::pair<std::string, std::vector<Handle>>> uncollected;
+  auto addUncollected = [&](Handle piece) {
+    const std::string& id = facts.Id(piece);
+    for (auto& [known, list] : uncollected) {
+      if (known == id) {
         list.push_back(piece);
         return;
       }
     }
-    uncollected.push_back({piece->GetConfigId(), {piece}});
+    uncollected.push_back({id, {piece}});
   };
 
-  for (Entity* piece : pieces) {
-    if (piece == nullptr) continue;
-    if (Entity* role = FindCollector(piece, roles)) {
+  ret.collectorOf.assign(pieces.size(), -1);
+  ret.uncollected.assign(pieces.size(), 0);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const Handle piece = pieces[i];
+    if (!facts.Valid(piece)) continue;
+    const int role = facts.Collector(piece);
+    if (role >= 0) {
       connection.Add(role);
-      ret.collectorOfPiece[piece] = role;
+      ret.collectorOf[i] = role;
       lastCollector = role;
-    } else if (target != nullptr && IsColoredPiece(piece)) {
+    } else if (hasTarget && facts.Colored(piece)) {
       addUncollected(piece);
-      ret.uncollectedPiece[piece] = 1;
+      ret.uncollected[i] = 1;
     }
     seen.insert(piece);
   }
-  std::vector<Entity*> scopeOnly;
-  for (Entity* piece : scope) {
-    if (piece == nullptr || seen.count(piece) != 0) continue;
+  std::vector<Handle> scopeOnly;
+  for (const Handle piece : scope) {
+    if (!facts.Valid(piece) || seen.count(piece) != 0) continue;
     seen.insert(piece);
     scopeOnly.push_back(piece);
-    if (Entity* role = FindCollector(piece, roles)) {
+    const int role = facts.Collector(piece);
+    if (role >= 0) {
       explosion.Add(role);
-    } else if (target != nullptr && IsColoredPiece(piece)) {
+    } else if (hasTarget && facts.Colored(piece)) {
       addUncollected(piece);
     }
   }
 
-  auto credit = [&](Entity* role, int value) {
-    if (role != nullptr) RoleItem(ret, role).attackValue += value;
+  auto credit = [&](int role, int value) {
+    if (role >= 0) RoleOf(ret, role).attackValue += value;
     else ret.unassignedAttack += value;
     ret.totalAttack += value;
   };
 
   for (auto& [role, count] : explosion.list) {
-    if (target != nullptr && !IsResistance(role, target)) {
-      credit(lastCollector, AttackValueCalculator::GetAttackValue(role, count));
+    if (hasTarget && !facts.Resisted(facts.RoleColor(role))) {
+      credit(lastCollector, AttackValueCalculator::GetAttackValue(facts.RoleAttack(role), count));
     }
   }
   for (auto& [role, count] : connection.list) {
-    int value = (target != nullptr && !IsResistance(role, target)) ? AttackValueCalculator::GetAttackValue(role, count) : 0;
-    PlayerRoleItem& item = RoleItem(ret, role);
+    int value = (hasTarget && !facts.Resisted(facts.RoleColor(role)))
+                    ? AttackValueCalculator::GetAttackValue(facts.RoleAttack(role), count)
+                    : 0;
+    PredictedAttack::Role& item = RoleOf(ret, role);
     item.attackValue += value;
+    item.count = count;
+    item.connected = true;
     ret.totalAttack += value;
-    SetLevel(item, count, lv2Quantity);
   }
 
   int d = 0;
-  if (target != nullptr) {
+  if (hasTarget) {
     for (auto& [id, list] : uncollected) {
-      if (!IsResistance(list.front(), target)) d += static_cast<int>(list.size());
+      if (!facts.Resisted(facts.Color(list.front()))) d += static_cast<int>(list.size());
     }
   }
   if (d > 0) credit(lastCollector, AttackValueCalculator::GetUncollectedValue(d));
 
-  if (target != nullptr) {
+  if (hasTarget) {
     int additional = 0;
-    auto addOf = [&](Entity* piece) {
-      auto* property = piece->FindComponent<ComEliminationProperty>();
-      if (property == nullptr || property->additionalAttack == 0) return;
-      std::string color = ColorOf(piece);
-      if (!color.empty() && IsResistance(piece, target)) return;
-      additional += property->additionalAttack;
+    auto addOf = [&](Handle piece) {
+      const int extra = facts.AdditionalAttack(piece);
+      if (extra == 0) return;
+      std::string color = facts.Color(piece);
+      if (!color.empty() && facts.Resisted(color)) return;
+      additional += extra;
     };
-    for (Entity* piece : pieces) {
-      if (piece != nullptr) addOf(piece);
+    for (const Handle piece : pieces) {
+      if (facts.Valid(piece)) addOf(piece);
     }
-    for (Entity* piece : scopeOnly) addOf(piece);
-    if (additional != 0) credit(connection.list.empty() ? nullptr : connection.list.front().first, additional);
+    for (const Handle piece : scopeOnly) addOf(piece);
+    if (additional != 0) credit(connection.list.empty() ? -1 : connection.list.front().first, additional);
+  }
+  return ret;
+}
+
+struct ModelFacts {
+  const BoardModel& board;
+  const std::vector<AttackRoleView>& roles;
+  const AttackTargetView* target;
+  bool Valid(int piece) const { return piece >= 0; }
+  const std::string& Id(int piece) const { return board.IdText(board.Piece(piece).id); }
+  bool Colored(int piece) const { return board.Piece(piece).colored; }
+  std::string Color(int piece) const {
+    const int c = board.Piece(piece).color;
+    return c >= 0 ? board.ColorText(c) : std::string();
+  }
+  int AdditionalAttack(int piece) const { return board.Piece(piece).additionalAttack; }
+  int Collector(int piece) const {
+    const std::string& id = Id(piece);
+    for (size_t r = 0; r < roles.size(); ++r) {
+      if (roles[r].collects.count(id) != 0) return static_cast<int>(r);
+    }
+    return -1;
+  }
+  const std::string& RoleColor(int role) const { return roles[static_cast<size_t>(role)].color; }
+  int RoleAttack(int role) const { return roles[static_cast<size_t>(role)].attack; }
+  bool Resisted(const std::string& color) const { return target == nullptr || target->Resists(color); }
+};
+
+struct EntityFacts {
+  const std::vector<Entity*>& roles;
+  Entity* target;
+  // Roles' colours and attack values, read the first time they are asked.
+  struct RoleFacts {
+    bool read = false;
+    int attack = 0;
+    std::string color;
+  };
+  mutable std::vector<RoleFacts> roleFacts;
+  bool Valid(Entity* piece) const { return piece != nullptr; }
+  const std::string& Id(Entity* piece) const { return piece->GetConfigId(); }
+  bool Colored(Entity* piece) const { return PieceRules::IsColouredPieceId(piece->GetConfigId()); }
+  std::string Color(Entity* piece) const { return ColorOf(piece); }
+  int AdditionalAttack(Entity* piece) const {
+    auto* property = piece->FindComponent<ComEliminationProperty>();
+    return property != nullptr ? property->additionalAttack : 0;
+  }
+  int Collector(Entity* piece) const {
+    for (size_t r = 0; r < roles.size(); ++r) {
+      auto* collecting = roles[r]->FindComponent<ComCollecting>();
+      if (collecting != nullptr && collecting->Collects(piece->GetConfigId())) return static_cast<int>(r);
+    }
+    return -1;
+  }
+  const RoleFacts& Read(int role) const {
+    if (roleFacts.empty()) roleFacts.resize(roles.size());
+    RoleFacts& f = roleFacts[static_cast<size_t>(role)];
+    if (f.read) return f;
+    f.read = true;
+    Entity* e = roles[static_cast<size_t>(role)];
+    if (e == nullptr) return f;
+    f.color = ColorOf(e);
+    auto* attack = e->FindComponent<ComAttack>();
+    f.attack = attack != nullptr ? attack->GetAttackValue() : 0;
+    return f;
+  }
+  const std::string& RoleColor(int role) const { return Read(role).color; }
+  int RoleAttack(int role) const { return Read(role).attack; }
+  bool Resisted(const std::string& color) const {
+    if (target == nullptr) return true;
+    auto* resistance = target->FindComponent<ComAttackResistance>();
+    return resistance != nullptr && resistance->Resists(color);
+  }
+};
+}  // namespace
+
+PredictedAttack AttackIndication::Predict(const BoardModel& board, const std::vector<int>& pieces,
+                                           const std::vector<int>& scope, const std::vector<AttackRoleView>& roles,
+                                           const AttackTargetView* target) {
+  return PredictWith(pieces, scope, target != nullptr, ModelFacts{board, roles, target});
+}
+
+AttackIndicationRet AttackIndication::Compute(const std::vector<Entity*>& pieces, const std::vector<Entity*>& scope,
+                                              const std::vector<Entity*>& roles, Entity* target, int lv2Quantity) {
+  EntityFacts facts{roles, target, {}};
+  PredictedAttack p = PredictWith(pieces, scope, target != nullptr, facts);
+
+  AttackIndicationRet ret;
+  ret.target = target;
+  ret.totalAttack = p.totalAttack;
+  ret.unassignedAttack = p.unassignedAttack;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i] == nullptr) continue;
+    if (p.collectorOf[i] >= 0) ret.collectorOfPiece[pieces[i]] = roles[static_cast<size_t>(p.collectorOf[i])];
+    else if (p.uncollected[i] != 0) ret.uncollectedPiece[pieces[i]] = 1;
+  }
+  for (const PredictedAttack::Role& r : p.roles) {
+    PlayerRoleItem& item = RoleItem(ret, roles[static_cast<size_t>(r.role)]);
+    item.attackValue += r.attackValue;
+    if (r.connected) SetLevel(item, r.count, lv2Quantity);
   }
   return ret;
 }
 
 void AttackIndication::Process() {
-  Entity* target = EnemyInfoHelper::GetEnemyToAttck();
+  const ConnectionSource& source = impl_->source;
+  Entity* target = source.target ? source.target() : nullptr;
   // The connection's cells in order, as the finger drew them (a dragged bomb
   // swaps places with the pieces it passes, so the pieces' own cells are not
   // in that order).
   std::vector<engine::Vec2> cells;
-  if (impl_->source.cells) cells = impl_->source.cells();
+  if (source.cells) cells = source.cells();
   if (cells.empty()) {
     for (Entity* piece : impl_->pieces) {
       auto* cell = piece->FindComponent<ComCellAssociation>();
@@ -209,16 +335,14 @@ void AttackIndication::Process() {
     }
   }
   std::vector<Entity*> scope;
-  if (!cells.empty() && impl_->source.scope) {
-    MapData* map = MapData::GetInstance();
-    for (const engine::Vec2& c : impl_->source.scope(cells)) {
+  if (!cells.empty() && source.scope && source.pieceAt) {
+    for (const engine::Vec2& c : source.scope(cells)) {
       if (c.x < 0.f || c.y < 0.f) continue;
-      MapCell* cell = map->GetCell(c.x, c.y);
-      if (cell != nullptr && cell->occupant != nullptr) scope.push_back(cell->occupant);
+      if (Entity* occupant = source.pieceAt(c)) scope.push_back(occupant);
     }
   }
-  impl_->ret = Compute(impl_->pieces, scope, StageRoles(), target,
-                       Singleton<CfgGeneral>::GetInstance()->PlayerRoleAttackLv2Quantity);
+  impl_->ret = Compute(impl_->pieces, scope, source.roles ? source.roles() : std::vector<Entity*>{}, target,
+                       source.lv2Quantity);
 }
 
 void AttackIndication::ShowIndication() {

@@ -5,12 +5,48 @@
 // enemy's hit-point bar. The elimination and the attack then play exactly
 // this outcome.
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "combat/AttackIndicationRet.h"
 #include "engine/Types.h"
 
+class BoardModel;
 class Entity;
+
+// What the prediction needs of a role: the piece ids it collects, its
+// attack value and its colour (the enemy may resist it).
+struct AttackRoleView {
+  std::set<std::string> collects;
+  int attack = 0;
+  std::string color;
+};
+
+// The enemy being attacked: the colours it resists.
+struct AttackTargetView {
+  std::set<std::string> resists;
+  bool Resists(const std::string& color) const { return resists.count(color) != 0; }
+};
+
+// The prediction on a board value: roles by their index in the roles list,
+// pieces by board index.
+struct PredictedAttack {
+  struct Role {
+    int role = -1;
+    int attackValue = 0;
+    int count = 0;        // connected pieces it collects
+    bool connected = false;  // it collects a connected piece (its attack level is set)
+  };
+  int totalAttack = 0;
+  int unassignedAttack = 0;
+  // The roles credited, in the order they were first credited.
+  std::vector<Role> roles;
+  // Per connected piece (by position in the connection): the collecting
+  // role, -1 none; and whether it is a coloured piece no role collects.
+  std::vector<int> collectorOf;
+  std::vector<char> uncollected;
+};
 
 class AttackIndication {
  public:
@@ -19,12 +55,18 @@ class AttackIndication {
   AttackIndication(const AttackIndication&) = delete;
   AttackIndication& operator=(const AttackIndication&) = delete;
 
-  // What the connection layer above knows of the connection: its cells in
-  // the order the finger drew them (empty: the pieces' own cells), and the
-  // cells its bombs will hit. Without a source no bomb adds to the scope.
+  // What the connection layer above knows of the connection and the level:
+  // its cells in the order the finger drew them (empty: the pieces' own
+  // cells), the cells its bombs will hit and the piece standing in a cell
+  // (without both, no bomb adds to the scope), the enemy to attack, the
+  // stage's roles and the count from which an attack is strong.
   struct ConnectionSource {
     std::function<std::vector<engine::Vec2>()> cells;
     std::function<std::vector<engine::Vec2>(const std::vector<engine::Vec2>&)> scope;
+    std::function<Entity*(const engine::Vec2&)> pieceAt;
+    std::function<Entity*()> target;
+    std::function<std::vector<Entity*>()> roles;
+    int lv2Quantity = 0;
   };
   void SetConnectionSource(ConnectionSource source);
 
@@ -39,16 +81,22 @@ class AttackIndication {
 
   // Whether the enemy resists the entity's colour (no enemy resists everything).
   static bool IsResistance(Entity* entity, Entity* enemy);
-  // The prediction itself. roles: the stage's roles in table order; scope:
-  // the board pieces the connection's bombs will hit.
+  // The prediction itself on a board value. pieces: the connection's pieces
+  // (board indices), scope: the pieces its bombs will hit, roles: the
+  // stage's roles in table order, target: null without an enemy.
+  static PredictedAttack Predict(const BoardModel& board, const std::vector<int>& pieces,
+                                  const std::vector<int>& scope, const std::vector<AttackRoleView>& roles,
+                                  const AttackTargetView* target);
+  // The same on entities, as the round plays it.
   static AttackIndicationRet Compute(const std::vector<Entity*>& pieces, const std::vector<Entity*>& scope,
                                      const std::vector<Entity*>& roles, Entity* target, int lv2Quantity);
   // The first role that collects the piece's id.
   static Entity* FindCollector(Entity* piece, const std::vector<Entity*>& roles);
   // Expected bar percentage after `total` damage; a 0 maximum shows empty.
   static int ExpectedPercent(int hp, int hpMax, int total);
-  // The stage's roles in table order (empty without a stage).
-  static std::vector<Entity*> StageRoles();
+  // The views of entities.
+  static AttackRoleView RoleView(Entity* role);
+  static AttackTargetView TargetView(Entity* enemy);
 
  private:
   void Process();

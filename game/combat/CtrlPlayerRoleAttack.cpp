@@ -1,5 +1,6 @@
 #include "combat/CtrlPlayerRoleAttack.h"
 
+#include "board/EnemyInfoHelper.h"
 #include "board/LyrStage.h"
 #include "combat/AttackIndication.h"
 #include "entity/ComAttack.h"
@@ -53,7 +54,7 @@ void CtrlPlayerRoleAttack::Start(const AttackIndicationRet& record) {
   impl_->attacking = true;
   std::vector<Entity*> attackers;
   if (impl_->record.target != nullptr) {
-    for (Entity* role : AttackIndication::StageRoles()) {
+    for (Entity* role : EnemyInfoHelper::StageRoles()) {
       if (impl_->record.FindRole(role) != nullptr) attackers.push_back(role);
     }
   }

@@ -2,15 +2,16 @@
 // The one rule of what a finger may connect, shared by the touch layer, the
 // deadlock search and the headless bot so they can never disagree.
 //
-// Pieces are read from the board grid (MapData); borders from its border
-// grid. CanFollow takes the two pieces explicitly, so a search can ask about
-// a board it is only imagining (pieces swapped, shuffled) without moving them.
+// It reads the board value it is given: pieces by index, borders from its
+// border grid. CanFollow takes the two pieces explicitly, so a search can ask
+// about a board it is only imagining (pieces swapped, shuffled) without
+// moving them.
 #include <cstddef>
 #include <vector>
 
 #include "engine/Types.h"
 
-class Entity;
+class BoardModel;
 
 class ConnectionRule {
  public:
@@ -21,25 +22,21 @@ class ConnectionRule {
   };
 
   // Only a piece whose connect component allows it starts a connection.
-  static bool CanStart(Entity* piece);
+  static bool CanStart(const BoardModel& board, int piece);
 
   // Whether `next` in nextCell may follow `last` in lastCell: distinct pieces
   // in one of the 8 neighbouring cells, no border closing the step (corners
   // included), and `last`'s connectable ids accepting `next` (the earlier
   // piece decides; the relation is not symmetric).
-  static bool CanFollow(Entity* last, const engine::Vec2& lastCell, Entity* next, const engine::Vec2& nextCell);
+  static bool CanFollow(const BoardModel& board, int last, const engine::Vec2& lastCell, int next,
+                        const engine::Vec2& nextCell);
 
   // What entering `cell` does to a connection (cells, first to last).
   // Going back onto the second-to-last piece pops; entering any other piece
   // already in the connection, or the last one, does nothing.
-  static Step Classify(const std::vector<engine::Vec2>& connected, const engine::Vec2& cell);
+  static Step Classify(const BoardModel& board, const std::vector<engine::Vec2>& connected, const engine::Vec2& cell);
 
   // Whether a lifted connection of `count` pieces is played (the setting
   // "EliminationLimitNum"); there is no upper limit.
   static bool IsLongEnough(size_t count, int limit);
-  // Same, with the live setting.
-  static bool IsLongEnough(size_t count);
-
-  // The occupant of a board cell, null off the grid.
-  static Entity* OccupantAt(const engine::Vec2& cell);
 };

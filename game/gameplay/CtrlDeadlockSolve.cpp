@@ -1,6 +1,7 @@
 #include "gameplay/CtrlDeadlockSolve.h"
 
 #include <deque>
+#include "board/BoardModelLive.h"
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ struct CtrlDeadlockSolve::Impl {
   }
 
   void Pass() {
-    if (EliminatingSearch::CanEliminate()) return Finish(true);
+    if (EliminatingSearch::CanEliminate(BoardModelLive::Current(nullptr, BoardModelLive::kConnectOnly), BoardModelLive::MinimumLength())) return Finish(true);
     // The board left by the last replacement was just looked at.
     if (replacements >= kMaxReplacements) return Finish(false);
     CollectLines();

@@ -91,7 +91,7 @@ class CtrlEliminationExploding::Impl : public engine::Node {
 
   void HitBorders(const engine::Vec2& c) {
     for (Direction side : {Direction::Bottom, Direction::Top, Direction::Left, Direction::Right}) {
-      Entity** slot = BorderHelper::FindBorderCell(c, side);
+      Entity** slot = BorderHelper::FindBorderCell(*MapData::GetInstance(), c, side);
       if (slot == nullptr || *slot == nullptr) continue;
       Entity* border = *slot;
       auto* life = border->FindComponent<ComLife>();

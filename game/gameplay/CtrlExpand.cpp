@@ -65,7 +65,7 @@ struct CtrlExpand::Impl {
         if (cell == nullptr || !map->IsInside(static_cast<int>(n.x), static_cast<int>(n.y))) continue;
         if (n.x < 0.f || n.y < 0.f) continue;
         if (cell->type != MapCell::kPlaceable || !MechanismRules::IsColoured(cell->occupant)) continue;
-        if (BorderHelper::IsBlocked(a->coord, n)) continue;
+        if (BorderHelper::IsBlocked(*map, a->coord, n)) continue;
         options.push_back({x, n});
       }
     }

@@ -6,7 +6,9 @@
 #include "data/PieceRules.h"
 #include "entity/MapCell.h"
 #include "entity/MapData.h"
+#include "board/BoardModelLive.h"
 #include "board/OrthoTileMapHelper.h"
+#include "board/TileForm.h"
 #include "common/InformationBox.h"
 #include "engine/Action.h"
 #include "engine/TMXTiledMap.h"
@@ -19,107 +21,28 @@ namespace {
 constexpr int kFallActionTag = 0x5a11;
 constexpr float kEmitFadeSeconds = 0.2f;
 
-void MovePiece(FallGrid& grid, int piece, int fx, int fy, int tx, int ty, FallStep& step, bool emitted) {
-  grid.SetOccupant(tx, ty, piece);
-  if (!emitted) grid.SetOccupant(fx, fy, -1);
-  StepMoveInfo move;
-  move.from = engine::Vec2(static_cast<float>(fx), static_cast<float>(fy));
-  move.to = engine::Vec2(static_cast<float>(tx), static_cast<float>(ty));
-  move.piece = piece;
-  move.emitted = emitted;
-  step.push_back(move);
+// The fall's view of the live grid; entities[i] is the entity of fall piece i.
+void BuildFallGrid(const MapData& map, FallGrid& grid, std::vector<Entity*>& entities) {
+  BoardEntities side;
+  std::vector<int> pieces;
+  grid.Build(BoardModelLive::Build(map, *TileForm::GetInstance(), &side, BoardModelLive::kCellsOnly), pieces);
+  entities = side.Of(pieces);
 }
 
-// Whether the side cell (beside c, above the diagonal target) will still
-// hand a piece down into the target, so c need not slide there.
-bool SideFeedsTarget(const FallGrid& grid, int sx, int sy) {
-  if (!grid.Valid(sx, sy) || grid.IsBlocked(sx, sy, FallGrid::kDown)) return false;
-  if (grid.Fallable(sx, sy)) return true;
-  return grid.Free(sx, sy) && grid.CanFallAbove(sx, sy);
-}
-
-bool TrySlide(FallGrid& grid, int x, int y, bool secondRule, FallStep& step) {
-  int piece = grid.Occupant(x, y);
-  const FallPiece& p = grid.Piece(piece);
-  struct Side {
-    int dx;
-    FallGrid::Blocked diagonal;
-  };
-  const Side sides[2] = {{-1, FallGrid::kDownLeft}, {1, FallGrid::kDownRight}};
-  for (const Side& s : sides) {
-    int tx = x + s.dx, ty = y + 1;
-    if (!grid.Free(tx, ty) || grid.IsBlocked(x, y, s.diagonal)) continue;
-    bool go = p.slidesFreely;
-    if (!go && !secondRule) go = !SideFeedsTarget(grid, x + s.dx, y);
-    if (!go && secondRule) go = !grid.CanFallAbove(tx, ty);
-    if (go) {
-      MovePiece(grid, piece, x, y, tx, ty, step, false);
-      return true;
-    }
-  }
-  return false;
-}
 }  // namespace
 
 bool CtrlFall::ComputeStep(FallGrid& grid, FallStep& step, const GridRefill& refill) {
-  step.clear();
-  for (int y = grid.Height() - 1; y >= 0; --y) {
-    for (int x = 0; x < grid.Width(); ++x) {
-      int type = grid.Type(x, y);
-      int piece = grid.Occupant(x, y);
-      if (piece < 0 && type != MapCell::kEmission) continue;
-      bool opensDown = grid.Free(x, y + 1) && !grid.IsBlocked(x, y, FallGrid::kDown);
-      if (type == MapCell::kEmission) {
-        if (!opensDown || !refill) continue;
-        FallPiece fresh;
-        if (!refill(x, y, fresh)) continue;
-        int added = grid.AddPiece(fresh);
-        MovePiece(grid, added, x, y, x, y + 1, step, true);
-        continue;
-      }
-      if (piece < 0 || !grid.Piece(piece).fallEnabled) continue;
-      if (opensDown) {
-        MovePiece(grid, piece, x, y, x, y + 1, step, false);
-        continue;
-      }
-      // A free cell below behind a border keeps the piece where it is.
-      if (grid.Free(x, y + 1)) continue;
-      if (TrySlide(grid, x, y, false, step)) continue;
-      if (!grid.Fallable(x, y - 1)) TrySlide(grid, x, y, true, step);
-    }
-  }
-  return !step.empty();
+  return FallGrid::ComputeStep(grid, step, refill);
 }
 
 std::vector<FallStep> CtrlFall::ComputeAllSteps(FallGrid& grid, const GridRefill& refill) {
   std::vector<FallStep> steps;
-  ComputeAllSteps(grid, refill, steps);
+  FallGrid::ComputeAllSteps(grid, refill, steps);
   return steps;
 }
 
 void CtrlFall::ComputeAllSteps(FallGrid& grid, const GridRefill& refill, std::vector<FallStep>& steps) {
-  // Every move lowers a piece and pieces never outnumber the cells, so
-  // the fall ends; the cap only guards against a broken grid.
-  size_t cap = static_cast<size_t>(grid.Width()) * static_cast<size_t>(grid.Height() + 1) *
-                   static_cast<size_t>(grid.Height() + 1) + 1;
-  // The step records of an earlier fall are reused, so a fall writes into
-  // memory it already has.
-  size_t used = 0;
-  while (used < cap) {
-    if (steps.size() <= used) steps.emplace_back();
-    if (!ComputeStep(grid, steps[used], refill)) break;
-    ++used;
-  }
-  steps.resize(used);
-  // A piece lands after a step in which it moves when it does not move in
-  // the next one; after the last step every piece lands.
-  std::vector<size_t> nextMove(grid.PieceCount(), 0);  // step index + 1 of its next move, 0 none
-  for (size_t k = steps.size(); k-- > 0;) {
-    for (StepMoveInfo& m : steps[k]) {
-      m.lands = nextMove[m.piece] != k + 2;
-      nextMove[m.piece] = k + 1;
-    }
-  }
+  FallGrid::ComputeAllSteps(grid, refill, steps);
 }
 
 class CtrlFall::Impl : public engine::Node {
@@ -175,7 +98,7 @@ class CtrlFall::Impl : public engine::Node {
   // the new pieces in the order they come in. Nothing is added or shown.
   void Decide(std::vector<Entity*>& entities) {
     FallGrid fallGrid;
-    fallGrid.Build(*grid, entities);
+    BuildFallGrid(*grid, fallGrid, entities);
     auto refill = [&](int x, int y, FallPiece& piece) {
       Entity* fresh = nullptr;
       if (refillRequest) refillRequest(owner_, &fresh);

@@ -1,6 +1,7 @@
 #include "gameplay/EliminatingHint.h"
 
 #include <vector>
+#include "board/BoardModelLive.h"
 
 #include "common/InstanceGlobalAccess.h"
 #include "engine/Action.h"
@@ -54,11 +55,16 @@ bool EliminatingHint::IsRunning() const { return isScheduled(kTimeoutKey); }
 void EliminatingHint::SetInterval(float seconds) { interval_ = seconds; }
 void EliminatingHint::SetIntervalAnimation(float seconds) { intervalAnimation_ = seconds; }
 
-bool EliminatingHint::CanEliminate() const { return EliminatingSearch::CanEliminate(); }
+bool EliminatingHint::CanEliminate() const {
+  return EliminatingSearch::CanEliminate(BoardModelLive::Current(nullptr, BoardModelLive::kConnectOnly), BoardModelLive::MinimumLength());
+}
 
 bool EliminatingHint::Hint() {
-  std::vector<Entity*> chain = EliminatingSearch::SearchRandomly(EliminatingSearch::MinimumLength());
-  if (chain.empty()) chain = EliminatingSearch::GetConnected_Transform();
+  BoardEntities side;
+  const BoardModel board = BoardModelLive::Current(&side, BoardModelLive::kConnectOnly);
+  std::vector<int> found = EliminatingSearch::SearchRandomly(board, BoardModelLive::MinimumLength());
+  if (found.empty()) found = EliminatingSearch::GetConnected_Transform(board);
+  std::vector<Entity*> chain = side.Of(found);
   if (chain.empty()) return false;
   std::vector<engine::FiniteTimeAction*> actions;
   for (Entity* piece : chain) {

@@ -34,7 +34,7 @@ void EliminatingImpact::OnEntityEilimated(Entity* piece) {
   for (int i = 0; i < 4; ++i) {
     const engine::Vec2& n = around[i];
     if (n.x < 0.f || n.y < 0.f || !map->IsInside(static_cast<int>(n.x), static_cast<int>(n.y))) continue;
-    if (BorderHelper::GetBorderCell(c, sides[i]) != nullptr) continue;
+    if (BorderHelper::GetBorderCell(*map, c, sides[i]) != nullptr) continue;
     Entity* occupant = map->GetCell(n.x, n.y)->occupant;
     if (occupant == nullptr) continue;
     std::string key = PointKey::GetKeyString(n);
@@ -46,11 +46,11 @@ void EliminatingImpact::OnEntityEilimated(Entity* piece) {
   }
 
   for (Direction side : {Direction::Left, Direction::Right, Direction::Top, Direction::Bottom}) {
-    Entity*& slot = BorderHelper::GetBorderCell(c, side);
+    Entity*& slot = BorderHelper::GetBorderCell(*map, c, side);
     Entity* border = slot;
     if (border == nullptr) continue;
     engine::RefPtr<Entity> keep(border);
     if (auto* impact = border->FindComponent<ComImpact>()) impact->OnImpacted();
-    if (Dead(border)) BorderHelper::GetBorderCell(c, side) = nullptr;
+    if (Dead(border)) BorderHelper::GetBorderCell(*map, c, side) = nullptr;
   }
 }

@@ -1,20 +1,13 @@
 #include "gameplay/EliminatingSearch.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <utility>
 
+#include "board/BoardModel.h"
 #include "board/BorderHelper.h"
-#include "entity/MapData.h"
 #include "board/TileExpandHelper.h"
 #include "common/GameRandom.h"
-#include "common/Singleton.h"
-#include "data/CfgGeneral.h"
-#include "entity/ComCellAssociation.h"
-#include "entity/ComConnect.h"
-#include "entity/ComLockable.h"
-#include "entity/Entity.h"
 #include "gameplay/ConnectionRule.h"
 
 namespace {
@@ -25,57 +18,21 @@ constexpr long kBudgetPerStart = 20000;
 constexpr int kDx[8] = {0, 1, 0, -1, 1, 1, -1, -1};
 constexpr int kDy[8] = {-1, 0, 1, 0, -1, 1, 1, -1};
 
-Entity* OccupantAt(const engine::Vec2& cell) {
-  if (cell.x < 0.f || cell.y < 0.f) return nullptr;
-  MapCell* c = MapData::GetInstance()->GetCell(cell.x, cell.y);
-  return c != nullptr ? c->occupant : nullptr;
-}
-
-Entity* HeldByLocker(Entity* e) {
-  auto* locker = e->FindComponent<ComLockable>();
-  return locker != nullptr ? locker->GetContainedEntity() : nullptr;
-}
-
-// The board as the search sees it, taken once per search: occupants by
-// cell index, and a memo of which piece kinds may follow which, so the
-// full connection rule (borders included) only runs between pieces that
-// may connect at all.
+// The board as the search walks it: occupants by cell index and marks for
+// one walk at a time.
 class Snapshot {
  public:
-  Snapshot() {
-    MapData* map = MapData::GetInstance();
-    w_ = map->GetWidth();
-    h_ = map->GetHeight();
-    size_t n = static_cast<size_t>(w_) * static_cast<size_t>(h_);
-    occ_.assign(n, nullptr);
-    kind_.assign(n, -1);
-    id_.assign(n, -1);
-    std::unordered_map<std::string, int> ids;
-    std::map<std::pair<int, size_t>, int> kinds;
-    for (int y = 0; y < h_; ++y) {
-      for (int x = 0; x < w_; ++x) {
-        Entity* e = map->cells[y][x].occupant;
-        if (e == nullptr) continue;
-        size_t i = Index(x, y);
-        occ_[i] = e;
-        int id = ids.emplace(e->GetConfigId(), static_cast<int>(ids.size())).first->second;
-        id_[i] = id;
-        // A piece whose locker holds another connects through it too: no memo.
-        if (HeldByLocker(e) != nullptr) continue;
-        auto* connect = e->FindComponent<ComConnect>();
-        size_t idCount = connect != nullptr ? connect->connectableIds.size() : 0;
-        kind_[i] = kinds.emplace(std::make_pair(id, idCount), static_cast<int>(kinds.size())).first->second;
-      }
-    }
-    ids_ = static_cast<int>(ids.size());
-    memo_.assign(kinds.size() * ids.size(), -1);
-    stamp_.assign(n, 0);
+  explicit Snapshot(const BoardModel& board) : board_(board) {
+    w_ = board.Width();
+    h_ = board.Height();
+    stamp_.assign(static_cast<size_t>(w_) * static_cast<size_t>(h_), 0);
   }
 
+  const BoardModel& Board() const { return board_; }
   int Width() const { return w_; }
   int Height() const { return h_; }
   size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x); }
-  Entity* At(size_t i) const { return occ_[i]; }
+  int At(size_t i) const { return board_.OccupantOf(static_cast<int>(i)); }
   engine::Vec2 Cell(size_t i) const {
     return engine::Vec2(static_cast<float>(i % static_cast<size_t>(w_)), static_cast<float>(i / static_cast<size_t>(w_)));
   }
@@ -87,16 +44,12 @@ class Snapshot {
     return static_cast<long>(Index(x, y));
   }
 
-  bool CanFollow(size_t from, size_t to) {
-    Entity* a = occ_[from];
-    Entity* b = occ_[to];
-    if (a == nullptr || b == nullptr || a == b) return false;
-    if (kind_[from] >= 0 && kind_[to] >= 0) {
-      signed char& known = memo_[static_cast<size_t>(kind_[from]) * static_cast<size_t>(ids_) + static_cast<size_t>(id_[to])];
-      if (known < 0) known = ComConnect::IsConnectableTo(a, b) ? 1 : 0;
-      if (known == 0) return false;
-    }
-    return ConnectionRule::CanFollow(a, Cell(from), b, Cell(to));
+  // The connection rule between two neighbouring cells (the search only
+  // asks about neighbours, so the rule's neighbour test is left out).
+  bool CanFollow(size_t from, size_t to) const {
+    const int a = At(from), b = At(to);
+    if (a < 0 || b < 0 || a == b || !board_.IsConnectableTo(a, b)) return false;
+    return !board_.HasAnyBorder() || !BorderHelper::IsBlocked(board_, Cell(from), Cell(to));
   }
 
   // Marks for one walk over the board.
@@ -106,13 +59,9 @@ class Snapshot {
   void Unmark(size_t i) { stamp_[i] = 0; }
 
  private:
+  const BoardModel& board_;
   int w_ = 0;
   int h_ = 0;
-  int ids_ = 0;
-  std::vector<Entity*> occ_;
-  std::vector<int> kind_;
-  std::vector<int> id_;
-  std::vector<signed char> memo_;
   std::vector<unsigned> stamp_;
   unsigned mark_ = 0;
 };
@@ -163,10 +112,10 @@ struct PathSearch {
   }
 };
 
-std::vector<Entity*> ConnectionIn(Snapshot& board, size_t start, int limit) {
+std::vector<int> ConnectionIn(Snapshot& board, size_t start, int limit) {
   if (limit < 1) limit = 1;
-  Entity* first = board.At(start);
-  if (first == nullptr || !ConnectionRule::CanStart(first)) return {};
+  int first = board.At(start);
+  if (first < 0 || !ConnectionRule::CanStart(board.Board(), first)) return {};
   // Nothing to look for when the whole reachable group is too small.
   if (limit > 1 && !GroupReaches(board, start, limit)) return {};
   PathSearch search;
@@ -176,55 +125,50 @@ std::vector<Entity*> ConnectionIn(Snapshot& board, size_t start, int limit) {
   search.path.push_back(start);
   board.Mark(start, search.mark);
   if (!search.Extend()) return {};
-  std::vector<Entity*> pieces;
+  std::vector<int> pieces;
   for (size_t i : search.path) pieces.push_back(board.At(i));
   return pieces;
 }
 }  // namespace
-
-int EliminatingSearch::MinimumLength() {
-  int limit = Singleton<CfgGeneral>::GetInstance()->EliminationLimitNum;
-  return limit < 1 ? 1 : limit;
-}
 
 bool EliminatingSearch::IsTransformerId(const std::string& id) {
   return id == "TransformRed" || id == "TransformGreen" || id == "TransformBlue" || id == "TransformYellow" ||
          id == "TransformPurple";
 }
 
-void EliminatingSearch::SearchConnected(const engine::Vec2& cell, ParentMap& parents) {
+void EliminatingSearch::SearchConnected(const BoardModel& board, const engine::Vec2& cell, ParentMap& parents) {
   parents.clear();
-  Entity* start = OccupantAt(cell);
-  if (start == nullptr) return;
-  std::vector<std::pair<Entity*, engine::Vec2>> stack{{start, cell}};
-  parents[start] = nullptr;
+  int start = board.OccupantAt(cell);
+  if (start < 0) return;
+  std::vector<std::pair<int, engine::Vec2>> stack{{start, cell}};
+  parents[start] = -1;
   while (!stack.empty()) {
     auto [e, at] = stack.back();
     stack.pop_back();
     engine::Vec2 around[8];
     TileExpandHelper::Expand8Direction(at, around);
     for (const engine::Vec2& n : around) {
-      Entity* next = OccupantAt(n);
-      if (next == nullptr || parents.count(next) != 0) continue;
-      if (!ConnectionRule::CanFollow(e, at, next, n)) continue;
+      int next = board.OccupantAt(n);
+      if (next < 0 || parents.count(next) != 0) continue;
+      if (!ConnectionRule::CanFollow(board, e, at, next, n)) continue;
       parents[next] = e;
       stack.push_back({next, n});
     }
   }
 }
 
-std::vector<Entity*> EliminatingSearch::ConnectionFrom(const engine::Vec2& cell, int limit) {
-  Snapshot board;
-  if (cell.x < 0.f || cell.y < 0.f || cell.x >= board.Width() || cell.y >= board.Height()) return {};
-  return ConnectionIn(board, board.Index(static_cast<int>(cell.x), static_cast<int>(cell.y)), limit);
+std::vector<int> EliminatingSearch::ConnectionFrom(const BoardModel& board, const engine::Vec2& cell, int limit) {
+  if (!board.IsInside(cell)) return {};
+  Snapshot snapshot(board);
+  return ConnectionIn(snapshot, snapshot.Index(static_cast<int>(cell.x), static_cast<int>(cell.y)), limit);
 }
 
 namespace {
-std::vector<Entity*> FirstConnection(const std::vector<MapCell*>& order, int limit) {
-  Snapshot board;
-  for (MapCell* c : order) {
-    if (c->occupant == nullptr) continue;
-    std::vector<Entity*> found = ConnectionIn(board, board.Index(static_cast<int>(c->x), static_cast<int>(c->y)), limit);
+std::vector<int> FirstConnection(const BoardModel& board, const std::vector<int>& order, int limit) {
+  Snapshot snapshot(board);
+  for (int c : order) {
+    if (snapshot.At(static_cast<size_t>(c)) < 0) continue;
+    std::vector<int> found = ConnectionIn(snapshot, static_cast<size_t>(c), limit);
     if (!found.empty()) return found;
   }
   return {};
@@ -240,12 +184,12 @@ struct Enumeration {
   long budget = kBudgetPerStart;
   unsigned mark = 0;
   std::vector<size_t> path;
-  std::vector<std::vector<Entity*>>* out = nullptr;
+  std::vector<std::vector<int>>* out = nullptr;
 
   void Walk() {
     if (out->size() >= maxCount || --budget < 0) return;
     if (static_cast<int>(path.size()) >= limit) {
-      std::vector<Entity*> pieces;
+      std::vector<int> pieces;
       for (size_t i : path) pieces.push_back(board->At(i));
       out->push_back(std::move(pieces));
     }
@@ -265,65 +209,63 @@ struct Enumeration {
 };
 }  // namespace
 
-std::vector<std::vector<Entity*>> EliminatingSearch::Connections(int limit, size_t maxCount, size_t maxLength) {
+std::vector<std::vector<int>> EliminatingSearch::Connections(const BoardModel& board, int limit, size_t maxCount,
+                                                             size_t maxLength) {
   if (limit < 1) limit = 1;
-  std::vector<std::vector<Entity*>> out;
-  Snapshot board;
+  std::vector<std::vector<int>> out;
+  Snapshot snapshot(board);
   size_t perStart = std::max<size_t>(1, maxCount / 8);
-  for (MapCell* c : MapData::GetInstance()->placeables) {
+  for (int c : board.CellsOfType(BoardModel::kPlaceable)) {
     if (out.size() >= maxCount) break;
-    size_t start = board.Index(static_cast<int>(c->x), static_cast<int>(c->y));
-    Entity* first = board.At(start);
-    if (first == nullptr || !ConnectionRule::CanStart(first)) continue;
-    if (limit > 1 && !GroupReaches(board, start, limit)) continue;
+    size_t start = static_cast<size_t>(c);
+    int first = snapshot.At(start);
+    if (first < 0 || !ConnectionRule::CanStart(board, first)) continue;
+    if (limit > 1 && !GroupReaches(snapshot, start, limit)) continue;
     Enumeration e;
-    e.board = &board;
+    e.board = &snapshot;
     e.limit = limit;
     e.maxCount = std::min(maxCount, out.size() + perStart);
     e.maxLength = std::max<size_t>(maxLength, static_cast<size_t>(limit));
-    e.mark = board.NewMark();
+    e.mark = snapshot.NewMark();
     e.out = &out;
     e.path.push_back(start);
-    board.Mark(start, e.mark);
+    snapshot.Mark(start, e.mark);
     e.Walk();
   }
   return out;
 }
 
-std::vector<Entity*> EliminatingSearch::SearchRandomly(int limit) {
-  std::vector<MapCell*> order = MapData::GetInstance()->placeables;
+std::vector<int> EliminatingSearch::SearchRandomly(const BoardModel& board, int limit) {
+  std::vector<int> order = board.CellsOfType(BoardModel::kPlaceable);
   GameRandom::Shuffle(order.begin(), order.end());
-  return FirstConnection(order, limit);
+  return FirstConnection(board, order, limit);
 }
 
-std::vector<Entity*> EliminatingSearch::SearchInOrder(int limit) {
-  return FirstConnection(MapData::GetInstance()->placeables, limit);
+std::vector<int> EliminatingSearch::SearchInOrder(const BoardModel& board, int limit) {
+  return FirstConnection(board, board.CellsOfType(BoardModel::kPlaceable), limit);
 }
 
-std::vector<Entity*> EliminatingSearch::GetConnected_Transform() {
-  const auto& ordinary = Singleton<CfgGeneral>::GetInstance()->EliminationIds;
-  for (MapCell* c : MapData::GetInstance()->placeables) {
-    Entity* t = c->occupant;
-    if (t == nullptr || !IsTransformerId(t->GetConfigId())) continue;
-    engine::Vec2 tc(c->x, c->y);
+std::vector<int> EliminatingSearch::GetConnected_Transform(const BoardModel& board) {
+  for (int cell : board.CellsOfType(BoardModel::kPlaceable)) {
+    engine::Vec2 tc = board.CellOf(cell);
+    int t = board.OccupantAt(tc);
+    if (t < 0 || !IsTransformerId(board.IdText(board.Piece(t).id))) continue;
     engine::Vec2 around[8];
     TileExpandHelper::Expand8Direction(tc, around);
     for (int i = 7; i >= 0; --i) {
-      Entity* a = OccupantAt(around[i]);
-      if (a == nullptr || !ConnectionRule::CanStart(a) || !ConnectionRule::CanFollow(a, around[i], t, tc)) continue;
+      int a = board.OccupantAt(around[i]);
+      if (a < 0 || !ConnectionRule::CanStart(board, a) || !ConnectionRule::CanFollow(board, a, around[i], t, tc)) continue;
       for (int j = 7; j >= 0; --j) {
         if (j == i) continue;
-        Entity* b = OccupantAt(around[j]);
-        if (b == nullptr || BorderHelper::IsBlocked(tc, around[j])) continue;
-        if (ordinary.count(b->GetConfigId()) != 0) return {a, t};
+        int b = board.OccupantAt(around[j]);
+        if (b < 0 || BorderHelper::IsBlocked(board, tc, around[j])) continue;
+        if (board.Piece(b).ordinary) return {a, t};
       }
     }
   }
   return {};
 }
 
-bool EliminatingSearch::CanEliminate(int limit) {
-  return !SearchInOrder(limit).empty() || !GetConnected_Transform().empty();
+bool EliminatingSearch::CanEliminate(const BoardModel& board, int limit) {
+  return !SearchInOrder(board, limit).empty() || !GetConnected_Transform(board).empty();
 }
-
-bool EliminatingSearch::CanEliminate() { return CanEliminate(MinimumLength()); }

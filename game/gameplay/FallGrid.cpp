@@ -1,21 +1,15 @@
 #include "gameplay/FallGrid.h"
 
+#include "board/BoardModel.h"
 #include "board/BorderHelper.h"
-#include "data/PieceRules.h"
-#include "entity/MapData.h"
-#include "entity/ComFall.h"
-#include "entity/Entity.h"
 
 namespace {
 // Whether any border slot from the cell's row to the row below, between the
 // column left of it and the column right of it, holds a border.
-bool AnyBorderNear(const MapData& map, int x, int y) {
-  long rows = static_cast<long>(map.borders.size());
-  for (long r = 2L * y + 1; r <= 2L * y + 3 && r < rows; ++r) {
-    const auto& row = map.borders[r];
-    long cols = static_cast<long>(row.size());
+bool AnyBorderNear(const BoardModel& board, int x, int y) {
+  for (long r = 2L * y + 1; r <= 2L * y + 3; ++r) {
     for (long c = 2L * x - 1; c <= 2L * x + 3; ++c) {
-      if (c >= 0 && c < cols && row[c] != nullptr) return true;
+      if (board.BorderAt(r, c) >= 0) return true;
     }
   }
   return false;
@@ -26,39 +20,39 @@ void FallGrid::Reset(int width, int height) {
   width_ = width < 0 ? 0 : width;
   height_ = height < 0 ? 0 : height;
   size_t n = static_cast<size_t>(width_) * static_cast<size_t>(height_);
-  types_.assign(n, MapCell::kNone);
+  types_.assign(n, BoardModel::kNone);
   occupants_.assign(n, -1);
   blocked_.assign(n, 0);
   pieces_.clear();
 }
 
-void FallGrid::Build(MapData& map, std::vector<Entity*>& entities) {
-  Reset(map.GetWidth(), map.GetHeight());
-  entities.clear();
+void FallGrid::Build(const BoardModel& board, std::vector<int>& boardPieces) {
+  Reset(board.Width(), board.Height());
+  boardPieces.clear();
+  const bool borders = board.HasAnyBorder();
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
-      const MapCell& cell = map.cells[y][x];
-      SetType(x, y, cell.type);
+      SetType(x, y, board.Type(x, y));
       // The border helper decides; it is only asked where a border stands
       // on one of the edges beside the cell's lower half, as nothing else
       // can close a step.
       uint8_t moves = 0;
-      if (AnyBorderNear(map, x, y)) {
+      if (borders && AnyBorderNear(board, x, y)) {
         engine::Vec2 c(static_cast<float>(x), static_cast<float>(y));
-        if (BorderHelper::IsBlocked(c, engine::Vec2(c.x, c.y + 1))) moves |= kDown;
-        if (BorderHelper::IsBlocked(c, engine::Vec2(c.x - 1, c.y + 1))) moves |= kDownLeft;
-        if (BorderHelper::IsBlocked(c, engine::Vec2(c.x + 1, c.y + 1))) moves |= kDownRight;
-        if (BorderHelper::IsBlocked(c, engine::Vec2(c.x - 1, c.y))) moves |= kLeft;
-        if (BorderHelper::IsBlocked(c, engine::Vec2(c.x + 1, c.y))) moves |= kRight;
+        if (BorderHelper::IsBlocked(board, c, engine::Vec2(c.x, c.y + 1))) moves |= kDown;
+        if (BorderHelper::IsBlocked(board, c, engine::Vec2(c.x - 1, c.y + 1))) moves |= kDownLeft;
+        if (BorderHelper::IsBlocked(board, c, engine::Vec2(c.x + 1, c.y + 1))) moves |= kDownRight;
+        if (BorderHelper::IsBlocked(board, c, engine::Vec2(c.x - 1, c.y))) moves |= kLeft;
+        if (BorderHelper::IsBlocked(board, c, engine::Vec2(c.x + 1, c.y))) moves |= kRight;
       }
       SetBlocked(x, y, moves);
-      if (cell.occupant == nullptr) continue;
+      const int occupant = board.OccupantAt(x, y);
+      if (occupant < 0) continue;
       FallPiece piece;
-      auto* fall = cell.occupant->FindComponent<ComFall>();
-      piece.fallEnabled = fall != nullptr && fall->fallEnabled;
-      piece.slidesFreely = cell.occupant->GetConfigId() == PieceRules::kFalling;
+      piece.fallEnabled = board.Piece(occupant).fallEnabled;
+      piece.slidesFreely = board.Piece(occupant).slidesFreely;
       SetOccupant(x, y, AddPiece(piece));
-      entities.push_back(cell.occupant);
+      boardPieces.push_back(occupant);
     }
   }
 }
@@ -69,7 +63,7 @@ int FallGrid::AddPiece(const FallPiece& piece) {
 }
 
 bool FallGrid::Free(int x, int y) const {
-  return Valid(x, y) && Type(x, y) == MapCell::kPlaceable && occupants_[Index(x, y)] < 0;
+  return Valid(x, y) && Type(x, y) == BoardModel::kPlaceable && occupants_[Index(x, y)] < 0;
 }
 
 bool FallGrid::Fallable(int x, int y) const {
@@ -87,11 +81,110 @@ bool FallGrid::CanFallAbove(int x, int y) const {
     int type = Type(x, row);
     int p = occupants_[Index(x, row)];
     if (p >= 0) return pieces_[p].fallEnabled;
-    if (type == MapCell::kEmission) return true;
+    if (type == BoardModel::kEmission) return true;
     // A block, or a hole in the board: nothing passes through it.
-    if (type != MapCell::kPlaceable) return false;
+    if (type != BoardModel::kPlaceable) return false;
     // The cell above must be able to hand its piece down into this one.
     if (row == 0 || IsBlocked(x, row - 1, kDown)) return false;
   }
   return false;
 }
+
+namespace {
+void MovePiece(FallGrid& grid, int piece, int fx, int fy, int tx, int ty, FallStep& step, bool emitted) {
+  grid.SetOccupant(tx, ty, piece);
+  if (!emitted) grid.SetOccupant(fx, fy, -1);
+  StepMoveInfo move;
+  move.from = engine::Vec2(static_cast<float>(fx), static_cast<float>(fy));
+  move.to = engine::Vec2(static_cast<float>(tx), static_cast<float>(ty));
+  move.piece = piece;
+  move.emitted = emitted;
+  step.push_back(move);
+}
+
+// Whether the side cell (beside c, above the diagonal target) will still
+// hand a piece down into the target, so c need not slide there.
+bool SideFeedsTarget(const FallGrid& grid, int sx, int sy) {
+  if (!grid.Valid(sx, sy) || grid.IsBlocked(sx, sy, FallGrid::kDown)) return false;
+  if (grid.Fallable(sx, sy)) return true;
+  return grid.Free(sx, sy) && grid.CanFallAbove(sx, sy);
+}
+
+bool TrySlide(FallGrid& grid, int x, int y, bool secondRule, FallStep& step) {
+  int piece = grid.Occupant(x, y);
+  const FallPiece& p = grid.Piece(piece);
+  struct Side {
+    int dx;
+    FallGrid::Blocked diagonal;
+  };
+  const Side sides[2] = {{-1, FallGrid::kDownLeft}, {1, FallGrid::kDownRight}};
+  for (const Side& s : sides) {
+    int tx = x + s.dx, ty = y + 1;
+    if (!grid.Free(tx, ty) || grid.IsBlocked(x, y, s.diagonal)) continue;
+    bool go = p.slidesFreely;
+    if (!go && !secondRule) go = !SideFeedsTarget(grid, x + s.dx, y);
+    if (!go && secondRule) go = !grid.CanFallAbove(tx, ty);
+    if (go) {
+      MovePiece(grid, piece, x, y, tx, ty, step, false);
+      return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+bool FallGrid::ComputeStep(FallGrid& grid, FallStep& step, const Refill& refill) {
+  step.clear();
+  for (int y = grid.Height() - 1; y >= 0; --y) {
+    for (int x = 0; x < grid.Width(); ++x) {
+      int type = grid.Type(x, y);
+      int piece = grid.Occupant(x, y);
+      if (piece < 0 && type != BoardModel::kEmission) continue;
+      bool opensDown = grid.Free(x, y + 1) && !grid.IsBlocked(x, y, FallGrid::kDown);
+      if (type == BoardModel::kEmission) {
+        if (!opensDown || !refill) continue;
+        FallPiece fresh;
+        if (!refill(x, y, fresh)) continue;
+        int added = grid.AddPiece(fresh);
+        MovePiece(grid, added, x, y, x, y + 1, step, true);
+        continue;
+      }
+      if (piece < 0 || !grid.Piece(piece).fallEnabled) continue;
+      if (opensDown) {
+        MovePiece(grid, piece, x, y, x, y + 1, step, false);
+        continue;
+      }
+      // A free cell below behind a border keeps the piece where it is.
+      if (grid.Free(x, y + 1)) continue;
+      if (TrySlide(grid, x, y, false, step)) continue;
+      if (!grid.Fallable(x, y - 1)) TrySlide(grid, x, y, true, step);
+    }
+  }
+  return !step.empty();
+}
+
+void FallGrid::ComputeAllSteps(FallGrid& grid, const Refill& refill, std::vector<FallStep>& steps) {
+  // Every move lowers a piece and pieces never outnumber the cells, so
+  // the fall ends; the cap only guards against a broken grid.
+  size_t cap = static_cast<size_t>(grid.Width()) * static_cast<size_t>(grid.Height() + 1) *
+                   static_cast<size_t>(grid.Height() + 1) + 1;
+  // The step records of an earlier fall are reused, so a fall writes into
+  // memory it already has.
+  size_t used = 0;
+  while (used < cap) {
+    if (steps.size() <= used) steps.emplace_back();
+    if (!ComputeStep(grid, steps[used], refill)) break;
+    ++used;
+  }
+  steps.resize(used);
+  // A piece lands after a step in which it moves when it does not move in
+  // the next one; after the last step every piece lands.
+  std::vector<size_t> nextMove(grid.PieceCount(), 0);  // step index + 1 of its next move, 0 none
+  for (size_t k = steps.size(); k-- > 0;) {
+    for (StepMoveInfo& m : steps[k]) {
+      m.lands = nextMove[m.piece] != k + 2;
+      nextMove[m.piece] = k + 1;
+    }
+  }
+}
+

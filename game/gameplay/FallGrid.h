@@ -5,10 +5,12 @@
 // can be tested and measured on plain grids.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-class Entity;
-class MapData;
+#include "gameplay/StepMoveInfo.h"
+
+class BoardModel;
 
 struct FallPiece {
   bool fallEnabled = true;
@@ -22,9 +24,19 @@ class FallGrid {
   // Moves out of a cell that a border forbids.
   enum Blocked : uint8_t { kDown = 1, kDownLeft = 2, kDownRight = 4, kLeft = 8, kRight = 16 };
 
+  // A new piece for the emission cell (x, y); false when there is none.
+  using Refill = std::function<bool(int x, int y, FallPiece& piece)>;
+
   void Reset(int width, int height);
-  // The board as it stands; entities[i] is the entity of piece i.
-  void Build(MapData& map, std::vector<Entity*>& entities);
+  // The board as it stands; boardPieces[i] is the board's index of fall
+  // piece i (one per occupied cell, in reading order).
+  void Build(const BoardModel& board, std::vector<int>& boardPieces);
+
+  // One step on the grid (moves applied to it); false when nothing moved.
+  static bool ComputeStep(FallGrid& grid, FallStep& step, const Refill& refill);
+  // Every step until the board rests, landings marked; the grid ends in
+  // the final state. The step records `steps` holds are reused.
+  static void ComputeAllSteps(FallGrid& grid, const Refill& refill, std::vector<FallStep>& steps);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

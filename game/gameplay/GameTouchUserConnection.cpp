@@ -1,5 +1,11 @@
 #include "gameplay/GameTouchUserConnection.h"
 
+#include <utility>
+#include <vector>
+
+#include "board/BoardModelLive.h"
+#include "board/EnemyInfoHelper.h"
+#include "board/TileForm.h"
 #include "combat/AttackIndication.h"
 #include "combat/AttackResistancePrompt.h"
 #include "entity/ComSkillPrompt.h"
@@ -13,6 +19,7 @@
 #include "entity/ComCellAssociation.h"
 #include "entity/Entity.h"
 #include "entity/GameEntityFind.h"
+#include "entity/MapData.h"
 #include "gameplay/ConnectionRule.h"
 #include "gameplay/CtrlConnectImpact.h"
 #include "gameplay/CtrlConnectSound.h"
@@ -53,10 +60,16 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     transformer = GameplaySlots::Make(stubs.makeTransformer);
     skillPrompt = GameplaySlots::Make(stubs.makeSkillPrompt);
     indication = std::make_unique<AttackIndication>();
-    indication->SetConnectionSource({[this] { return cells; },
-                                     [](const std::vector<engine::Vec2>& connected) {
-                                       return GameplaySlots::Get().Round().ComputeConnectionScope(connected);
-                                     }});
+    AttackIndication::ConnectionSource source;
+    source.cells = [this] { return cells; };
+    source.scope = [](const std::vector<engine::Vec2>& connected) {
+      return GameplaySlots::Get().Round().ComputeConnectionScope(connected);
+    };
+    source.pieceAt = [](const engine::Vec2& cell) { return Occupant(cell); };
+    source.target = [] { return EnemyInfoHelper::GetEnemyToAttck(); };
+    source.roles = [] { return EnemyInfoHelper::StageRoles(); };
+    source.lv2Quantity = Singleton<CfgGeneral>::GetInstance()->PlayerRoleAttackLv2Quantity;
+    indication->SetConnectionSource(std::move(source));
     resistance = std::make_unique<AttackResistancePrompt>();
     combo = GameplaySlots::Make(stubs.makeCombo);
     hint = GameplaySlots::Make(stubs.makeHint);
@@ -75,7 +88,27 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     CtrlUserConnectHighlight::GetInstance()->Restore();
   }
 
-  static Entity* Occupant(const engine::Vec2& cell) { return ConnectionRule::OccupantAt(cell); }
+  static Entity* Occupant(const engine::Vec2& cell) {
+    if (cell.x < 0.f || cell.y < 0.f) return nullptr;
+    MapCell* c = MapData::GetInstance()->GetCell(cell.x, cell.y);
+    return c != nullptr ? c->occupant : nullptr;
+  }
+  // Whether a piece may start a connection (the connection rule on its own
+  // board value).
+  static bool CanStart(Entity* piece) {
+    BoardModel board;
+    BoardEntities side;
+    return ConnectionRule::CanStart(board, BoardModelLive::AddEntity(board, piece, side));
+  }
+  // The rule's step for entering `cell`, on the board as it stands: only
+  // the cells the step looks at are read.
+  ConnectionRule::Step Classify(const engine::Vec2& cell) const {
+    std::vector<engine::Vec2> read = cells;
+    read.push_back(cell);
+    const BoardModel board =
+        BoardModelLive::Build(*MapData::GetInstance(), *TileForm::GetInstance(), nullptr, BoardModelLive::kConnectOnly, &read);
+    return ConnectionRule::Classify(board, cells, cell);
+  }
   static engine::Vec2 CellOf(Entity* piece) {
     auto* association = piece->FindComponent<ComCellAssociation>();
     return association != nullptr ? association->coord : engine::Vec2(-1.f, -1.f);
@@ -110,7 +143,7 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     hint->Stop();
     if (connecting) return true;
     Entity* piece = GameEntityFind::HitEntityOnGroundTest(p);
-    if (piece == nullptr || !ConnectionRule::CanStart(piece)) return true;
+    if (piece == nullptr || !CanStart(piece)) return true;
     touchId = id;
     cells.push_back(CellOf(piece));
     IndicateExplosion();
@@ -136,7 +169,7 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     Entity* piece = GameEntityFind::HitEntityOnGroundTest(p);
     if (piece == nullptr) return;
     engine::Vec2 cell = CellOf(piece);
-    switch (ConnectionRule::Classify(cells, cell)) {
+    switch (Classify(cell)) {
       case ConnectionRule::Step::Connect: Connect(piece, cell); break;
       case ConnectionRule::Step::PopBack: PopBack(); break;
       case ConnectionRule::Step::Ignore: break;
@@ -180,7 +213,7 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     if (!connecting) return;
     resistance->GetShield()->setVisible(false);
     if (id != touchId) return;
-    bool played = !cancelled && ConnectionRule::IsLongEnough(cells.size());
+    bool played = !cancelled && ConnectionRule::IsLongEnough(cells.size(), BoardModelLive::MinimumLength());
     std::vector<Entity*> pieces;
     if (played) {
       for (const engine::Vec2& c : cells) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/EnemyInfoHelper.h"
 #include "combat/AttackIndication.h"
 #include "entity/AnimationPlayers.h"
 #include "entity/ComCollecting.h"
@@ -20,7 +21,7 @@ Entity* PlayerRoleCollectingExpression::FindRole(Entity* piece) {
   }
   // A stable order, whatever the hashing.
   std::sort(connects.begin(), connects.end());
-  for (Entity* role : AttackIndication::StageRoles()) {
+  for (Entity* role : EnemyInfoHelper::StageRoles()) {
     auto* collecting = role->FindComponent<ComCollecting>();
     if (collecting == nullptr) continue;
     if (collecting->Collects(id)) return role;

@@ -4,8 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "app/GameLoad.h"
+#include "board/BoardModel.h"
+#include "board/BoardModelLive.h"
+#include "board/TileForm.h"
 #include "board/ConfiguratorLevelData.h"
 #include "board/EnemyInfoHelper.h"
 #include "board/ExplosionScope.h"
@@ -28,6 +33,7 @@
 #include "entity/ComCellAssociation.h"
 #include "entity/ComLife.h"
 #include "entity/Entity.h"
+#include "gameplay/BoardPlay.h"
 #include "gameplay/ConnectionRule.h"
 #include "gameplay/CtrlGameplay.h"
 #include "gameplay/EliminatingSearch.h"
@@ -44,19 +50,48 @@ engine::Vec2 WorldOf(Entity* piece) {
 std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, ExplosionGrid grid);
 double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board);
 
-size_t Pick(const std::vector<std::vector<Entity*>>& options, const std::string& bot) {
+// What the bot sees when it is its turn: the board as a value, and the
+// connections a finger could draw on it, as board pieces and as entities.
+struct BotView {
+  BoardModel board;
+  BoardEntities side;
+  std::vector<std::vector<int>> options;
+  std::vector<std::vector<Entity*>> pieces;
+};
+
+void SeeBoard(BotView& view, const std::string& bot) {
+  // Only the lookahead plays moves on the board; the others search it.
+  view.board = BoardModelLive::Current(&view.side, bot == "lookahead" ? BoardModelLive::kFull : BoardModelLive::kConnectAndBombs);
+  view.options = EliminatingSearch::Connections(view.board, BoardModelLive::MinimumLength(), 32, 10);
+  view.pieces.clear();
+  view.pieces.reserve(view.options.size());
+  for (const std::vector<int>& o : view.options) view.pieces.push_back(view.side.Of(o));
+}
+
+size_t Lookahead(const BotView& view, const std::vector<double>& scores);
+
+// The running level's bombs.
+ExplosionGrid BombsOnBoard() {
+  return BoardModelLive::Bombs(*MapData::GetInstance(), *TileForm::GetInstance());
+}
+
+size_t Pick(const BotView& view, const std::string& bot) {
+  const auto& options = view.pieces;
   if (bot == "random") return static_cast<size_t>(GameRandom::NextBelow(static_cast<long>(options.size())));
   size_t pick = 0;
   double best = -1;
   // The board's bombs are read once for all the candidates.
-  const ExplosionGrid board = ExplosionGrid::FromBoard();
+  const ExplosionGrid board = ExplosionGrid::FromBoard(view.board);
+  std::vector<double> scores(options.size(), 0.0);
   for (size_t i = 0; i < options.size(); ++i) {
     double s = ScoreOn(options[i], board);
+    scores[i] = s;
     if (s > best) {
       best = s;
       pick = i;
     }
   }
+  if (bot == "lookahead") return Lookahead(view, scores);
   return pick;
 }
 
@@ -143,7 +178,7 @@ double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board) {
       scope.push_back(cell->occupant);
   }
   AttackIndicationRet ret =
-      AttackIndication::Compute(pieces, scope, AttackIndication::StageRoles(), EnemyInfoHelper::GetEnemyToAttck(), 0);
+      AttackIndication::Compute(pieces, scope, EnemyInfoHelper::StageRoles(), EnemyInfoHelper::GetEnemyToAttck(), 0);
   double progress = 0;
   const auto& targets = GameState::GetInstance()->Targets;
   auto count = [&](Entity* p) {
@@ -156,15 +191,98 @@ double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board) {
 }
 }  // namespace
 
-std::vector<engine::Vec2> RoundSimulator::ConnectionScope(const std::vector<Entity*>& pieces) {
-  if (pieces.empty()) return {};
-  return ScopeOn(pieces, ExplosionGrid::FromBoard());
+namespace {
+// How many of the greedy bot's best candidates the lookahead plays out.
+constexpr size_t kLookaheadCandidates = 4;
+
+// The first cell each piece stands in.
+std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int>& pieces) {
+  std::vector<int> cellOf(board.PieceCount(), -1);
+  for (int i = board.Width() * board.Height() - 1; i >= 0; --i) {
+    const int p = board.OccupantOf(i);
+    if (p >= 0) cellOf[static_cast<size_t>(p)] = i;
+  }
+  std::vector<engine::Vec2> cells;
+  cells.reserve(pieces.size());
+  for (int p : pieces) cells.push_back(board.CellOf(cellOf[static_cast<size_t>(p)]));
+  return cells;
 }
 
-double RoundSimulator::Score(const std::vector<Entity*>& pieces) { return ScoreOn(pieces, ExplosionGrid::FromBoard()); }
+// The greedy value of a connection on a board value: the damage the
+// prediction gives, the targets and pieces it takes (its explosion's
+// included).
+double ScoreOnModel(const BoardModel& board, const std::vector<int>& pieces, const std::vector<AttackRoleView>& roles,
+                    const AttackTargetView* target, const std::map<std::string, int>& targets) {
+  std::vector<int> scope;
+  for (const engine::Vec2& c : BoardPlay::ConnectionScope(board, CellsOf(board, pieces))) {
+    const int occupant = board.OccupantAt(c);
+    if (occupant >= 0 && std::find(pieces.begin(), pieces.end(), occupant) == pieces.end()) scope.push_back(occupant);
+  }
+  PredictedAttack p = AttackIndication::Predict(board, pieces, scope, roles, target);
+  double progress = 0;
+  auto count = [&](int piece) {
+    auto it = targets.find(board.IdText(board.Piece(piece).id));
+    if (it != targets.end() && it->second > 0) progress += 100.0;
+  };
+  for (int piece : pieces) count(piece);
+  for (int piece : scope) count(piece);
+  return p.totalAttack + progress + static_cast<double>(pieces.size() + scope.size());
+}
+
+// The best few greedy candidates, each played on a copy of the board, then
+// valued with the best greedy move that board offers next.
+size_t Lookahead(const BotView& view, const std::vector<double>& scores) {
+  std::vector<size_t> order(scores.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return scores[a] > scores[b]; });
+  if (order.size() > kLookaheadCandidates) order.resize(kLookaheadCandidates);
+
+  std::vector<AttackRoleView> roles;
+  for (Entity* role : EnemyInfoHelper::StageRoles()) roles.push_back(AttackIndication::RoleView(role));
+  Entity* enemy = EnemyInfoHelper::GetEnemyToAttck();
+  const AttackTargetView target = AttackIndication::TargetView(enemy);
+  const std::map<std::string, int>& targets = GameState::GetInstance()->Targets;
+  const int limit = BoardModelLive::MinimumLength();
+
+  size_t pick = order.front();
+  double best = -1;
+  for (size_t k : order) {
+    BoardModel next = view.board;
+    BoardPlayResult played = BoardPlay::PlayConnection(next, CellsOf(view.board, view.options[k]));
+    std::map<std::string, int> left = targets;
+    for (const auto& [id, n] : played.taken) {
+      auto it = left.find(id);
+      if (it != left.end()) it->second -= n;
+    }
+    double follow = 0;
+    for (const std::vector<int>& o : EliminatingSearch::Connections(next, limit, 32, 10)) {
+      follow = std::max(follow, ScoreOnModel(next, o, roles, enemy != nullptr ? &target : nullptr, left));
+    }
+    const double total = scores[k] + follow;
+    if (total > best) {
+      best = total;
+      pick = k;
+    }
+  }
+  return pick;
+}
+}  // namespace
+
+std::vector<engine::Vec2> RoundSimulator::ConnectionScope(const std::vector<Entity*>& pieces) {
+  if (pieces.empty()) return {};
+  return ScopeOn(pieces, BombsOnBoard());
+}
+
+double RoundSimulator::Score(const std::vector<Entity*>& pieces) {
+  return ScoreOn(pieces, BombsOnBoard());
+}
 
 std::vector<std::vector<Entity*>> RoundSimulator::LegalConnections(int limit, size_t maxCount) {
-  return EliminatingSearch::Connections(limit, maxCount, 10);
+  BoardEntities side;
+  const BoardModel board = BoardModelLive::Current(&side);
+  std::vector<std::vector<Entity*>> out;
+  for (const std::vector<int>& o : EliminatingSearch::Connections(board, limit, maxCount, 10)) out.push_back(side.Of(o));
+  return out;
 }
 
 std::vector<std::string> RoundSimulator::BoardPicture() {
@@ -193,7 +311,7 @@ std::vector<std::string> RoundSimulator::BoardPicture() {
 
 std::string RoundSimulator::TraceLine(int round) {
   MapData* map = MapData::GetInstance();
-  ExplosionGrid bombs = ExplosionGrid::FromBoard();
+  ExplosionGrid bombs = BombsOnBoard();
   Fnv board;
   board.Int(map->GetWidth());
   board.Int(map->GetHeight());
@@ -240,9 +358,10 @@ void RoundSimulator::SetRoundTrace(bool on) { g_trace = on; }
 bool RoundSimulator::TryBotMove(const std::string& bot) {
   CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
   if (round == nullptr || round->GetState() != CtrlGameplay::State::WaitingForInput) return false;
-  std::vector<std::vector<Entity*>> options = LegalConnections(EliminatingSearch::MinimumLength(), 32);
-  if (options.empty()) return false;
-  Touch(options[Pick(options, bot)]);
+  BotView view;
+  SeeBoard(view, bot);
+  if (view.pieces.empty()) return false;
+  Touch(view.pieces[Pick(view, bot)]);
   return round->GetState() != CtrlGameplay::State::WaitingForInput;
 
 }
@@ -293,6 +412,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
   bool inLevel = false;
   int failedTouches = 0;
   int stepsAtEnd = -1;  // the settlement spends what is left after the end
+  BotView view;
   while (true) {
     director->mainLoop(frameSeconds);
     const double now = director->getTotalTime();
@@ -395,14 +515,14 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
       r.detail = "time limit";
       break;
     }
-    std::vector<std::vector<Entity*>> options = LegalConnections(EliminatingSearch::MinimumLength(), 32);
-    if (options.empty() || failedTouches > 3) {
+    SeeBoard(view, bot);
+    if (view.pieces.empty() || failedTouches > 3) {
       r.outcome = "softlock";
-      r.detail = options.empty() ? "waiting for input without a legal connection" : "touches were not taken";
+      r.detail = view.pieces.empty() ? "waiting for input without a legal connection" : "touches were not taken";
       r.board = BoardPicture();
       break;
     }
-    Touch(options[Pick(options, bot)]);
+    Touch(view.pieces[Pick(view, bot)]);
     if (round->GetState() == CtrlGameplay::State::WaitingForInput) {
       ++failedTouches;
     } else {

@@ -42,8 +42,10 @@ class RoundSimulator {
                           bool durable = true);
 
   // One level from its start (ConfiguratorLevelData::StartLevel) to its
-  // end, a soft lock or maxSeconds of virtual time. bot: "greedy" or
-  // "random". Seeds the game's generator with `seed` first.
+  // end, a soft lock or maxSeconds of virtual time. bot: "greedy",
+  // "random" or "lookahead" (the best few greedy candidates played out on a
+  // copy of the board, each valued with the best greedy move after it; it
+  // draws no random numbers). Seeds the game's generator with `seed` first.
   // frameSeconds: the virtual length of one frame (longer frames play the
   // same game in fewer frames). draw false skips drawing the scene.
   static SimRunResult RunLevel(const std::string& levelId, const std::string& bot, long seed,

@@ -1,8 +1,6 @@
 #include "outcome/GameJudge.h"
 
 #include "board/GameState.h"
-#include "board/LyrStage.h"
-#include "common/InstanceGlobalAccess.h"
 #include "data/CiLevel.h"
 #include "entity/ComLife.h"
 #include "entity/Entity.h"
@@ -14,9 +12,8 @@ int GameJudge::Judge(const std::map<std::string, int>& targets, int stepsLeft) {
   return kWon;
 }
 
-int GameJudge::Judge() {
-  const GameState* state = GameState::GetInstance();
-  last_ = Judge(state->Targets, state->StepsLeft);
+int GameJudge::Judge(const GameState& level) {
+  last_ = Judge(level.Targets, level.StepsLeft);
   return last_;
 }
 
@@ -28,18 +25,13 @@ bool GameJudge::IsWaveBeaten(const std::vector<Entity*>& wave) {
   return true;
 }
 
-bool GameJudge::IsWinWave() const {
-  const LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance();
-  if (stage == nullptr) return true;
-  int w = GameState::GetInstance()->WaveIndex;
-  if (w < 0 || static_cast<size_t>(w) >= stage->enemyWaves.size()) return true;
-  return IsWaveBeaten(stage->enemyWaves[static_cast<size_t>(w)]);
+bool GameJudge::IsWinWave(const std::vector<std::vector<Entity*>>& waves, int waveIndex) {
+  if (waveIndex < 0 || static_cast<size_t>(waveIndex) >= waves.size()) return true;
+  return IsWaveBeaten(waves[static_cast<size_t>(waveIndex)]);
 }
 
-bool GameJudge::IsWinAllEnemies() const {
-  const LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance();
-  if (stage == nullptr) return true;
-  for (const auto& wave : stage->enemyWaves) {
+bool GameJudge::IsWinAllEnemies(const std::vector<std::vector<Entity*>>& waves) {
+  for (const auto& wave : waves) {
     if (!IsWaveBeaten(wave)) return false;
   }
   return true;

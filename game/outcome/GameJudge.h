@@ -1,24 +1,22 @@
 #pragma once
 // Decides after every round whether the level goes on, is won (every target
 // met) or is lost (targets left and no step to play them with), and whether
-// the current wave or every wave of enemies is beaten.
+// the current wave or every wave of enemies is beaten. It judges the state
+// it is handed; the round's outcome fetches the level's.
 #include <map>
 #include <string>
 #include <vector>
 
-#include "common/Singleton.h"
-
 class Entity;
+class GameState;
 struct CiLevel;
 
 class GameJudge {
  public:
   enum Result : int { kWon = 0, kLost = 1, kGoesOn = 2 };
 
-  static GameJudge* GetInstance() { return Singleton<GameJudge>::GetInstance(); }
-
   // The verdict on the level state's targets and steps; remembered.
-  int Judge();
+  int Judge(const GameState& level);
   int GetLastResult() const { return last_; }
   void Reset() { last_ = kGoesOn; }
 
@@ -27,10 +25,10 @@ class GameJudge {
   // negative steps count as 0. No target owed: won, whatever the steps.
   static int Judge(const std::map<std::string, int>& targets, int stepsLeft);
 
-  // Every enemy of the stage's current wave (all waves) at 0 hit points or
-  // fewer. A wave index outside the stage counts as beaten; no stage: true.
-  bool IsWinWave() const;
-  bool IsWinAllEnemies() const;
+  // Every enemy of wave `waveIndex` (of every wave) at 0 hit points or
+  // fewer. A wave index outside the waves counts as beaten.
+  static bool IsWinWave(const std::vector<std::vector<Entity*>>& waves, int waveIndex);
+  static bool IsWinAllEnemies(const std::vector<std::vector<Entity*>>& waves);
   static bool IsWaveBeaten(const std::vector<Entity*>& wave);
 
   // True when the level asks for something: at least one target name paired

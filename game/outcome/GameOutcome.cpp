@@ -4,6 +4,7 @@
 
 #include "board/GameState.h"
 #include "common/InstanceGlobalAccess.h"
+#include "common/Singleton.h"
 #include "engine/Director.h"
 #include "gameplay/CtrlGameplay.h"
 #include "gameplay/GameplaySlots.h"
@@ -25,7 +26,7 @@ void InstallOutcome() {
 void GameOutcome::Attach(CtrlGameplay* round) {
   if (round == nullptr) return;
   InstallOutcome();
-  GameJudge::GetInstance()->Reset();
+  Singleton<GameJudge>::GetInstance()->Reset();
   GameTracker::GetInstance()->BeginLevel();
 
   CtrlGameEnd* end = CtrlGameEnd::create();
@@ -37,7 +38,7 @@ void GameOutcome::Attach(CtrlGameplay* round) {
     if (round->GetParts().setTouchEnabled) round->GetParts().setTouchEnabled(on);
   });
   RoundParts& parts = round->GetParts();
-  parts.judge = [] { return GameJudge::GetInstance()->Judge(); };
+  parts.judge = [] { return Singleton<GameJudge>::GetInstance()->Judge(*GameState::GetInstance()); };
   parts.endGame = [end](int) { end->OnGameEnded(); };
   parts.evaluate = [evaluate](int count) {
     evaluate->SetEliminatedTotal(count);

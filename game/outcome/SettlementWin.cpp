@@ -1,6 +1,7 @@
 #include "outcome/SettlementWin.h"
 
 #include <algorithm>
+#include "board/BoardModelLive.h"
 #include <cmath>
 #include <string>
 
@@ -160,7 +161,7 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
     const engine::Vec2 cell = CellOf(entities[static_cast<size_t>(bomb)]);
     // The bomb's explosion levels, as a bomb at the connection's end plays them.
     std::vector<std::vector<engine::Vec2>> rings =
-        env.scope ? SplitRings(cell, env.scope(cell)) : ExplosionScope::ComputeOnBoard(cell).levels;
+        env.scope ? SplitRings(cell, env.scope(cell)) : BoardModelLive::ExplosionAt(cell).levels;
     Run(SettlementPlan::DecideBomb(board, bomb, rings), std::move(entities), [this] { SettleSkillBombs(); });
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardModelLive.h"
 #include "board/ConfiguratorElimination.h"
 #include "board/ConfiguratorLevelData.h"
 #include "board/ConfiguratorStage.h"
@@ -130,6 +131,7 @@ class ConnectLevel1 : public ::testing::Test {
   // The longest connection the rule allows from any piece, up to `cap`.
   std::vector<V> FindConnection(size_t cap) {
     MapData* map = MapData::GetInstance();
+    const BoardModel board = BoardModelLive::Current();
     std::vector<V> best, path;
     std::function<void()> grow = [&] {
       if (path.size() > best.size()) best = path;
@@ -138,7 +140,7 @@ class ConnectLevel1 : public ::testing::Test {
       for (int dy = -1; dy <= 1; ++dy) {
         for (int dx = -1; dx <= 1; ++dx) {
           V next(last.x + float(dx), last.y + float(dy));
-          if (ConnectionRule::Classify(path, next) != ConnectionRule::Step::Connect) continue;
+          if (ConnectionRule::Classify(board, path, next) != ConnectionRule::Step::Connect) continue;
           path.push_back(next);
           grow();
           path.pop_back();
@@ -147,15 +149,19 @@ class ConnectLevel1 : public ::testing::Test {
       }
     };
     for (MapCell* cell : map->placeables) {
-      if (!ConnectionRule::CanStart(cell->occupant)) continue;
+      if (!ConnectionRule::CanStart(board, board.OccupantAt(V(cell->x, cell->y)))) continue;
       path = {V(cell->x, cell->y)};
       grow();
       if (best.size() >= cap) break;
     }
     return best;
   }
+  static Entity* OccupantAt(const V& cell) {
+    MapCell* c = MapData::GetInstance()->GetCell(cell.x, cell.y);
+    return c != nullptr ? c->occupant : nullptr;
+  }
   V TouchPoint(const V& cell) {
-    Entity* e = ConnectionRule::OccupantAt(cell);
+    Entity* e = OccupantAt(cell);
     auto* circle = e->FindComponent<ComBoundingCircle>();
     return e->convertToWorldSpace(circle != nullptr ? circle->GetCenterPosition() : V());
   }
@@ -177,7 +183,7 @@ TEST_F(ConnectLevel1, ADraggedConnectionIsEliminatedAndDealsExactlyThePredictedD
   ASSERT_GE(cells.size(), static_cast<size_t>(limit)) << "level 1 offers a legal connection";
 
   std::vector<Entity*> pieces;
-  for (const V& c : cells) pieces.push_back(ConnectionRule::OccupantAt(c));
+  for (const V& c : cells) pieces.push_back(OccupantAt(c));
   Entity* enemy = EnemyInfoHelper::GetEnemyToAttck();
   ASSERT_NE(enemy, nullptr);
   auto* enemyLife = enemy->FindComponent<ComLife>();
@@ -203,7 +209,7 @@ TEST_F(ConnectLevel1, ADraggedConnectionIsEliminatedAndDealsExactlyThePredictedD
   EXPECT_EQ(attacked, 1);
 
   for (const V& c : cells) {
-    Entity* now = ConnectionRule::OccupantAt(c);
+    Entity* now = OccupantAt(c);
     for (Entity* p : pieces) EXPECT_NE(now, p) << "a connected piece still stands in " << c.x << "," << c.y;
   }
   EXPECT_EQ(enemyLife->GetHp(), hpBefore - predicted.totalAttack);

@@ -104,7 +104,7 @@ TEST(RoleGrowthFlow, AnUpgradeFromTheMapReachesTheNextLevelsPrediction) {
   ASSERT_EQ(round->GetState(), CtrlGameplay::State::WaitingForInput);
 
   Entity* hero = nullptr;
-  for (Entity* role : AttackIndication::StageRoles())
+  for (Entity* role : EnemyInfoHelper::StageRoles())
     if (role->GetConfigId() == "PlayerRoleTiger") hero = role;
   ASSERT_NE(hero, nullptr) << "the Red hero fights in level 1";
   EXPECT_EQ(hero->FindComponent<ComGrade>()->GetGrade(), 2);
@@ -118,7 +118,7 @@ TEST(RoleGrowthFlow, AnUpgradeFromTheMapReachesTheNextLevelsPrediction) {
       reds.push_back(cell->occupant);
   ASSERT_EQ(reds.size(), 3u);
   const AttackIndicationRet predicted =
-      AttackIndication::Compute(reds, {}, AttackIndication::StageRoles(), EnemyInfoHelper::GetEnemyToAttck(),
+      AttackIndication::Compute(reds, {}, EnemyInfoHelper::StageRoles(), EnemyInfoHelper::GetEnemyToAttck(),
                                 Singleton<CfgGeneral>::GetInstance()->PlayerRoleAttackLv2Quantity);
   const PlayerRoleItem* item = predicted.FindRole(hero);
   ASSERT_NE(item, nullptr);

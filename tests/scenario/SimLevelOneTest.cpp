@@ -1,5 +1,5 @@
 // The headless runner plays sample level "1" through the real level scene
-// with both bots: no soft lock, and the same seed plays the same game.
+// with every bot: no soft lock, and the same seed plays the same game.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -44,6 +44,6 @@ TEST_P(SimLevelOne, PlaysToTheEndWithoutASoftLockAndRepeatsItself) {
   EXPECT_DOUBLE_EQ(second.virtualSeconds, first.virtualSeconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bots, SimLevelOne, ::testing::Values("greedy", "random"));
+INSTANTIATE_TEST_SUITE_P(Bots, SimLevelOne, ::testing::Values("greedy", "random", "lookahead"));
 
 }  // namespace

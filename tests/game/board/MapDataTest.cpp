@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "board/BoardModel.h"
 #include "board/BorderHelper.h"
 #include "entity/MapData.h"
 #include "board/OrthoTileMapHelper.h"
@@ -75,16 +76,16 @@ TEST(MapData, ReloadForgetsThePreviousBoard) {
 
 TEST(BorderHelper, NeighboursShareTheSlotOfTheirCommonEdge) {
   MapData::GetInstance()->Reset(9, 9);
-  Entity** right = &BorderHelper::GetBorderCell({2, 3}, Direction::Right);
-  Entity** left = &BorderHelper::GetBorderCell({3, 3}, Direction::Left);
+  Entity** right = &BorderHelper::GetBorderCell(*MapData::GetInstance(), {2, 3}, Direction::Right);
+  Entity** left = &BorderHelper::GetBorderCell(*MapData::GetInstance(), {3, 3}, Direction::Left);
   EXPECT_EQ(right, left);
   EXPECT_EQ(right, &MapData::GetInstance()->borders[7][6]);
-  EXPECT_EQ(&BorderHelper::GetBorderCell({2, 3}, Direction::Bottom), &BorderHelper::GetBorderCell({2, 4}, Direction::Top));
-  EXPECT_EQ(&BorderHelper::GetBorderCell({2, 3}, Direction::TopLeft), &MapData::GetInstance()->borders[7][5]);
+  EXPECT_EQ(&BorderHelper::GetBorderCell(*MapData::GetInstance(), {2, 3}, Direction::Bottom), &BorderHelper::GetBorderCell(*MapData::GetInstance(), {2, 4}, Direction::Top));
+  EXPECT_EQ(&BorderHelper::GetBorderCell(*MapData::GetInstance(), {2, 3}, Direction::TopLeft), &MapData::GetInstance()->borders[7][5]);
   // Off the grid: no slot, never an index that wrapped around.
-  EXPECT_EQ(BorderHelper::FindBorderCell({-1, 3}, Direction::Right), nullptr);
-  EXPECT_EQ(BorderHelper::FindBorderCell({9, 0}, Direction::Left), nullptr);
-  EXPECT_NE(BorderHelper::FindBorderCell({8, 8}, Direction::Right), nullptr);
+  EXPECT_EQ(BorderHelper::FindBorderCell(*MapData::GetInstance(), {-1, 3}, Direction::Right), nullptr);
+  EXPECT_EQ(BorderHelper::FindBorderCell(*MapData::GetInstance(), {9, 0}, Direction::Left), nullptr);
+  EXPECT_NE(BorderHelper::FindBorderCell(*MapData::GetInstance(), {8, 8}, Direction::Right), nullptr);
 }
 
 namespace {
@@ -147,17 +148,27 @@ TEST(BorderHelper, BlockingOverEveryDirectionAndEdgePattern) {
   Entity* border = reinterpret_cast<Entity*>(&dummy);
   for (const BlockCase& c : cases) {
     MapData::GetInstance()->Reset(9, 9);
-    for (const Edge& e : c.edges) BorderHelper::GetBorderCell({e.x, e.y}, e.side) = border;
-    EXPECT_EQ(BorderHelper::IsBlocked(from, c.to), c.blocked) << c.what;
+    // The same borders on a board value: the rule reads either alike.
+    BoardModel board;
+    board.Reset(9, 9);
+    const int piece = board.AddPiece(BoardPiece());
+    for (const Edge& e : c.edges) {
+      BorderHelper::GetBorderCell(*MapData::GetInstance(), {e.x, e.y}, e.side) = border;
+      long row = 0, column = 0;
+      BorderHelper::EdgeSlot({e.x, e.y}, e.side, row, column);
+      board.SetBorder(row, column, piece);
+    }
+    EXPECT_EQ(BorderHelper::IsBlocked(*MapData::GetInstance(), from, c.to), c.blocked) << c.what;
+    EXPECT_EQ(BorderHelper::IsBlocked(board, from, c.to), c.blocked) << c.what << " (board value)";
   }
 }
 
 TEST(BorderHelper, DiagonalStepsAtTheBoardEdgeStayInTheGrid) {
   MapData::GetInstance()->Reset(3, 3);
   int dummy = 0;
-  BorderHelper::GetBorderCell({0, 0}, Direction::Left) = reinterpret_cast<Entity*>(&dummy);
-  EXPECT_FALSE(BorderHelper::IsBlocked({0, 0}, {-1, -1}));
-  EXPECT_FALSE(BorderHelper::IsBlocked({2, 2}, {3, 3}));
+  BorderHelper::GetBorderCell(*MapData::GetInstance(), {0, 0}, Direction::Left) = reinterpret_cast<Entity*>(&dummy);
+  EXPECT_FALSE(BorderHelper::IsBlocked(*MapData::GetInstance(), {0, 0}, {-1, -1}));
+  EXPECT_FALSE(BorderHelper::IsBlocked(*MapData::GetInstance(), {2, 2}, {3, 3}));
 }
 
 TEST(TileExpandHelper, NeighbourOrderAndNoWrapAtTheEdge) {

@@ -65,7 +65,7 @@ struct AsciiBoard {
       char side = 0;
       float x = 0, y = 0;
       in >> side >> x >> y;
-      BorderHelper::GetBorderCell({x, y}, side == 'b' ? Direction::Bottom : Direction::Right) = borderPiece;
+      BorderHelper::GetBorderCell(*MapData::GetInstance(), {x, y}, side == 'b' ? Direction::Bottom : Direction::Right) = borderPiece;
     }
   }
 

@@ -190,9 +190,9 @@ TEST_F(BombBoard, EachCellIsHitOnceAndEachBorderOncePerExplosion) {
   engine::RefPtr<Entity> weak(Border(10, true));
   engine::RefPtr<Entity> tough(Border(10, false));
   // Between (1, 14) and (2, 14), both in the reach; above (1, 13); below (1, 15).
-  BorderHelper::GetBorderCell({1, 14}, Direction::Right) = sturdy.get();
-  BorderHelper::GetBorderCell({1, 13}, Direction::Top) = weak.get();
-  BorderHelper::GetBorderCell({1, 15}, Direction::Bottom) = tough.get();
+  BorderHelper::GetBorderCell(*MapData::GetInstance(), {1, 14}, Direction::Right) = sturdy.get();
+  BorderHelper::GetBorderCell(*MapData::GetInstance(), {1, 13}, Direction::Top) = weak.get();
+  BorderHelper::GetBorderCell(*MapData::GetInstance(), {1, 15}, Direction::Bottom) = tough.get();
   Fill();
   CountingRound tracker;
   tracker.Plug();
@@ -208,12 +208,12 @@ TEST_F(BombBoard, EachCellIsHitOnceAndEachBorderOncePerExplosion) {
   EXPECT_EQ(rock->FindComponent<ComLife>()->GetHp(), 20) << "hit once";
   EXPECT_EQ(std::count(tracker.collected.begin(), tracker.collected.end(), rock.get()), 0);
   EXPECT_EQ(sturdy->FindComponent<ComLife>()->GetHp(), 10) << "a border between two exploding cells is hit once";
-  EXPECT_EQ(BorderHelper::GetBorderCell({1, 14}, Direction::Right), sturdy.get()) << "a surviving border keeps blocking";
+  EXPECT_EQ(BorderHelper::GetBorderCell(*MapData::GetInstance(), {1, 14}, Direction::Right), sturdy.get()) << "a surviving border keeps blocking";
   EXPECT_TRUE(sturdy->isVisible() && sturdy->getParent() != nullptr) << "and stays drawn";
   EXPECT_EQ(weak->FindComponent<ComLife>()->GetHp(), 0);
-  EXPECT_EQ(BorderHelper::GetBorderCell({1, 13}, Direction::Top), nullptr);
+  EXPECT_EQ(BorderHelper::GetBorderCell(*MapData::GetInstance(), {1, 13}, Direction::Top), nullptr);
   EXPECT_EQ(tough->FindComponent<ComLife>()->GetHp(), 10) << "not hurt by explosions";
-  EXPECT_EQ(BorderHelper::GetBorderCell({1, 15}, Direction::Bottom), tough.get());
+  EXPECT_EQ(BorderHelper::GetBorderCell(*MapData::GetInstance(), {1, 15}, Direction::Bottom), tough.get());
   // Every victim sounds once; one explosion sound per level.
   std::set<Entity*> unique(tracker.collected.begin(), tracker.collected.end());
   EXPECT_EQ(unique.size(), tracker.collected.size()) << "nothing is collected twice";

@@ -1,32 +1,30 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
-#include "BoardFixture.h"
+#include "../board/BoardValue.h"
 #include "board/BorderHelper.h"
 #include "gameplay/ConnectionRule.h"
 
+// The connection rule on board values: no scene, no singleton.
 namespace {
 using Step = ConnectionRule::Step;
 using V = engine::Vec2;
-
-class ConnectionRuleTest : public BoardTest {
- protected:
-  void Border(V cell, Direction side) { BorderHelper::GetBorderCell(cell, side) = &border_; }
-  Entity border_;  // only its address stands in a slot
-};
 }  // namespace
 
-TEST_F(ConnectionRuleTest, StartNeedsAPieceThatMayConnectFirst) {
-  Entity* red = Place("EliminationRed", 0, 0);
-  Entity* rock = Place("Rock", 1, 0, {}, false);
-  Entity bare;  // no connect component at all
-  EXPECT_TRUE(ConnectionRule::CanStart(red));
-  EXPECT_FALSE(ConnectionRule::CanStart(rock));
-  EXPECT_FALSE(ConnectionRule::CanStart(&bare));
-  EXPECT_FALSE(ConnectionRule::CanStart(nullptr));
+TEST(ConnectionRuleTest, StartNeedsAPieceThatMayConnectFirst) {
+  BoardValue b(3, 1);
+  const int red = b.Place("EliminationRed", 0, 0);
+  const int rock = b.Place("Rock", 1, 0, {}, false);
+  const int bare = b.board.AddPiece(BoardPiece());  // no connect rule at all
+  EXPECT_TRUE(ConnectionRule::CanStart(b.board, red));
+  EXPECT_FALSE(ConnectionRule::CanStart(b.board, rock));
+  EXPECT_FALSE(ConnectionRule::CanStart(b.board, bare));
+  EXPECT_FALSE(ConnectionRule::CanStart(b.board, -1));
 }
 
-TEST_F(ConnectionRuleTest, FollowOverNeighboursBordersAndConnectability) {
+TEST(ConnectionRuleTest, FollowOverNeighboursBordersAndConnectability) {
   // Red at (4, 4); the candidate stands in `to` with `id` and its own ids.
   struct Case {
     const char* what;
@@ -58,30 +56,42 @@ TEST_F(ConnectionRuleTest, FollowOverNeighboursBordersAndConnectability) {
        {{{4, 4}, Direction::Left}, {{3, 4}, Direction::Left}}, true},
   };
   for (const Case& c : cases) {
-    MapData::GetInstance()->Reset(9, 9, std::vector<int>(81, MapCell::kPlaceable));
-    Entity* red = Place("EliminationRed", 4, 4);
-    Entity* next = Place(c.id, c.to.x, c.to.y);
-    for (auto& [cell, side] : c.borders) Border(cell, side);
-    EXPECT_EQ(ConnectionRule::CanFollow(red, {4, 4}, next, c.to), c.follows) << c.what;
-    EXPECT_EQ(ConnectionRule::Classify({{4, 4}}, c.to), c.follows ? Step::Connect : Step::Ignore) << c.what;
-    red->removeFromParent();
-    next->removeFromParent();
+    BoardValue b(9, 9);
+    const int red = b.Place("EliminationRed", 4, 4);
+    const int next = b.Place(c.id, static_cast<int>(c.to.x), static_cast<int>(c.to.y));
+    for (auto& [cell, side] : c.borders) b.Border(cell, side);
+    EXPECT_EQ(ConnectionRule::CanFollow(b.board, red, {4, 4}, next, c.to), c.follows) << c.what;
+    EXPECT_EQ(ConnectionRule::Classify(b.board, {{4, 4}}, c.to), c.follows ? Step::Connect : Step::Ignore) << c.what;
   }
 }
 
-TEST_F(ConnectionRuleTest, TheEarlierPieceDecides) {
+TEST(ConnectionRuleTest, TheEarlierPieceDecides) {
   // The joker accepts red; red does not accept the joker.
-  Entity* red = Place("EliminationRed", 0, 0);
-  Entity* joker = Place("Joker", 1, 0, {"Joker", "EliminationRed"});
-  EXPECT_FALSE(ConnectionRule::CanFollow(red, {0, 0}, joker, {1, 0}));
-  EXPECT_TRUE(ConnectionRule::CanFollow(joker, {1, 0}, red, {0, 0}));
-  EXPECT_EQ(ConnectionRule::Classify({{0, 0}}, {1, 0}), Step::Ignore);
-  EXPECT_EQ(ConnectionRule::Classify({{1, 0}}, {0, 0}), Step::Connect);
+  BoardValue b(2, 1);
+  const int red = b.Place("EliminationRed", 0, 0);
+  const int joker = b.Place("Joker", 1, 0, {"Joker", "EliminationRed"});
+  EXPECT_FALSE(ConnectionRule::CanFollow(b.board, red, {0, 0}, joker, {1, 0}));
+  EXPECT_TRUE(ConnectionRule::CanFollow(b.board, joker, {1, 0}, red, {0, 0}));
+  EXPECT_EQ(ConnectionRule::Classify(b.board, {{0, 0}}, {1, 0}), Step::Ignore);
+  EXPECT_EQ(ConnectionRule::Classify(b.board, {{1, 0}}, {0, 0}), Step::Connect);
 }
 
-TEST_F(ConnectionRuleTest, RevisitingPiecesOfTheConnection) {
+TEST(ConnectionRuleTest, ALockerConnectsThroughWhatItHolds) {
+  // A lock holding a red joins reds both ways; an empty lock joins nothing.
+  BoardValue b(3, 1);
+  const int red = b.Place("EliminationRed", 0, 0);
+  const int lock = b.Place("Lock", 1, 0, {"Lock"}, false);
+  const int emptyLock = b.Place("Lock", 2, 0, {"Lock"}, false);
+  b.board.Piece(lock).held = b.Piece("EliminationRed");
+  EXPECT_TRUE(ConnectionRule::CanFollow(b.board, red, {0, 0}, lock, {1, 0}));
+  EXPECT_TRUE(ConnectionRule::CanFollow(b.board, lock, {1, 0}, red, {0, 0}));
+  EXPECT_FALSE(ConnectionRule::CanFollow(b.board, red, {1, 0}, emptyLock, {2, 0}));
+}
+
+TEST(ConnectionRuleTest, RevisitingPiecesOfTheConnection) {
   // A row of five reds, the first four connected.
-  for (int x = 0; x < 5; ++x) Place("EliminationRed", static_cast<float>(x), 0);
+  BoardValue b(5, 2);
+  b.Rows({"RRRRR"});
   const std::vector<V> four = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
   struct Case {
     const char* what;
@@ -100,7 +110,7 @@ TEST_F(ConnectionRuleTest, RevisitingPiecesOfTheConnection) {
       {"off the board", four, {-1, 0}, Step::Ignore},
       {"nothing connected", {}, {1, 0}, Step::Ignore},
   };
-  for (const Case& c : cases) EXPECT_EQ(ConnectionRule::Classify(c.connected, c.enter), c.step) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(ConnectionRule::Classify(b.board, c.connected, c.enter), c.step) << c.what;
 }
 
 TEST(ConnectionRuleLength, LowerLimitOnlyAndNeverEmpty) {

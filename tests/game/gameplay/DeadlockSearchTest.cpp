@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "AsciiBoard.h"
+#include "board/BoardModelLive.h"
+#include "board/TileForm.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "gameplay/ConnectionRule.h"
@@ -29,10 +31,30 @@ class DeadlockSearch : public EntityTest {
     EntityTest::TearDown();
   }
 
+  // The live board as the rules see it, and its entities.
+  static BoardModel Board(BoardEntities* side = nullptr) { return BoardModelLive::Current(side); }
+  static std::vector<Entity*> SearchInOrder(int limit) {
+    BoardEntities side;
+    BoardModel b = Board(&side);
+    return side.Of(EliminatingSearch::SearchInOrder(b, limit));
+  }
+  static std::vector<Entity*> SearchRandomly(int limit) {
+    BoardEntities side;
+    BoardModel b = Board(&side);
+    return side.Of(EliminatingSearch::SearchRandomly(b, limit));
+  }
+  static std::vector<Entity*> Transform() {
+    BoardEntities side;
+    BoardModel b = Board(&side);
+    return side.Of(EliminatingSearch::GetConnected_Transform(b));
+  }
+  static bool CanEliminate(int limit) { return EliminatingSearch::CanEliminate(Board(), limit); }
+
   // Largest group of pieces joined by legal single steps, found with a
   // union-find over the grid.
   static int LargestGroup() {
     MapData* map = MapData::GetInstance();
+    const BoardModel board = Board();
     int w = map->GetWidth(), h = map->GetHeight();
     std::vector<int> parent(static_cast<size_t>(w * h));
     std::iota(parent.begin(), parent.end(), 0);
@@ -42,16 +64,16 @@ class DeadlockSearch : public EntityTest {
     };
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
-        Entity* a = map->cells[y][x].occupant;
-        if (a == nullptr) continue;
+        int a = board.OccupantAt(x, y);
+        if (a < 0) continue;
         for (int dy = -1; dy <= 1; ++dy) {
           for (int dx = -1; dx <= 1; ++dx) {
             int nx = x + dx, ny = y + dy;
             if ((dx == 0 && dy == 0) || !map->IsInside(nx, ny)) continue;
-            Entity* b = map->cells[ny][nx].occupant;
+            int b = board.OccupantAt(nx, ny);
             engine::Vec2 ca(static_cast<float>(x), static_cast<float>(y));
             engine::Vec2 cb(static_cast<float>(nx), static_cast<float>(ny));
-            if (b != nullptr && ConnectionRule::CanFollow(a, ca, b, cb)) parent[find(y * w + x)] = find(ny * w + nx);
+            if (b >= 0 && ConnectionRule::CanFollow(board, a, ca, b, cb)) parent[find(y * w + x)] = find(ny * w + nx);
           }
         }
       }
@@ -67,11 +89,19 @@ class DeadlockSearch : public EntityTest {
   }
 
   static bool IsLegal(const std::vector<Entity*>& path, int limit) {
-    if (static_cast<int>(path.size()) < limit || !ConnectionRule::CanStart(path.front())) return false;
+    BoardEntities side;
+    const BoardModel board = Board(&side);
+    auto index = [&](Entity* e) {
+      for (size_t i = 0; i < side.entities.size(); ++i) {
+        if (side.entities[i] == e) return static_cast<int>(i);
+      }
+      return -1;
+    };
+    if (static_cast<int>(path.size()) < limit || !ConnectionRule::CanStart(board, index(path.front()))) return false;
     for (size_t i = 1; i < path.size(); ++i) {
       auto a = path[i - 1]->GetComponent<ComCellAssociation>();
       auto b = path[i]->GetComponent<ComCellAssociation>();
-      if (!ConnectionRule::CanFollow(path[i - 1], a->coord, path[i], b->coord)) return false;
+      if (!ConnectionRule::CanFollow(board, index(path[i - 1]), a->coord, index(path[i]), b->coord)) return false;
       for (size_t j = 0; j < i; ++j) {
         if (path[j] == path[i]) return false;
       }
@@ -113,11 +143,11 @@ TEST_F(DeadlockSearch, AgreesWithUnionFindOnRandomBoards) {
     board.Build(scene, rows, borders);
     int largest = LargestGroup();
     for (int limit : {3, 4, 5}) {
-      std::vector<Entity*> found = EliminatingSearch::SearchInOrder(limit);
+      std::vector<Entity*> found = SearchInOrder(limit);
       if (limit == 3) {
         EXPECT_EQ(!found.empty(), largest >= 3) << "round " << round << "\n"
                                                  << ::testing::PrintToString(rows) << ::testing::PrintToString(borders);
-        EXPECT_EQ(EliminatingSearch::CanEliminate(3), largest >= 3) << "round " << round;
+        EXPECT_EQ(CanEliminate(3), largest >= 3) << "round " << round;
         (largest >= 3 ? solvable : unsolvable)++;
       } else if (largest < limit) {
         EXPECT_TRUE(found.empty()) << "round " << round << " limit " << limit;
@@ -125,7 +155,7 @@ TEST_F(DeadlockSearch, AgreesWithUnionFindOnRandomBoards) {
       if (!found.empty()) {
         EXPECT_TRUE(IsLegal(found, limit)) << "round " << round << " limit " << limit;
       }
-      std::vector<Entity*> shuffled = EliminatingSearch::SearchRandomly(limit);
+      std::vector<Entity*> shuffled = SearchRandomly(limit);
       EXPECT_EQ(shuffled.empty(), found.empty()) << "round " << round << " limit " << limit;
     }
     scene->removeAllChildren();
@@ -151,9 +181,9 @@ TEST_P(DeadlockSearchCases, FindsAMoveExactlyWhenOneExists) {
   const SearchCase& c = GetParam();
   AsciiBoard board;
   board.Build(RunScene(), c.board, c.borders);
-  std::vector<Entity*> found = EliminatingSearch::SearchInOrder(c.limit);
+  std::vector<Entity*> found = SearchInOrder(c.limit);
   EXPECT_EQ(!found.empty(), c.solvable);
-  EXPECT_EQ(EliminatingSearch::CanEliminate(c.limit), c.solvable);
+  EXPECT_EQ(CanEliminate(c.limit), c.solvable);
   if (!found.empty()) {
     EXPECT_TRUE(IsLegal(found, c.limit));
   }
@@ -182,12 +212,12 @@ TEST_F(DeadlockSearch, PieceThatCannotStartOnlyJoins) {
   AsciiBoard board;
   board.Build(RunScene(), {"RRR"});
   for (auto& [e, label] : board.labels) e->GetComponent<ComConnect>()->connectFirst = false;
-  EXPECT_FALSE(EliminatingSearch::CanEliminate(3));
+  EXPECT_FALSE(CanEliminate(3));
   // From the middle, a line of three cannot be drawn; from an end it can.
   MapData::GetInstance()->cells[0][1].occupant->GetComponent<ComConnect>()->connectFirst = true;
-  EXPECT_FALSE(EliminatingSearch::CanEliminate(3));
+  EXPECT_FALSE(CanEliminate(3));
   MapData::GetInstance()->cells[0][2].occupant->GetComponent<ComConnect>()->connectFirst = true;
-  EXPECT_TRUE(EliminatingSearch::CanEliminate(3));
+  EXPECT_TRUE(CanEliminate(3));
 }
 
 TEST_F(DeadlockSearch, TransformerBesideAPieceAndAnOrdinaryOne) {
@@ -202,14 +232,14 @@ TEST_F(DeadlockSearch, TransformerBesideAPieceAndAnOrdinaryOne) {
   Entity* red = MapData::GetInstance()->cells[0][0].occupant;
   red->GetComponent<ComConnect>()->SetConnectableIds({{"EliminationRed", ""}, {"TransformRed", ""}});
 
-  EXPECT_TRUE(EliminatingSearch::SearchInOrder(3).empty());
-  EXPECT_EQ(EliminatingSearch::GetConnected_Transform(), (std::vector<Entity*>{red, t}));
-  EXPECT_TRUE(EliminatingSearch::CanEliminate(3));
+  EXPECT_TRUE(SearchInOrder(3).empty());
+  EXPECT_EQ(Transform(), (std::vector<Entity*>{red, t}));
+  EXPECT_TRUE(CanEliminate(3));
 
   // Without an ordinary piece beside it, the transformer gives nothing.
   MapData::GetInstance()->cells[0][2].occupant->GetComponent<ComCellAssociation>()->Reset();
-  EXPECT_TRUE(EliminatingSearch::GetConnected_Transform().empty());
-  EXPECT_FALSE(EliminatingSearch::CanEliminate(3));
+  EXPECT_TRUE(Transform().empty());
+  EXPECT_FALSE(CanEliminate(3));
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST_F(Elimination, NeighboursAreImpactedOncePerConnectionAndBordersOncePerPiece
   border->GetComponent<ComLife>()->hurtByImpact = true;
   border->GetComponent<ComLife>()->SetHpMax(10);
   border->GetComponent<ComLife>()->SetHp(10);
-  BorderHelper::GetBorderCell({2, 0}, Direction::Right) = border;
+  BorderHelper::GetBorderCell(*MapData::GetInstance(), {2, 0}, Direction::Right) = border;
 
   EliminatingImpact impact;
   impact.StartTurn();
@@ -234,7 +234,7 @@ TEST_F(Elimination, NeighboursAreImpactedOncePerConnectionAndBordersOncePerPiece
   impact.OnEntityEilimated(MapData::GetInstance()->GetCell(2, 0)->occupant);
   EXPECT_EQ(life->GetHp(), 9) << "(1, 1) is not beside (2, 0)";
   EXPECT_EQ(border->GetComponent<ComLife>()->GetHp(), 8) << "every piece beside a border hits it";
-  BorderHelper::GetBorderCell({2, 0}, Direction::Right) = nullptr;
+  BorderHelper::GetBorderCell(*MapData::GetInstance(), {2, 0}, Direction::Right) = nullptr;
 }
 
 TEST(PointKeyText, SixDecimalsJoinedByAComma) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AsciiBoard.h"
+#include "board/BoardModelLive.h"
 #include "gameplay/CtrlFall.h"
 #include "gameplay/FallGrid.h"
 
@@ -46,10 +47,11 @@ TEST_P(FallSteps, EndsInTheDrawnGrid) {
   ascii.Build(scene, c.board, c.borders);
 
   FallGrid grid;
-  std::vector<Entity*> entities;
-  grid.Build(*MapData::GetInstance(), entities);
+  BoardEntities side;
+  std::vector<int> pieces;
+  grid.Build(BoardModelLive::Current(&side), pieces);
   std::vector<char> labels;
-  for (Entity* e : entities) labels.push_back(ascii.labels[e]);
+  for (int p : pieces) labels.push_back(ascii.labels[side.At(p)]);
   char next = '1';
   auto refill = [&](int, int, FallPiece&) {
     labels.push_back(next);

@@ -185,7 +185,7 @@ TEST_F(Mechanism, NoSpreadThroughABorderNorAfterAnExpansionistWasDestroyed) {
   Put("EliminationRed", 1, 0);
   Entity* border = Entity::create();
   root_->addChild(border);
-  BorderHelper::GetBorderCell({0, 0}, Direction::Right) = border;
+  BorderHelper::GetBorderCell(*MapData::GetInstance(), {0, 0}, Direction::Right) = border;
   CtrlExpand expand;
   int finished = 0;
   expand.SetCallback([&](void*, void*) { ++finished; });
@@ -193,7 +193,7 @@ TEST_F(Mechanism, NoSpreadThroughABorderNorAfterAnExpansionistWasDestroyed) {
   Frames(2);
   EXPECT_EQ(finished, 1);
   EXPECT_EQ(Id(1, 0), "EliminationRed") << "the border stops it";
-  BorderHelper::GetBorderCell({0, 0}, Direction::Right) = nullptr;
+  BorderHelper::GetBorderCell(*MapData::GetInstance(), {0, 0}, Direction::Right) = nullptr;
   GameState::GetInstance()->Collected["Expansionist"] = 1;
   expand.Start();
   Frames(2);

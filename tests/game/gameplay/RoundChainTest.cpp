@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardModelLive.h"
 #include "../entity/EntityFixture.h"
 #include "board/ExplosionScope.h"
 #include "board/GameState.h"
@@ -318,7 +319,7 @@ TEST_F(RoundChain, TheConnectionsReachIsTheExplosionOfItsEndAndIsWhatExplodes) {
   auto forms = std::make_shared<ComForms>();
   forms->formNames = {"Plus"};
   bomb->AddComponent(forms);
-  const std::vector<engine::Vec2> expected = ExplosionScope::ComputeOnBoard({2, 14}).cells;
+  const std::vector<engine::Vec2> expected = BoardModelLive::ExplosionAt({2, 14}).cells;
   ASSERT_EQ(expected.size(), 5u);
   // The prediction's question: the reach of the connection, cells in order.
   EXPECT_EQ(round->ComputeConnectionScope({{0, 14}, {1, 14}, {2, 14}}), expected);

@@ -33,19 +33,19 @@ TEST(GameJudgeRule, VerdictTable) {
   for (const auto& c : cases) EXPECT_EQ(GameJudge::Judge(c.targets, c.steps), c.expected) << c.name;
 }
 
-TEST_F(OutcomeTest, JudgeReadsTheLevelStateAndRemembers) {
-  GameState* level = GameState::GetInstance();
-  level->Targets = {{"EliminationRed", 10}, {"Enemy", 1}};
-  level->StepsLeft = 3;
-  GameJudge* judge = GameJudge::GetInstance();
-  EXPECT_EQ(judge->Judge(), GameJudge::kGoesOn);
-  level->StepsLeft = 0;
-  EXPECT_EQ(judge->Judge(), GameJudge::kLost);
-  EXPECT_EQ(judge->GetLastResult(), GameJudge::kLost);
+TEST(GameJudgeRule, JudgesTheLevelStateItIsGivenAndRemembers) {
+  GameState level;  // a value: no singleton
+  level.Targets = {{"EliminationRed", 10}, {"Enemy", 1}};
+  level.StepsLeft = 3;
+  GameJudge judge;
+  EXPECT_EQ(judge.Judge(level), GameJudge::kGoesOn);
+  level.StepsLeft = 0;
+  EXPECT_EQ(judge.Judge(level), GameJudge::kLost);
+  EXPECT_EQ(judge.GetLastResult(), GameJudge::kLost);
   // The enemy dies in the round that spent the last step: won.
-  level->Targets = {{"EliminationRed", 0}, {"Enemy", 0}};
-  EXPECT_EQ(judge->Judge(), GameJudge::kWon);
-  EXPECT_EQ(judge->GetLastResult(), GameJudge::kWon);
+  level.Targets = {{"EliminationRed", 0}, {"Enemy", 0}};
+  EXPECT_EQ(judge.Judge(level), GameJudge::kWon);
+  EXPECT_EQ(judge.GetLastResult(), GameJudge::kWon);
 }
 
 TEST_F(OutcomeTest, WavesAreBeatenWhenNoEnemyHasHitPointsLeft) {
@@ -57,19 +57,20 @@ TEST_F(OutcomeTest, WavesAreBeatenWhenNoEnemyHasHitPointsLeft) {
   stage->AddToWave(0, a);
   stage->AddToWave(0, b);
   stage->AddToWave(1, c);
-  GameJudge* judge = GameJudge::GetInstance();
-  GameState::GetInstance()->WaveIndex = 0;
-  EXPECT_FALSE(judge->IsWinWave());
+  const auto& waves = stage->enemyWaves;
+  EXPECT_FALSE(GameJudge::IsWinWave(waves, 0));
   a->GetComponent<ComLife>()->SetHp(0);
-  EXPECT_FALSE(judge->IsWinWave());
+  EXPECT_FALSE(GameJudge::IsWinWave(waves, 0));
   b->GetComponent<ComLife>()->SetHp(-3);
-  EXPECT_TRUE(judge->IsWinWave());
-  EXPECT_FALSE(judge->IsWinAllEnemies());
-  GameState::GetInstance()->WaveIndex = 1;
-  EXPECT_FALSE(judge->IsWinWave());
+  EXPECT_TRUE(GameJudge::IsWinWave(waves, 0));
+  EXPECT_FALSE(GameJudge::IsWinAllEnemies(waves));
+  EXPECT_FALSE(GameJudge::IsWinWave(waves, 1));
   c->GetComponent<ComLife>()->SetHp(0);
-  EXPECT_TRUE(judge->IsWinWave());
-  EXPECT_TRUE(judge->IsWinAllEnemies());
+  EXPECT_TRUE(GameJudge::IsWinWave(waves, 1));
+  EXPECT_TRUE(GameJudge::IsWinAllEnemies(waves));
+  // A wave index outside the stage counts as beaten.
+  EXPECT_TRUE(GameJudge::IsWinWave(waves, 2));
+  EXPECT_TRUE(GameJudge::IsWinWave(waves, -1));
   stage->removeFromParent();
 }
 

@@ -82,7 +82,7 @@ class OutcomeTest : public ::testing::Test {
     GameRandom::Seed(3);
     MapData::GetInstance()->Reset(9, 9, std::vector<int>(81, MapCell::kPlaceable));
     GameState::GetInstance()->Reset();
-    GameJudge::GetInstance()->Reset();
+    Singleton<GameJudge>::GetInstance()->Reset();
     savedGeneral_ = *Singleton<CfgGeneral>::GetInstance();
     savedEnemies_ = *TableEnemy::GetInstance();
     savedLevels_ = *TableLevel::GetInstance();

@@ -1,0 +1,113 @@
+#include "board/BoardModel.h"
+
+#include <utility>
+
+void BoardModel::Reset(int width, int height) {
+  width_ = width < 0 ? 0 : width;
+  height_ = height < 0 ? 0 : height;
+  const size_t n = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  types_.assign(n, kNone);
+  occupants_.assign(n, -1);
+  borders_.assign(static_cast<size_t>(BorderRows()) * static_cast<size_t>(BorderColumns()), -1);
+  borderCount_ = 0;
+  pieces_.clear();
+  ids_.clear();
+  acceptSets_.clear();
+  colors_.clear();
+  forms_.clear();
+}
+
+void BoardModel::SetType(int x, int y, int type) {
+  if (IsInside(x, y)) types_[static_cast<size_t>(Index(x, y))] = static_cast<uint8_t>(type);
+}
+
+void BoardModel::SetOccupant(int x, int y, int piece) {
+  if (IsInside(x, y)) occupants_[static_cast<size_t>(Index(x, y))] = piece;
+}
+
+int BoardModel::BorderAt(long row, long column) const {
+  if (row < 0 || column < 0 || row >= BorderRows() || column >= BorderColumns()) return -1;
+  return borders_[static_cast<size_t>(row * BorderColumns() + column)];
+}
+
+void BoardModel::SetBorder(long row, long column, int piece) {
+  if (row < 0 || column < 0 || row >= BorderRows() || column >= BorderColumns()) return;
+  int& slot = borders_[static_cast<size_t>(row * BorderColumns() + column)];
+  borderCount_ += (piece >= 0 ? 1 : 0) - (slot >= 0 ? 1 : 0);
+  slot = piece;
+}
+
+std::vector<int> BoardModel::CellsOfType(int type) const {
+  std::vector<int> out;
+  for (size_t i = 0; i < types_.size(); ++i) {
+    if (types_[i] == type) out.push_back(static_cast<int>(i));
+  }
+  return out;
+}
+
+int BoardModel::AddPiece(const BoardPiece& piece) {
+  pieces_.push_back(piece);
+  return static_cast<int>(pieces_.size()) - 1;
+}
+
+int BoardModel::FindId(const std::string& id) const {
+  for (size_t i = 0; i < ids_.size(); ++i) {
+    if (ids_[i] == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int BoardModel::IdOf(const std::string& id) {
+  int known = FindId(id);
+  if (known >= 0) return known;
+  ids_.push_back(id);
+  return static_cast<int>(ids_.size()) - 1;
+}
+
+int BoardModel::AddAcceptSet(const std::vector<int>& ids) {
+  std::vector<char> set;
+  for (int id : ids) {
+    if (id < 0) continue;
+    if (set.size() <= static_cast<size_t>(id)) set.resize(static_cast<size_t>(id) + 1, 0);
+    set[static_cast<size_t>(id)] = 1;
+  }
+  // Equal sets share one entry, so the search's memo sees one kind.
+  for (size_t i = 0; i < acceptSets_.size(); ++i) {
+    if (acceptSets_[i] == set) return static_cast<int>(i);
+  }
+  acceptSets_.push_back(std::move(set));
+  return static_cast<int>(acceptSets_.size()) - 1;
+}
+
+bool BoardModel::Accepts(int acceptSet, int id) const {
+  if (acceptSet < 0 || id < 0 || static_cast<size_t>(acceptSet) >= acceptSets_.size()) return false;
+  const std::vector<char>& set = acceptSets_[static_cast<size_t>(acceptSet)];
+  return static_cast<size_t>(id) < set.size() && set[static_cast<size_t>(id)] != 0;
+}
+
+int BoardModel::ColorOf(const std::string& color) {
+  for (size_t i = 0; i < colors_.size(); ++i) {
+    if (colors_[i] == color) return static_cast<int>(i);
+  }
+  colors_.push_back(color);
+  return static_cast<int>(colors_.size()) - 1;
+}
+
+int BoardModel::AddForm(std::vector<engine::Vec2> offsets) {
+  forms_.push_back(std::move(offsets));
+  return static_cast<int>(forms_.size()) - 1;
+}
+
+bool BoardModel::Links(int a, int b) const {
+  if (a < 0 || b < 0) return false;
+  return Accepts(Piece(a).accepts, Piece(b).id);
+}
+
+bool BoardModel::IsConnectableTo(int a, int b) const {
+  if (a < 0 || b < 0) return false;
+  const int heldA = Piece(a).held;
+  const int heldB = Piece(b).held;
+  if (heldA < 0 && heldB < 0) return Accepts(Piece(a).accepts, Piece(b).id);
+  return Links(a, b) || (heldA >= 0 && Links(heldA, b)) || (heldB >= 0 && Links(a, heldB)) ||
+         (heldA >= 0 && heldB >= 0 && Links(heldA, heldB));
+}

@@ -1,0 +1,348 @@
+#include "board/BoardModelLive.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "board/ExplosionScope.h"
+#include "board/TileForm.h"
+#include "common/Singleton.h"
+#include "data/CfgGeneral.h"
+#include "data/PieceRules.h"
+#include "entity/ComAdditionalData.h"
+#include "entity/ComConnect.h"
+#include "entity/ComContainable.h"
+#include "entity/ComEliminationProperty.h"
+#include "entity/ComFall.h"
+#include "entity/ComForms.h"
+#include "entity/ComImpact.h"
+#include "entity/ComLife.h"
+#include "entity/ComLockable.h"
+#include "entity/Entity.h"
+#include "entity/MapData.h"
+
+namespace {
+const std::string kColorKey = PieceRules::kColor;
+const std::string kIsBombKey = PieceRules::kIsBomb;
+
+// A text of the piece's additional data, compared in place (no copy).
+bool TextIs(const Entity* e, const std::string& key, const char* value) {
+  const auto* data = e->FindComponent<ComAdditionalData>();
+  if (data == nullptr) return false;
+  auto it = data->texts.find(key);
+  return it != data->texts.end() && it->second == value;
+}
+
+// Entity -> piece index, open addressing over the pointers (a board has a
+// few hundred pieces at most; the table doubles when half full).
+class PieceIndex {
+ public:
+  void Reserve(size_t count) {
+    size_t n = 64;
+    while (n < 2 * count) n *= 2;
+    if (n > slots_.size()) Rehash(n);
+  }
+  int Find(const Entity* e) const {
+    if (slots_.empty()) return -1;
+    for (size_t i = Hash(e);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].first == e) return slots_[i].second;
+      if (slots_[i].first == nullptr) return -1;
+    }
+  }
+  void Add(const Entity* e, int index) {
+    if (2 * (count_ + 1) > slots_.size()) Rehash(slots_.empty() ? 64 : 2 * slots_.size());
+    size_t i = Hash(e);
+    while (slots_[i].first != nullptr && slots_[i].first != e) i = (i + 1) & (slots_.size() - 1);
+    if (slots_[i].first == nullptr) ++count_;
+    slots_[i] = {e, index};
+  }
+
+ private:
+  size_t Hash(const Entity* e) const {
+    auto v = reinterpret_cast<uintptr_t>(e);
+    return static_cast<size_t>((v >> 4) * 0x9E3779B97F4A7C15ULL) & (slots_.size() - 1);
+  }
+  void Rehash(size_t n) {
+    std::vector<std::pair<const Entity*, int>> old;
+    old.swap(slots_);
+    slots_.assign(n, {nullptr, -1});
+    count_ = 0;
+    for (const auto& [e, index] : old) {
+      if (e != nullptr) Add(e, index);
+    }
+  }
+  std::vector<std::pair<const Entity*, int>> slots_;
+  size_t count_ = 0;
+};
+
+struct Builder {
+  Builder(BoardModel& b, BoardEntities& s, BoardModelLive::Depth d, const std::unordered_set<std::string>* o)
+      : board(b), side(s), depth(d), ordinary(o) {}
+
+  BoardModel& board;
+  BoardEntities& side;
+  BoardModelLive::Depth depth = BoardModelLive::kFull;
+  const std::unordered_set<std::string>* ordinary = nullptr;
+  PieceIndex known;
+  // The board's id table and accept sets, looked up by hash while building.
+  std::unordered_map<std::string, int> idCache;
+  std::map<std::vector<int>, int> acceptCache;
+  std::vector<int> scratch;
+
+  int Id(const std::string& id) {
+    auto it = idCache.find(id);
+    if (it != idCache.end()) return it->second;
+    const int n = board.IdOf(id);
+    idCache.emplace(id, n);
+    return n;
+  }
+
+  int Remember(Entity* e, const BoardPiece& p, bool identify) {
+    const int index = board.AddPiece(p);
+    if (identify) known.Add(e, index);
+    if (side.entities.size() == static_cast<size_t>(index)) {
+      side.entities.push_back(e);
+    } else {
+      if (side.entities.size() < static_cast<size_t>(index)) side.entities.resize(static_cast<size_t>(index) + 1, nullptr);
+      side.entities[static_cast<size_t>(index)] = e;
+    }
+    return index;
+  }
+
+  // Whether an id is one of the ordinary pieces, asked once per id.
+  std::vector<signed char> ordinaryOfId;
+  bool Ordinary(int id, const std::string& text) {
+    if (ordinaryOfId.size() <= static_cast<size_t>(id)) ordinaryOfId.resize(static_cast<size_t>(id) + 1, -1);
+    signed char& known = ordinaryOfId[static_cast<size_t>(id)];
+    if (known < 0) known = ordinary != nullptr && ordinary->count(text) != 0 ? 1 : 0;
+    return known != 0;
+  }
+
+  int Add(Entity* e) {
+    if (e == nullptr) return -1;
+    BoardPiece p;
+    const std::string& id = e->GetConfigId();
+    // The fall asks about cells, not about pieces: no ids, and a piece
+    // standing in two cells counts twice.
+    if (depth == BoardModelLive::kCellsOnly) {
+      auto* fall = e->FindComponent<ComFall>();
+      p.fallEnabled = fall != nullptr && fall->fallEnabled;
+      p.slidesFreely = id == PieceRules::kFalling;
+      return Remember(e, p, false);
+    }
+    const int found = known.Find(e);
+    if (found >= 0) return found;
+    p.id = Id(id);
+    p.ordinary = Ordinary(p.id, id);
+    if (depth == BoardModelLive::kConnectOnly || depth == BoardModelLive::kConnectAndBombs) {
+      if (auto* connect = e->FindComponent<ComConnect>()) {
+        p.connectFirst = connect->connectFirst;
+        p.accepts = AcceptSet(*connect);
+      }
+      if (depth == BoardModelLive::kConnectAndBombs) p.bomb = TextIs(e, kIsBombKey, PieceRules::kTrue);
+      const int index = Remember(e, p, true);
+      AddHeld(e, index);
+      return index;
+    }
+    if (auto* connect = e->FindComponent<ComConnect>()) {
+      p.connectFirst = connect->connectFirst;
+      p.accepts = AcceptSet(*connect);
+    }
+    if (auto* data = e->FindComponent<ComAdditionalData>()) {
+      std::string color = data->GetText(kColorKey);
+      if (!color.empty()) p.color = board.ColorOf(color);
+      p.bomb = PieceRules::IsTrue(data->GetText(kIsBombKey));
+    }
+    if (auto* life = e->FindComponent<ComLife>()) {
+      p.hasLife = true;
+      p.hp = life->GetHp();
+      p.hurtByImpact = life->hurtByImpact;
+      p.hurtByExplosion = life->hurtByExplosion;
+    }
+    if (auto* impact = e->FindComponent<ComImpact>()) p.canDie = impact->GetCanDie();
+    auto* fall = e->FindComponent<ComFall>();
+    p.fallEnabled = fall != nullptr && fall->fallEnabled;
+    p.slidesFreely = id == PieceRules::kFalling;
+    if (auto* property = e->FindComponent<ComEliminationProperty>()) p.additionalAttack = property->additionalAttack;
+    p.colored = PieceRules::IsColouredPieceId(id);
+    const int index = Remember(e, p, true);
+    AddHeld(e, index);
+    if (auto* box = e->FindComponent<ComContainable>()) {
+      Entity* boxed = box->GetContainedEntity();
+      if (boxed != nullptr && boxed != e) {
+        const int b = Add(boxed);
+        board.Piece(index).boxed = b;
+      }
+    }
+    return index;
+  }
+
+  // Pieces made from one table row carry equal id lists, usually in the
+  // same order: those are matched without hashing a single id.
+  std::vector<std::pair<const ComConnect::IdSet*, int>> sameOrder;
+
+  int AcceptSet(const ComConnect& connect) {
+    const ComConnect::IdSet& ids = connect.connectableIds;
+    for (const auto& [known, set] : sameOrder) {
+      if (known->size() != ids.size()) continue;
+      if (std::equal(known->begin(), known->end(), ids.begin(),
+                     [](const auto& a, const auto& b) { return a.first == b.first; }))
+        return set;
+    }
+    const int set = HashedAcceptSet(connect);
+    if (sameOrder.size() < 16) sameOrder.emplace_back(&ids, set);
+    return set;
+  }
+
+  int HashedAcceptSet(const ComConnect& connect) {
+    scratch.clear();
+    for (const auto& [accepted, text] : connect.connectableIds) scratch.push_back(Id(accepted));
+    std::sort(scratch.begin(), scratch.end());
+    auto set = acceptCache.find(scratch);
+    if (set == acceptCache.end()) set = acceptCache.emplace(scratch, board.AddAcceptSet(scratch)).first;
+    return set->second;
+  }
+
+  // What a locker holds is a piece of its own, standing nowhere; the locker
+  // connects through it.
+  void AddHeld(Entity* e, int index) {
+    auto* locker = e->FindComponent<ComLockable>();
+    if (locker == nullptr) return;
+    Entity* held = locker->GetContainedEntity();
+    if (held == nullptr || held == e) return;
+    const int h = Add(held);
+    board.Piece(index).held = h;
+  }
+};
+}  // namespace
+
+BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, BoardEntities* sideTable, Depth depth,
+                                 const std::vector<engine::Vec2>* only) {
+  BoardModel board;
+  BoardEntities scratch;
+  BoardEntities& side = sideTable != nullptr ? *sideTable : scratch;
+  side.entities.clear();
+  const int w = map.GetWidth(), h = map.GetHeight();
+  board.Reset(w, h);
+  Builder b(board, side, depth, &Singleton<CfgGeneral>::GetInstance()->EliminationIds);
+  if (only != nullptr) {
+    // A question about a few cells: only they and the border slots around
+    // them are read (bombs' reaches are not).
+    for (const engine::Vec2& c : *only) {
+      if (!board.IsInside(c)) continue;
+      const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+      const MapCell& cell = map.cells[static_cast<size_t>(y)][static_cast<size_t>(x)];
+      board.SetType(x, y, cell.type);
+      if (cell.occupant != nullptr && board.OccupantAt(x, y) < 0) board.SetOccupant(x, y, b.Add(cell.occupant));
+      for (long r = 2L * y; r <= 2L * y + 2; ++r) {
+        if (r >= static_cast<long>(map.borders.size())) break;
+        const auto& row = map.borders[static_cast<size_t>(r)];
+        for (long col = 2L * x; col <= 2L * x + 2 && col < static_cast<long>(row.size()); ++col) {
+          Entity* border = row[static_cast<size_t>(col)];
+          if (border != nullptr && board.BorderAt(r, col) < 0) board.SetBorder(r, col, b.Add(border));
+        }
+      }
+    }
+    return board;
+  }
+  b.known.Reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+  side.entities.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+  board.ReservePieces(static_cast<size_t>(w) * static_cast<size_t>(h));
+  // Bombs' reaches in reading order of first appearance, one per distinct
+  // list of form names.
+  std::unordered_map<std::string, int> reaches;
+  std::string key;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const MapCell& cell = map.cells[static_cast<size_t>(y)][static_cast<size_t>(x)];
+      board.SetType(x, y, cell.type);
+      if (cell.occupant == nullptr) continue;
+      const int piece = b.Add(cell.occupant);
+      board.SetOccupant(x, y, piece);
+      if (!board.Piece(piece).bomb) continue;
+      const auto* forms = cell.occupant->FindComponent<ComForms>();
+      if (forms == nullptr || forms->formNames.empty()) continue;
+      key.clear();
+      for (const std::string& name : forms->formNames) {
+        key += name;
+        key += '\n';
+      }
+      auto it = reaches.find(key);
+      if (it == reaches.end()) {
+        it = reaches.emplace(key, board.AddForm(catalogue.GetForm(forms->formNames, engine::Vec2(0.f, 0.f)))).first;
+      }
+      board.Piece(piece).form = it->second;
+    }
+  }
+  const long rows = static_cast<long>(map.borders.size());
+  for (long r = 0; r < rows && r < board.BorderRows(); ++r) {
+    const auto& row = map.borders[static_cast<size_t>(r)];
+    const long columns = static_cast<long>(row.size());
+    for (long c = 0; c < columns && c < board.BorderColumns(); ++c) {
+      if (row[static_cast<size_t>(c)] != nullptr) board.SetBorder(r, c, b.Add(row[static_cast<size_t>(c)]));
+    }
+  }
+  return board;
+}
+
+BoardModel BoardModelLive::Current(BoardEntities* side, Depth depth) {
+  return Build(*MapData::GetInstance(), *TileForm::GetInstance(), side, depth);
+}
+
+int BoardModelLive::AddEntity(BoardModel& board, Entity* entity, BoardEntities& side) {
+  Builder b(board, side, kFull, &Singleton<CfgGeneral>::GetInstance()->EliminationIds);
+  for (size_t i = 0; i < side.entities.size(); ++i) {
+    if (side.entities[i] != nullptr) b.known.Add(side.entities[i], static_cast<int>(i));
+  }
+  for (size_t i = 0; i < board.IdCount(); ++i) b.idCache.emplace(board.IdText(static_cast<int>(i)), static_cast<int>(i));
+  return b.Add(entity);
+}
+
+int BoardModelLive::MinimumLength() {
+  int limit = Singleton<CfgGeneral>::GetInstance()->EliminationLimitNum;
+  return limit < 1 ? 1 : limit;
+}
+
+ExplosionGrid BoardModelLive::Bombs(const MapData& map, const TileForm& catalogue) {
+  // The explosion's view of the board, read straight from the grid: it is
+  // asked for on every step of a drag, so it skips the value's other fields.
+  ExplosionGrid grid;
+  grid.Reset(map.GetWidth(), map.GetHeight());
+  std::unordered_map<std::string, int> reaches;
+  std::string key;
+  for (int y = 0; y < grid.height; ++y) {
+    for (int x = 0; x < grid.width; ++x) {
+      const Entity* occupant = map.cells[static_cast<size_t>(y)][static_cast<size_t>(x)].occupant;
+      if (occupant == nullptr || !TextIs(occupant, kIsBombKey, PieceRules::kTrue)) continue;
+      const auto* forms = occupant->FindComponent<ComForms>();
+      if (forms == nullptr || forms->formNames.empty()) continue;
+      key.clear();
+      for (const std::string& name : forms->formNames) {
+        key += name;
+        key += '\n';
+      }
+      auto it = reaches.find(key);
+      if (it == reaches.end()) {
+        it = reaches.emplace(key, grid.AddForm(catalogue.GetForm(forms->formNames, engine::Vec2(0.f, 0.f)))).first;
+      }
+      grid.SetBomb(x, y, it->second);
+    }
+  }
+  return grid;
+}
+
+ExplosionResult BoardModelLive::ExplosionAt(const engine::Vec2& cell) {
+  // Only a bomb at the start explodes: a cell without one needs no picture
+  // of the board's bombs (asked each time a finger moves to a cell).
+  MapData& map = *MapData::GetInstance();
+  const int sx = static_cast<int>(cell.x), sy = static_cast<int>(cell.y);
+  if (cell.x < 0.f || cell.y < 0.f || sx >= map.GetWidth() || sy >= map.GetHeight()) return ExplosionResult();
+  const Entity* occupant = map.cells[static_cast<size_t>(sy)][static_cast<size_t>(sx)].occupant;
+  if (!ExplosionScope::IsBomb(occupant)) return ExplosionResult();
+  const auto* forms = occupant->FindComponent<ComForms>();
+  if (forms == nullptr || forms->formNames.empty()) return ExplosionResult();
+  return ExplosionScope::Compute(Bombs(map, *TileForm::GetInstance()), cell);
+}
