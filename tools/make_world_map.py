@@ -20,7 +20,7 @@ import make_art_and_sounds as art  # noqa: E402
 
 ROOT = art.ROOT
 CONTENT = art.CONTENT
-MAP_W, MAP_H = 720, 2560
+MAP_W, MAP_H = 720, 6000
 FIRST_Y, SPACING = 170, 190
 
 
