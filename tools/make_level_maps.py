@@ -190,7 +190,7 @@ def boards():
 BOSSES = (10, 20, 30)
 CAMPAIGN = {
     13: {"a": 6, "colour": ("EliminationGreen", 18), "steps": 30},
-    14: {"m": 6, "colour": ("EliminationBlue", 18), "steps": 39},
+    14: {"m": 6, "colour": ("EliminationBlue", 18), "steps": 41},
     15: {"D": 4, "cushion": 6, "steps": 39},
     16: {"K": 5, "locker": 5, "steps": 29},
     17: {"O": 4, "E": 3, "steps": 32},
