@@ -146,7 +146,9 @@ TEST_F(LevelContent, DifficultyRisesOverTheLevels) {
   long previousBossHp = 0;
   for (int i = 1; i <= 30; ++i) {
     const LevelCheckResult& r = Level(std::to_string(i));
-    if (i <= 10) EXPECT_GE(r.enemyHp, previousHp) << "level " << i;
+    if (i <= 10) {
+      EXPECT_GE(r.enemyHp, previousHp) << "level " << i;
+    }
     EXPECT_GE(r.waves, previousWaves) << "level " << i;
     if (i % 10 == 0) {
       EXPECT_GT(r.enemyHp, chapterMost) << "boss " << i;
