@@ -131,7 +131,7 @@ def boards():
     levels["level_04"] = Board("level_04", l4, EVEN, decorations=[(0, 5, "DecorationFirefly", None)])
 
     # Gold boxes, among cross bombs (the square comes with level 6).
-    l5 = bomb_board(9, 9, {(2, 8): "O", (6, 8): "O", (4, 4): "#", (3, 5): "#", (5, 5): "#", (1, 2): "X", (7, 6): "X"})
+    l5 = bomb_board(9, 9, {(2, 8): "O", (6, 8): "O", (4, 7): "O", (4, 4): "#", (3, 5): "#", (5, 5): "#", (1, 2): "X", (7, 6): "X"})
     levels["level_05"] = Board("level_05", l5, EVEN)
 
     # A tall, narrow board: the five rows above the emission row are not part
@@ -211,7 +211,7 @@ CAMPAIGN = {
 TARGET_OF = {"D": "Diamond", "O": "GoldBox", "K": "Rock", "E": "Expansionist", "V": "EruptorVolcano",
              "cushion": "Cushion", "locker": "Locker"}
 # What each planned level asks for, as a share of what its board holds.
-TARGET_SHARE = {"Diamond": 0.75, "GoldBox": 0.67, "Rock": 0.7, "Expansionist": 1.0, "EruptorVolcano": 0.5,
+TARGET_SHARE = {"Diamond": 0.75, "GoldBox": 0.67, "Rock": 0.7, "Expansionist": 0.67, "EruptorVolcano": 0.5,
                 "Cushion": 0.67, "Locker": 0.67}
 
 
