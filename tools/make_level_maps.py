@@ -691,6 +691,14 @@ def target_fixtures():
         Board("cushion", playfield(3, 1), "100,0,0,0,0", surface=[(1, 1)]),
         Board("locker", playfield(3, 1), "100,0,0,0,0", lockers=[(1, 1)]),
     ]
+    # A choice for the bot: a red three over the target or a longer blue
+    # four beside it (the second row's colours alternate, so they join
+    # nothing): the cushion lies under the reds, the diamond next to them.
+    choice = ["v" * 8, "RRRYBBBB", "GPGPGPGP"]
+    cases += [
+        Board("choice_cushion", choice, EVEN, surface=[(1, 1)]),
+        Board("choice_diamond", paint(choice, {(1, 2): "D"}), EVEN),
+    ]
     for board in cases:
         write(os.path.join(d, f"{board.name}.tmx"), board_xml(board, "../../../content/maps/boards/board.png"))
 
