@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "board/ExplosionScopeCalculater.h"
-#include "board/MapData.h"
+#include "data/PieceRules.h"
+#include "entity/MapData.h"
 #include "board/TileForm.h"
 #include "common/GameRandom.h"
 #include "common/Singleton.h"
@@ -123,7 +124,7 @@ void BM_DeadlockPass50(benchmark::State& state) {
     for (int y = map->GetHeight() - 1; y >= 0; --y) {
       for (int x = 0; x < map->GetWidth(); ++x) {
         Entity* e = map->cells[y][x].occupant;
-        if (e != nullptr && ordinary.count(e->GetConfigId()) != 0) chosen += EntityCache::ChooseColouredId(weights).size();
+        if (e != nullptr && ordinary.count(e->GetConfigId()) != 0) chosen += PieceRules::PickColouredPieceId(weights).size();
       }
     }
     benchmark::DoNotOptimize(chosen);

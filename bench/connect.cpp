@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board/LyrStage.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "entity/ComAttackResistance.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
@@ -29,7 +29,7 @@
 #include "entity/ComLockable.h"
 #include "entity/Entity.h"
 #include "gameplay/GameTouchUserConnection.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/UserConnectionLineManager.h"
 
 namespace {
@@ -100,9 +100,9 @@ struct Board {
     engine::Director::getInstance()->reset();
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kArmatures);
     Singleton<CfgGeneral>::GetInstance()->EliminationLimitNum = 3;
-    GameplayStubs::Get().Reset();
-    GameplayStubs::Get().round = &scopeLink;
-    GameplayStubs::Get().lineMaker = Line;
+    GameplaySlots::Get().Reset();
+    GameplaySlots::Get().round = &scopeLink;
+    GameplaySlots::Get().lineMaker = Line;
     scene = engine::create<engine::Scene>();
     engine::Director::getInstance()->replaceSceneNow(scene);
     MapData::GetInstance()->Reset(9, 9, std::vector<int>(81, MapCell::kPlaceable));
@@ -143,7 +143,7 @@ struct Board {
   ~Board() {
     scene->removeAllChildrenWithCleanup(true);
     MapData::GetInstance()->Reset(0, 0);
-    GameplayStubs::Get().Reset();
+    GameplaySlots::Get().Reset();
     engine::Director::getInstance()->reset();
     engine::AutoreleasePool::getInstance()->clear();
   }

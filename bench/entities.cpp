@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "engine/Armature.h"
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"

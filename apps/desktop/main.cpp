@@ -34,7 +34,6 @@
 #include "engine/Log.h"
 #include "gameplay/RoundSimulator.h"
 #include "platform/DesktopHost.h"
-#include "worldmap/WorldMapSetup.h"
 #include "sdl/SdlAudioDevice.h"
 #include "sdl/SdlBackend.h"
 
@@ -308,8 +307,6 @@ int main(int argc, char** argv) {
 
   if (flags.traceUi) UiTrace::SetSink([](const std::string& line) { std::printf("%s\n", line.c_str()); std::fflush(stdout); });
 
-  // The top of the game plugs itself into the scene changes lower code asks for.
-  WorldMapSetup::Install();
   AppOptions app;
   app.levelId = flags.level;
   app.seed = flags.seed;

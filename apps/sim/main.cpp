@@ -60,12 +60,14 @@
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/RoundSimulator.h"
 #include "growth/UpgradeAdvisor.h"
 #include "outcome/CtrlGameEnd.h"
 #include "outcome/GameOutcome.h"
 #include "player/UserData.h"
 #include "worldmap/WorldMapDriver.h"
+#include "startup/GameInstall.h"
 #include "startup/StartupDriver.h"
 
 namespace {
@@ -83,6 +85,7 @@ struct Options {
   bool upgrade = false;
   bool traceRounds = false;  // one line per round: board hash, hit points, steps, verdict
   bool guides = false;  // the tutorials on, followed by the bot
+  bool listSlots = false;  // print every seam and whether the load filled it, then leave
   long attempts = 3;
   long jobs = 1;
   long shard = 1, shards = 1;    // this invocation plays slice `shard` of `shards`
@@ -98,6 +101,7 @@ int Usage(const std::string& why) {
   std::cerr << "quillmere-sim: " << why << "\n"
             << "usage: quillmere-sim [--content DIR] --level ID [--runs N] [--seed S] [--bot greedy|random] [--json] [--trace-ui] [--buy-steps] [--trace-rounds] [--frame SECONDS] [--jobs N] [--shard K/N] [--guides]\n"
             << "       quillmere-sim [--json] --merge FILE...\n"
+            << "       quillmere-sim [--content DIR] --list-slots\n"
             << "       quillmere-sim [--content DIR] --campaign [--attempts K] [--seed S] [--bot greedy|random] [--ui] [--upgrade] [--trace-ui]\n";
   return 2;
 }
@@ -767,6 +771,8 @@ int main(int argc, char** argv) {
       if (end == nullptr || *end != '\0' || !(o.frame > 0.f) || o.frame > 1.f) return Usage("--frame needs seconds in (0, 1]");
     } else if (a == "--trace-ui") {
       o.traceUi = true;
+    } else if (a == "--list-slots") {
+      o.listSlots = true;
     } else if (a == "--help" || a == "-h") {
       Usage("help");
       return 0;
@@ -778,7 +784,7 @@ int main(int argc, char** argv) {
     if (!o.level.empty() || o.campaign) return Usage("--merge only reads the files it is given");
     return Merge(o);
   }
-  if (o.level.empty() && !o.campaign) return Usage("--level is required");
+  if (o.level.empty() && !o.campaign && !o.listSlots) return Usage("--level is required");
   if (o.upgrade && !o.campaign) return Usage("--upgrade goes with --campaign");
   if (o.campaign && (o.jobs > 1 || o.shards > 1)) return Usage("a campaign plays on one profile: no --jobs or --shard");
   if (o.ui && !o.campaign) return Usage("--ui plays the campaign (--campaign)");
@@ -844,6 +850,13 @@ int main(int argc, char** argv) {
     Shutdown(dir);
     return 1;
   }
+  if (o.listSlots) {
+    // What the load installed, before the runner puts its own driver in.
+    std::cout << DescribeSlots();
+    const bool complete = MissingSlots().empty();
+    Shutdown(dir);
+    return complete ? 0 : 1;
+  }
   if (o.guides) {
     GuideSwitch::SetOn(true);
     GuideBot::Install();
@@ -852,7 +865,7 @@ int main(int argc, char** argv) {
   EndDriver driver(o);
   driver.Install();
   g_driver = &driver;
-  RoundSimulator::SetLevelClosedCheck([&driver] { return GameOutcome::IsLevelClosed() && driver(); });
+  GameplaySlots::Get().levelClosed = [&driver] { return GameOutcome::IsLevelClosed() && driver(); };
   if (o.campaign) {
     int code = RunCampaign(o);
     std::unique_lock<std::mutex> held(logMutex);

@@ -211,6 +211,7 @@ void Scheduler::update(float dt) {
   }
 
   n = timers_.size();
+  ++runningTimers_;
   for (size_t i = 0; i < n; ++i) {
     std::shared_ptr<Timer> t = timers_[i];
     if (!t->alive || t->state->paused) continue;
@@ -237,6 +238,7 @@ void Scheduler::update(float dt) {
     }
     t->callback(passed);
   }
+  --runningTimers_;
 
   --updating_;
   if (needsCompact_ && updating_ == 0) compact();

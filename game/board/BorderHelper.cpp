@@ -1,6 +1,6 @@
 #include "board/BorderHelper.h"
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 
 namespace {
 bool EdgeSlot(const engine::Vec2& cell, Direction direction, long& column, long& row) {

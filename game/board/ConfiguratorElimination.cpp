@@ -8,14 +8,14 @@
 #include "board/Direction.h"
 #include "board/LevelFactories.h"
 #include "board/LyrEliminationBase.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/MapInfoHelper.h"
 #include "board/MapSizeLimit.h"
 #include "board/OrthoTileMapHelper.h"
-#include "common/GameRandom.h"
 #include "common/InformationBox.h"
 #include "data/CiLevel.h"
 #include "data/KeyValueGroupParser.h"
+#include "data/PieceRules.h"
 #include "data/StringHelper.h"
 #include "data/TableAnimation.h"
 #include "data/TableBorderSpecification.h"
@@ -39,8 +39,6 @@
 
 namespace {
 
-const char* const kColours[] = {"EliminationRed", "EliminationGreen", "EliminationBlue", "EliminationYellow",
-                                "EliminationPurple"};
 constexpr int kFirstIndicatorRow = 12;  // the upper rows are off the visible board
 constexpr int kIndicatorZ = 20000;
 
@@ -304,28 +302,13 @@ std::vector<int> ConfiguratorElimination::ParseWeights(const std::string& text) 
   return weights;
 }
 
-std::string ConfiguratorElimination::PickWeighted(const std::vector<int>& weights) {
-  long total = 0;
-  std::vector<long> running;
-  for (size_t i = 0; i < weights.size() && i < 5; ++i) {
-    total += weights[i] > 0 ? weights[i] : 0;
-    running.push_back(total);
-  }
-  // Nothing to weigh by: every colour is as likely (never a modulo by zero).
-  if (total <= 0) return kColours[GameRandom::Next() % 5];
-  const long r = GameRandom::Next() % total;
-  for (size_t i = 0; i < running.size(); ++i)
-    if (running[i] > r) return kColours[i];
-  return {};
-}
-
 void ConfiguratorElimination::CreateEntitiesOnGround(engine::TMXTiledMap* map, const CiLevel*) {
   engine::Node* ground = impl_->layer->GetGroundContainer();
   ForEachTile(map, "<Ground>", [&](int x, int y, Properties& props) {
     std::string type = Get(props, "Type");
     // A tile with weights holds a random coloured piece, whatever its Type.
     if (const std::string weights = Get(props, "EliminationAppearingProbabilities"); !weights.empty()) {
-      type = PickWeighted(ParseWeights(weights));
+      type = PieceRules::PickColouredPieceId(ParseWeights(weights));
       props["Type"] = type;
     }
     if (type.empty()) return;

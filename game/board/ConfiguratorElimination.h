@@ -45,10 +45,6 @@ class ConfiguratorElimination {
   // atoi: leading digits, 0 when none). Absent keys change nothing.
   static void SetProperties(Entity* entity, const Properties& properties);
   static int ReadInt(const std::string& text);
-  // The coloured piece for a ground tile from its weights (red, green,
-  // blue, yellow, purple; at most five used). Weights that are all zero or
-  // negative pick a colour uniformly.
-  static std::string PickWeighted(const std::vector<int>& weights);
   // "w1,w2,..." as integers (atoi per entry: unparsable entries weigh 0).
   static std::vector<int> ParseWeights(const std::string& text);
   // The first property group of a tile's "Info" (empty when none).

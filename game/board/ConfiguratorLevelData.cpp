@@ -35,9 +35,9 @@ bool ConfiguratorLevelData::ConfigLevel(const std::string& levelId) {
   std::vector<int>& values = state->TargetValues;
   for (size_t i = 0; i < state->TargetNames.size(); ++i) {
     if (values.size() <= i) values.push_back(0);
-    state->Targets[state->TargetNames[i]] = values[i];
+    state->SetTarget(state->TargetNames[i], values[i]);
   }
-  state->StepsLeft = state->Steps;
+  state->BeginSteps(state->Steps);
   return true;
 }
 

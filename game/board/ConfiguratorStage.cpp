@@ -16,6 +16,7 @@
 #include "data/CfgGeneral.h"
 #include "data/CiLevel.h"
 #include "data/KeyValueGroupParser.h"
+#include "data/PieceRules.h"
 #include "data/TableAnimation.h"
 #include "data/TableParticle.h"
 #include "engine/CSLoader.h"
@@ -192,7 +193,7 @@ struct ConfiguratorStage::Impl {
       EnemyCombatSetup::SetRoleGrade(role, grade != owned.end() ? grade->second.Grade : 1);
       if (auto* z = role->FindComponent<ComZOrder>()) z->StartUpdateZOrder();
       auto* data = role->FindComponent<ComAdditionalData>();
-      const std::string colour = data != nullptr ? data->GetText("Color") : std::string();
+      const std::string colour = data != nullptr ? data->GetText(PieceRules::kColor) : std::string();
       auto spot = stage->roleLocations.find(colour);
       if (spot == stage->roleLocations.end() || spot->second.empty()) continue;
       role->setPosition(spot->second.front());

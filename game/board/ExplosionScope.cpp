@@ -3,7 +3,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "board/MapData.h"
+#include "data/PieceRules.h"
+#include "entity/MapData.h"
 #include "board/TileForm.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComForms.h"
@@ -88,7 +89,7 @@ std::vector<int> ExplosionResult::Children(int node) const {
 bool ExplosionScope::IsBomb(const Entity* entity) {
   if (entity == nullptr) return false;
   const auto* data = entity->FindComponent<ComAdditionalData>();
-  return data != nullptr && data->GetText("IsBomb") == "True";
+  return data != nullptr && PieceRules::IsTrue(data->GetText(PieceRules::kIsBomb));
 }
 
 std::vector<std::string> ExplosionScope::FormNames(const Entity* entity) {

@@ -10,7 +10,7 @@
 #include "board/GameState.h"
 #include "board/LyrEliminationBase.h"
 #include "board/LyrStage.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/Viewport.h"
 #include "common/InformationBox.h"
 #include "common/Singleton.h"

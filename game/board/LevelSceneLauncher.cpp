@@ -1,19 +1,20 @@
 #include "board/LevelSceneLauncher.h"
 
+#include "board/BoardSlots.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 
-namespace {
-LevelSceneLauncher::Launcher& Current() {
-  static LevelSceneLauncher::Launcher launcher;
-  return launcher;
+BoardSlots& BoardSlots::Get() {
+  static BoardSlots slots;
+  return slots;
 }
-}  // namespace
+
+SlotList BoardSlots::List() { return {{"board", "launchLevel", "hud", static_cast<bool>(Get().launchLevel)}}; }
 
 void LevelSceneLauncher::Launch(const std::string& levelId) {
-  if (Current()) {
-    Current()(levelId);
+  if (const auto& launch = BoardSlots::Get().launchLevel) {
+    launch(levelId);
     return;
   }
   // The previous scene's pictures are not needed by the next one.
@@ -23,5 +24,3 @@ void LevelSceneLauncher::Launch(const std::string& levelId) {
   scene->setName(DefaultSceneName());
   engine::Director::getInstance()->replaceScene(scene);
 }
-
-void LevelSceneLauncher::SetLauncher(Launcher launcher) { Current() = std::move(launcher); }

@@ -1,6 +1,6 @@
 #include "board/MapInfoHelper.h"
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/OrthoTileMapHelper.h"
 #include "engine/TMXTiledMap.h"
 #include "entity/LevelSceneNodes.h"

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "engine/TMXTiledMap.h"
 #include "entity/LevelSceneNodes.h"
 

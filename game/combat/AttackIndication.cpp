@@ -6,7 +6,8 @@
 
 #include "board/EnemyInfoHelper.h"
 #include "board/LyrStage.h"
-#include "board/MapData.h"
+#include "data/PieceRules.h"
+#include "entity/MapData.h"
 #include "combat/AttackValueCalculator.h"
 #include "entity/ComAttackResistance.h"
 #include "entity/ComHpBar.h"
@@ -21,19 +22,11 @@
 #include "entity/Entity.h"
 
 namespace {
-const char* const kColorIds[] = {"EliminationRed", "EliminationGreen", "EliminationBlue", "EliminationYellow",
-                                 "EliminationPurple"};
-
-bool IsColoredPiece(Entity* e) {
-  for (const char* id : kColorIds) {
-    if (e->GetConfigId() == id) return true;
-  }
-  return false;
-}
+bool IsColoredPiece(Entity* e) { return PieceRules::IsColouredPieceId(e->GetConfigId()); }
 
 std::string ColorOf(Entity* e) {
   auto* data = e->FindComponent<ComAdditionalData>();
-  return data != nullptr ? data->GetText("Color") : std::string();
+  return data != nullptr ? data->GetText(PieceRules::kColor) : std::string();
 }
 
 // Counts per role, in order of first appearance.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/EnemyInfoHelper.h"
+#include "data/PieceRules.h"
 #include "entity/ComAttackResistance.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComArmature.h"
@@ -26,7 +27,7 @@ AttackResistancePrompt::~AttackResistancePrompt() {
 
 std::string AttackResistancePrompt::ColorOf(Entity* piece) {
   if (piece == nullptr) return {};
-  if (auto* data = piece->FindComponent<ComAdditionalData>()) return data->GetText("Color");
+  if (auto* data = piece->FindComponent<ComAdditionalData>()) return data->GetText(PieceRules::kColor);
   auto* connect = piece->FindComponent<ComConnect>();
   if (connect == nullptr) return {};
   // The ids' own order is not stable; take them sorted so every run agrees.

@@ -7,7 +7,8 @@
 #include "board/ExplosionScope.h"
 
 #include "board/LyrStage.h"
-#include "board/MapData.h"
+#include "data/PieceRules.h"
+#include "entity/MapData.h"
 #include "entity/ComSkillable.h"
 #include "combat/SkillThrowHelper.h"
 #include "common/GameRandom.h"
@@ -23,10 +24,6 @@
 #include "entity/EntityCache.h"
 
 namespace {
-bool IsFiveColourId(const std::string& id) {
-  return id == "EliminationRed" || id == "EliminationGreen" || id == "EliminationBlue" || id == "EliminationYellow" ||
-         id == "EliminationPurple";
-}
 }  // namespace
 
 struct CtrPlayerRoleReleaseSkill::Impl {
@@ -63,9 +60,9 @@ struct CtrPlayerRoleReleaseSkill::Impl {
     SkillThrowHelper::PlaceAtLaunchPoint(skill, role, sky);
     if (auto* forms = skill->FindComponent<ComForms>()) forms->formNames = skillable->skillFormNames;
     if (auto* data = skill->FindComponent<ComAdditionalData>()) {
-      data->texts["Skill"] = "True";
+      data->texts[PieceRules::kSkill] = PieceRules::kTrue;
       auto* roleData = role->FindComponent<ComAdditionalData>();
-      data->texts["Color"] = roleData != nullptr ? roleData->GetText("Color") : std::string();
+      data->texts[PieceRules::kColor] = roleData != nullptr ? roleData->GetText(PieceRules::kColor) : std::string();
     }
     if (auto* property = skill->FindComponent<ComEliminationProperty>())
       property->additionalAttack = skillable->additionalAttackValue;
@@ -146,7 +143,7 @@ Entity* CtrPlayerRoleReleaseSkill::ChooseTarget() {
       std::vector<Entity*> row;
       for (int x = 0; x < map->GetWidth(); ++x) {
         Entity* e = map->cells[y][x].occupant;
-        if (e != nullptr && IsFiveColourId(e->GetConfigId())) row.push_back(e);
+        if (e != nullptr && PieceRules::IsColouredPieceId(e->GetConfigId())) row.push_back(e);
       }
       if (!row.empty()) return row[static_cast<size_t>(GameRandom::NextBelow(static_cast<long>(row.size())))];
     }

@@ -9,6 +9,7 @@
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
+#include "data/PieceRules.h"
 #include "data/TablePlayerRole.h"
 #include "engine/Action.h"
 #include "entity/ComAdditionalData.h"
@@ -60,7 +61,7 @@ void CtrlPlayerRoleMove::Move() {
       continue;
     }
     std::string color;
-    if (auto* data = role->FindComponent<ComAdditionalData>()) color = data->GetText("Color");
+    if (auto* data = role->FindComponent<ComAdditionalData>()) color = data->GetText(PieceRules::kColor);
     auto spots = stage->roleLocations.find(color);
     if (spots == stage->roleLocations.end() || wave < 0 || static_cast<size_t>(wave) >= spots->second.size()) {
       // No stand point for this wave: the role stays, and counts as arrived.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/LyrStage.h"
+#include "data/PieceRules.h"
 #include "entity/ComAttackResistance.h"
 #include "combat/PopupDamage.h"
 #include "common/InstanceGlobalAccess.h"
@@ -42,7 +43,7 @@ std::vector<PassAttack::Hit> PassAttack::Run(Entity* attacker, int value, const 
   std::vector<Hit> hits;
   std::string color;
   if (attacker != nullptr) {
-    if (auto* data = attacker->FindComponent<ComAdditionalData>()) color = data->GetText("Color");
+    if (auto* data = attacker->FindComponent<ComAdditionalData>()) color = data->GetText(PieceRules::kColor);
   }
   size_t wave = 0, index = 0;
   while (Entity* enemy = NextLiving(waves, wave, index)) {

@@ -1,6 +1,6 @@
 #include "entity/ComCellAssociation.h"
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 
 namespace {
 MapCell* CellAt(const engine::Vec2& c) {

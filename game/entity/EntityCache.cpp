@@ -4,6 +4,7 @@
 
 #include "common/GameRandom.h"
 #include "data/CiLevel.h"
+#include "data/PieceRules.h"
 #include "entity/ComActionTimeline.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComArmature.h"
@@ -24,10 +25,6 @@
 #include "entity/LevelSceneNodes.h"
 #include "entity/NodePool.h"
 
-namespace {
-const std::string kColoured[5] = {"EliminationRed", "EliminationGreen", "EliminationBlue", "EliminationYellow",
-                                  "EliminationPurple"};
-}
 
 struct EntityCache::Impl {
   std::unordered_map<std::string, std::shared_ptr<NodePool>> pools;
@@ -69,27 +66,10 @@ Entity* EntityCache::GetEntity(const std::string& configId) {
   return static_cast<Entity*>(pool->GetNode());
 }
 
-const std::string& EntityCache::ChooseColouredId(const std::vector<int>& weights) {
-  // Only the five colours have weights; extra entries are ignored and
-  // negative ones count as zero.
-  long sum = 0;
-  size_t n = weights.size() < 5 ? weights.size() : 5;
-  for (size_t i = 0; i < n; ++i) sum += weights[i] > 0 ? weights[i] : 0;
-  if (sum > 0) {
-    long draw = GameRandom::NextBelow(sum);
-    long running = 0;
-    for (size_t i = 0; i < n; ++i) {
-      running += weights[i] > 0 ? weights[i] : 0;
-      if (running > draw) return kColoured[i];
-    }
-  }
-  return kColoured[GameRandom::NextBelow(5)];
-}
-
 Entity* EntityCache::GetEntityRamdomly() {
   const CiLevel* level = impl_->level ? impl_->level() : nullptr;
   static const std::vector<int> kNone;
-  return GetEntity(ChooseColouredId(level != nullptr ? level->EliminationAppearingProbabilities : kNone));
+  return GetEntity(PieceRules::PickColouredPieceId(level != nullptr ? level->EliminationAppearingProbabilities : kNone));
 }
 
 bool EntityCache::ShouldFallDiamond() const {
@@ -97,7 +77,7 @@ bool EntityCache::ShouldFallDiamond() const {
   if (level == nullptr) return false;
   bool target = false;
   for (size_t i = 0; i < level->TargetNames.size(); ++i) {
-    if (level->TargetNames[i] != "Diamond") continue;
+    if (level->TargetNames[i] != PieceRules::kDiamond) continue;
     int count = i < level->TargetValues.size() ? level->TargetValues[i] : 0;
     if (count != 0) target = true;
   }
@@ -106,13 +86,13 @@ bool EntityCache::ShouldFallDiamond() const {
   GameEntityFind::TraverseEntitiesOnGround(
       [](Entity* e, void* data) {
         bool& found = *static_cast<bool*>(data);
-        if (e->GetConfigId() == "Diamond") found = true;
+        if (e->GetConfigId() == PieceRules::kDiamond) found = true;
         // A diamond inside a container or a locker is still a diamond.
         for (ComContainable* c : {static_cast<ComContainable*>(e->FindComponent<ComContainable>()),
                                   static_cast<ComContainable*>(e->FindComponent<ComLockable>())}) {
           if (c == nullptr) continue;
           Entity* held = c->GetContainedEntity();
-          if (held != nullptr && held->GetConfigId() == "Diamond") found = true;
+          if (held != nullptr && held->GetConfigId() == PieceRules::kDiamond) found = true;
         }
       },
       &onBoard);
@@ -121,7 +101,7 @@ bool EntityCache::ShouldFallDiamond() const {
 }
 
 void EntityCache::OnFallRequestEntity(void* /*sender*/, void* data) {
-  Entity* entity = ShouldFallDiamond() ? GetEntity("Diamond") : GetEntityRamdomly();
+  Entity* entity = ShouldFallDiamond() ? GetEntity(PieceRules::kDiamond) : GetEntityRamdomly();
   if (entity != nullptr) Restore(entity);
   if (data != nullptr) *static_cast<Entity**>(data) = entity;
 }
@@ -186,7 +166,7 @@ void EntityCache::Restore(Entity* entity) {
   if (auto* c = entity->FindComponent<ComZOrder>()) c->StartUpdateZOrder();
   if (auto* c = entity->FindComponent<ComContainable>()) c->Clear();
   if (auto* c = entity->FindComponent<ComLockable>()) c->Clear();
-  if (auto* c = entity->FindComponent<ComAdditionalData>()) c->texts["Skill"] = "";
+  if (auto* c = entity->FindComponent<ComAdditionalData>()) c->texts[PieceRules::kSkill] = "";
   if (auto* c = entity->FindComponent<ComCarry>()) c->Reset();
   if (auto* c = entity->FindComponent<ComSkillCarry>()) c->Reset();
   if (auto* c = entity->FindComponent<ComEliminationProperty>()) c->additionalAttack = 0;

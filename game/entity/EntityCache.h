@@ -47,9 +47,6 @@ class EntityCache {
   // round controller's reuse of pieces).
   void Restore(Entity* entity);
   bool ShouldFallDiamond() const;
-  // The refill's coloured piece id for a draw, from the level's weights
-  // (uniform over the five colours when there are none or all are zero).
-  static const std::string& ChooseColouredId(const std::vector<int>& weights);
   Entity* GetEntityRamdomly();
 
  private:

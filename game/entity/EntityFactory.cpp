@@ -4,6 +4,7 @@
 
 #include "common/InformationBox.h"
 #include "data/KeyValueGroupParser.h"
+#include "data/PieceRules.h"
 #include "data/TableEffect.h"
 #include "data/TableEntity.h"
 #include "engine/Armature.h"
@@ -134,7 +135,7 @@ Entity* EntityFactory::Create(const std::string& id) {
   entity->AddComponent(std::make_shared<ComEliminationProperty>());
 
   auto data = std::make_shared<ComAdditionalData>();
-  data->texts["Color"] = row->Color;
+  data->texts[PieceRules::kColor] = row->Color;
   for (const KeyValueGroup& group : KeyValueGroupParser::Parse(row->AdditionalData))
     for (const auto& [key, value] : group.Values) data->texts[key] = value;
   entity->AddComponent(data);

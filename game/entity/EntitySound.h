@@ -9,6 +9,7 @@ class EntitySound {
  public:
   using Player = std::function<void(const std::string& audioId)>;
   static void SetPlayer(Player player) { player_() = std::move(player); }
+  static bool HasPlayer() { return static_cast<bool>(player_()); }
   static void Play(const std::string& audioId) {
     if (player_()) player_()(audioId);
   }

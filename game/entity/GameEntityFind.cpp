@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "entity/ComBoundingCircle.h"
 #include "entity/Entity.h"
 #include "entity/LevelSceneNodes.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/PieceRules.h"
 #include "entity/ComAttack.h"
 #include "entity/ComGrade.h"
 #include "entity/ComSkillPrompt.h"
@@ -96,7 +97,7 @@ Entity* PlayerRoleFactory::Create(const std::string& id) {
   entity->AddComponent(std::make_shared<ComZOrder>());
 
   auto data = std::make_shared<ComAdditionalData>();
-  data->texts["Color"] = row->Color;
+  data->texts[PieceRules::kColor] = row->Color;
   data->texts["NameId"] = row->Name;
   data->numbers["GrowthLoc"] = row->GrowthLoc;
   entity->AddComponent(data);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "board/BorderHelper.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "entity/ComConnect.h"

@@ -1,7 +1,7 @@
 #include "gameplay/CtrlBombAttachmentMove.h"
 
 #include "board/ExplosionScope.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "entity/ComCellAssociation.h"
 #include "entity/Entity.h"
 

@@ -14,7 +14,7 @@
 #include "engine/Ref.h"
 #include "engine/Types.h"
 #include "entity/Entity.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 
 class CtrlBombAttachmentMove : public BombAttachmentMover {
  public:

@@ -1,6 +1,6 @@
 #include "gameplay/CtrlConnectImpact.h"
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/TileExpandHelper.h"
 #include "entity/ComArmature.h"
 #include "entity/Entity.h"

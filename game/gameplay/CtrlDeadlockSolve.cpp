@@ -6,7 +6,8 @@
 
 #include "app/Audio.h"
 #include "board/GameState.h"
-#include "board/MapData.h"
+#include "data/PieceRules.h"
+#include "entity/MapData.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "engine/Action.h"
@@ -89,7 +90,7 @@ struct CtrlDeadlockSolve::Impl {
     const std::vector<int>& weights = GameState::GetInstance()->EliminationAppearingProbabilities;
     for (Entity* old : line) {
       // Zero or missing weights pick the colour uniformly.
-      const std::string& id = EntityCache::ChooseColouredId(weights);
+      const std::string& id = PieceRules::PickColouredPieceId(weights);
       auto* cell = old->FindComponent<ComCellAssociation>();
       engine::Vec2 coord = cell != nullptr ? cell->coord : engine::Vec2(-1.f, -1.f);
       engine::Node* parent = old->getParent();

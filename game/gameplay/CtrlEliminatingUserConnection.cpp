@@ -28,10 +28,10 @@
 #include "entity/Entity.h"
 #include "entity/LevelSceneNodes.h"
 #include "gameplay/EliminatingImpact.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 
 namespace {
-RoundLink& Round() { return GameplayStubs::Get().Round(); }
+RoundLink& Round() { return GameplaySlots::Get().Round(); }
 
 engine::Node* Sky() {
   if (engine::Node* sky = Round().GetSkyNode()) return sky;
@@ -180,7 +180,7 @@ struct CtrlEliminatingUserConnection::Impl {
         // (toward a "Cushion" target).
         engine::RefPtr<Entity> keepCushion(cushion);
         if (auto* life = cushion->FindComponent<ComLife>()) {
-          if (!life->IsDying() && life->GetHp() > 0) Round().Collect(cushion);
+          if (!life->IsDying() && life->GetHp() > 0) GameplaySlots::Get().Collect(cushion);
           life->OnDying();
         }
         break;
@@ -195,7 +195,7 @@ struct CtrlEliminatingUserConnection::Impl {
       auto* life = p->FindComponent<ComLife>();
       // Broken by the connection: it counts like a locker an impact breaks
       // (counted while it still stands, so what it carries rises from its cell).
-      if (life == nullptr || life->GetHp() <= 1) Round().Collect(p);
+      if (life == nullptr || life->GetHp() <= 1) GameplaySlots::Get().Collect(p);
       if (life != nullptr) life->TakeDamage(1);
       if (life == nullptr || life->GetHp() < 1) {
         if (association != nullptr) association->DisassociateCoord();
@@ -219,7 +219,7 @@ struct CtrlEliminatingUserConnection::Impl {
       Fly(p, record.target, false, Offset(record.target));
       return;
     }
-    Round().Collect(p);
+    GameplaySlots::Get().Collect(p);
     if (auto* life = p->FindComponent<ComLife>()) life->OnDying();
     else p->removeFromParent();
     PieceDone();
@@ -289,7 +289,7 @@ struct CtrlEliminatingUserConnection::Impl {
   }
 
   void ArrivedAtRole(Entity* p, Entity* role) {
-    Round().Collect(p);
+    GameplaySlots::Get().Collect(p);
     if (auto* audio = role->FindComponent<ComAudioEvent>()) audio->Play("Collect");
     Reparent(p, role, 1000);
     p->runAction(engine::Sequence::create(engine::ScaleTo::create(0.2f, 0.f), engine::RemoveSelf::create()));
@@ -322,7 +322,7 @@ struct CtrlEliminatingUserConnection::Impl {
   }
 
   void ArrivedAtEnemy(Entity* p, Entity* target) {
-    Round().Collect(p);
+    GameplaySlots::Get().Collect(p);
     engine::RefPtr<Entity> keep(p);
     if (auto* life = p->FindComponent<ComLife>()) life->OnDying();
     else p->removeFromParent();

@@ -4,7 +4,7 @@
 #include <unordered_set>
 
 #include "board/BorderHelper.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/MapInfoHelper.h"
 #include "data/TableEffect.h"
 #include "engine/Ref.h"
@@ -14,7 +14,7 @@
 #include "entity/Entity.h"
 #include "entity/EntitySound.h"
 #include "entity/LevelSceneNodes.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "common/PlayStats.h"
 
 namespace {
@@ -80,7 +80,7 @@ class CtrlEliminationExploding::Impl : public engine::Node {
     engine::Node* parent = e->getParent();
     life->TakeDamage(kDamage);
     if (life->GetHp() < 1) {
-      GameplayStubs::Get().Round().Collect(e);
+      GameplaySlots::Get().Collect(e);
       // The piece inside a box stays on the board.
       if (auto* box = e->FindComponent<ComContainable>()) {
         if (box->GetContainedEntity() != nullptr) box->ReleaseEntity(parent);

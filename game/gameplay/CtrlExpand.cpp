@@ -5,7 +5,7 @@
 
 #include "board/BorderHelper.h"
 #include "board/GameState.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/TileExpandHelper.h"
 #include "common/GameRandom.h"
 #include "common/PlayStats.h"

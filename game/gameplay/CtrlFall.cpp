@@ -3,8 +3,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "board/MapCell.h"
-#include "board/MapData.h"
+#include "data/PieceRules.h"
+#include "entity/MapCell.h"
+#include "entity/MapData.h"
 #include "board/OrthoTileMapHelper.h"
 #include "common/InformationBox.h"
 #include "engine/Action.h"
@@ -152,12 +153,27 @@ class CtrlFall::Impl : public engine::Node {
     return p;
   }
 
+  // Decides the fall, then shows where it starts: which pieces come in at
+  // which emission cell is settled on the grid before any node is added.
   void ComputeOnBoard() {
     if (grid == nullptr) {
       steps.clear();
       return;
     }
     std::vector<Entity*> entities;
+    Decide(entities);
+    PlaceArrivals();
+    // The grid takes the final state now; the animation only shows it.
+    std::unordered_map<Entity*, engine::Vec2> finalCell;
+    for (FallStep& step : steps) {
+      for (StepMoveInfo& m : step) finalCell[m.entity] = m.to;
+    }
+    for (auto& [entity, cell] : finalCell) Associate(entity, cell);
+  }
+
+  // Every step of the fall on a copy of the grid; the refill is asked for
+  // the new pieces in the order they come in. Nothing is added or shown.
+  void Decide(std::vector<Entity*>& entities) {
     FallGrid fallGrid;
     fallGrid.Build(*grid, entities);
     auto refill = [&](int x, int y, FallPiece& piece) {
@@ -168,25 +184,30 @@ class CtrlFall::Impl : public engine::Node {
                              std::to_string(y));
         return false;
       }
-      if (fresh->getParent() == nullptr && renderNode != nullptr) renderNode->addChild(fresh);
-      fresh->setPosition(TargetOf(engine::Vec2(static_cast<float>(x), static_cast<float>(y))));
-      fresh->setVisible(false);
       auto* fall = fresh->FindComponent<ComFall>();
       piece.fallEnabled = fall != nullptr && fall->fallEnabled;
-      piece.slidesFreely = fresh->GetConfigId() == "Falling";
+      piece.slidesFreely = fresh->GetConfigId() == PieceRules::kFalling;
       entities.push_back(fresh);
       return true;
     };
     ComputeAllSteps(fallGrid, refill, steps);
-    // The grid takes the final state now; the animation only shows it.
-    std::unordered_map<Entity*, engine::Vec2> finalCell;
+    for (FallStep& step : steps) {
+      for (StepMoveInfo& m : step) m.entity = entities[m.piece];
+    }
+  }
+
+  // The new pieces wait hidden on their emission cells until their first
+  // move shows them.
+  void PlaceArrivals() {
     for (FallStep& step : steps) {
       for (StepMoveInfo& m : step) {
-        m.entity = entities[m.piece];
-        finalCell[m.entity] = m.to;
+        if (!m.emitted) continue;
+        Entity* fresh = m.entity;
+        if (fresh->getParent() == nullptr && renderNode != nullptr) renderNode->addChild(fresh);
+        fresh->setPosition(TargetOf(m.from));
+        fresh->setVisible(false);
       }
     }
-    for (auto& [entity, cell] : finalCell) Associate(entity, cell);
   }
 
   void Associate(Entity* entity, const engine::Vec2& cell) {

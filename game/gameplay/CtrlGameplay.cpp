@@ -8,7 +8,7 @@
 #include "board/CtrlStageRender.h"
 #include "board/GameState.h"
 #include "board/LyrStage.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/Viewport.h"
 #include "combat/CtrPlayerRoleReleaseSkill.h"
 #include "combat/CtrlPlayerRoleAttack.h"
@@ -22,6 +22,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
+#include "engine/Scheduler.h"
 #include "engine/TextureCache.h"
 #include "entity/ComCellAssociation.h"
 #include "entity/ComContainable.h"
@@ -43,10 +44,6 @@
 #include "gameplay/SceneGameplay.h"
 
 namespace {
-const char* const kStartFall = "StartFall";
-const char* const kCheckFallFinished = "CheckFallFinished";
-const char* const kCheckFallFinish = "CheckFallFinish";
-
 // A done callable that may run once; a second call is a bug (debug builds
 // stop, release builds ignore it).
 RoundParts::Done Once(RoundParts::Done fn) {
@@ -278,9 +275,9 @@ class CtrlGameplay::Impl : public engine::Node {
     const std::string& bgm = GameState::GetInstance()->BgmId;
     if (!bgm.empty()) Singleton<Audio>::GetInstance()->PlayBackground(bgm, true);
     fallFinished = false;
-    scheduleOnce([this](float) { parts.fall(Once([this] { fallFinished = true; })); }, 0.f, "FirstFall");
+    scheduleOnce([this](float) { FirstFall(); }, 0.f, "FirstFall");
     PostHud();
-    GameState::GetInstance()->WaveIndex = 0;
+    GameState::GetInstance()->SetWaveIndex(0);
     parts.walk(Once([this] { OnAllPlayerRolesMoveFinished(); }));
     parts.showMask();
   }
@@ -307,72 +304,108 @@ class CtrlGameplay::Impl : public engine::Node {
 
   void DecreaseTurn() {
     GameState* level = GameState::GetInstance();
-    if (!skipStep && level->StepsLeft > 0) --level->StepsLeft;
+    if (!skipStep) level->SpendStep();
     skipStep = false;
     PostHud();
   }
 
+  // The round's steps start on the scheduler's timer pass, as they always
+  // have, so a run keeps its timing (and its golden trace) whichever order
+  // the parts finish in.
+  // A step whose wait is over as it is reached: on the next timer pass
+  // (this frame's unless that pass is running).
+  void Next(std::function<void()> step) {
+    const std::string key = "RoundStep" + std::to_string(++stepKeys);
+    scheduleOnce([step = std::move(step)](float) { step(); }, 0.f, key);
+  }
+  // A step that was waiting for a part which has now finished: on this
+  // frame's timer pass, now if that pass is running.
+  void Soon(std::function<void()> step) {
+    if (engine::Director::getInstance()->getScheduler()->isRunningTimers()) {
+      step();
+      return;
+    }
+    Next(std::move(step));
+  }
+
   void OnEliminationFinished(int count) {
     parts.evaluate(count);
-    parts.explode(Once([this] { explosionsFinished = true; }));
+    parts.explode(Once([this] {
+      explosionsFinished = true;
+      if (fallAfterExplosions) {
+        fallAfterExplosions = false;
+        Soon([this] { FirstFall(); });
+      }
+    }));
+  }
+
+  // The round's first fall: after the explosions and the roles' attack.
+  void FirstFall() {
+    parts.fall(Once([this] {
+      fallFinished = true;
+      if (skillsAfterFall) {
+        skillsAfterFall = false;
+        Soon([this] { StartSkills(); });
+      }
+    }));
   }
 
   void OnAttackEnemyFinished() {
     fallFinished = false;
-    schedule(
-        [this](float) {
-          if (!explosionsFinished) return;
-          unschedule(kStartFall);
-          parts.fall(Once([this] { fallFinished = true; }));
-        },
-        kStartFall);
+    if (explosionsFinished) Next([this] { FirstFall(); });
+    else fallAfterExplosions = true;
     if (parts.isWinAllEnemies()) {
       OnAllPlayerRolesMoveFinished();
       return;
     }
     GameState* level = GameState::GetInstance();
-    int start = level->WaveIndex;
-    int waves = parts.waveCount();
-    while (level->WaveIndex < waves && parts.isWinWave(level->WaveIndex)) ++level->WaveIndex;
-    if (level->WaveIndex != start) {
+    const int start = level->WaveIndex;
+    const int waves = parts.waveCount();
+    int wave = start;
+    while (wave < waves && parts.isWinWave(wave)) ++wave;
+    level->SetWaveIndex(wave);
+    if (wave != start) {
       parts.walk(Once([this] { OnAllPlayerRolesMoveFinished(); }));
     } else {
       OnAllPlayerRolesMoveFinished();
     }
   }
 
+  // The roles stand where they fight: the skills wait for the board to rest.
   void OnAllPlayerRolesMoveFinished() {
     parts.hideMask();
-    schedule(
-        [this](float) {
-          if (!fallFinished) return;
-          unschedule(kCheckFallFinished);
-          parts.enemySkills(Once([this] {
-            parts.roleSkills(Once([this] {
-              parts.expand(Once([this] {
-                parts.erupt(Once([this] { parts.breaker(Once([this] { SecondFall(); })); }));
-              }));
-            }));
-          }));
-        },
-        kCheckFallFinished);
+    if (fallFinished) Next([this] { StartSkills(); });
+    else skillsAfterFall = true;
+  }
+
+  void StartSkills() {
+    parts.enemySkills(Once([this] {
+      parts.roleSkills(Once([this] {
+        parts.expand(Once([this] {
+          parts.erupt(Once([this] { parts.breaker(Once([this] { SecondFall(); })); }));
+        }));
+      }));
+    }));
   }
 
   void SecondFall() {
-    parts.fall(Once([] {}));
-    schedule(
-        [this](float) {
-          if (!parts.fallIdle()) return;
-          unschedule(kCheckFallFinish);
-          auto once = std::make_shared<bool>(false);
-          parts.solveDeadlock([this, once](bool solved) {
-            assert(!*once && "the deadlock solver finished twice");
-            if (*once) return;
-            *once = true;
-            OnRoundFinished(solved);
-          });
-        },
-        kCheckFallFinish);
+    // A fall with nothing to move rests before parts.fall returns.
+    auto starting = std::make_shared<bool>(true);
+    parts.fall(Once([this, starting] {
+      if (*starting) Next([this] { SolveDeadlock(); });
+      else Soon([this] { SolveDeadlock(); });
+    }));
+    *starting = false;
+  }
+
+  void SolveDeadlock() {
+    auto once = std::make_shared<bool>(false);
+    parts.solveDeadlock([this, once](bool solved) {
+      assert(!*once && "the deadlock solver finished twice");
+      if (*once) return;
+      *once = true;
+      OnRoundFinished(solved);
+    });
   }
 
   void OnRoundFinished(bool solved) {
@@ -383,13 +416,13 @@ class CtrlGameplay::Impl : public engine::Node {
     if (!solved) {
       state = State::DeadlockFailed;
       parts.showDeadlockFail(Once([this] {
-        GameState::GetInstance()->JudgeResult = GameState::kLost;
+        GameState::GetInstance()->SetJudgeResult(GameState::kLost);
         state = State::Ended;
         parts.showFail();
       }));
       return;
     }
-    level->JudgeResult = parts.judge();
+    level->SetJudgeResult(parts.judge());
     if (level->JudgeResult == GameState::kGoesOn) {
       state = State::WaitingForInput;
       parts.startHint();
@@ -407,6 +440,11 @@ class CtrlGameplay::Impl : public engine::Node {
   bool skipStep = false;
   bool fallFinished = true;
   bool explosionsFinished = true;
+  // Joins waiting for their second half: the first fall for the
+  // explosions, the skills for the first fall.
+  bool fallAfterExplosions = false;
+  bool skillsAfterFall = false;
+  int stepKeys = 0;
   CtrlEliminatingUserConnection* eliminator = nullptr;
   RoundParts::Done eliminatorFinished;
   RoundParts::Done eliminatorCollected;
@@ -439,13 +477,13 @@ bool CtrlGameplay::init() {
   if (impl_ == nullptr || !impl_->Setup(this)) return false;
   addChild(impl_);
   InstanceGlobalAccess<CtrlGameplay>::SetInstance(this);
-  GameplayStubs::Get().round = this;
+  GameplaySlots::Get().round = this;
   return true;
 }
 
 CtrlGameplay::~CtrlGameplay() {
   InstanceGlobalAccess<CtrlGameplay>::ClearInstance(this);
-  if (GameplayStubs::Get().round == this) GameplayStubs::Get().round = nullptr;
+  if (GameplaySlots::Get().round == this) GameplaySlots::Get().round = nullptr;
 }
 
 void CtrlGameplay::Start() { impl_->Start(); }
@@ -454,7 +492,7 @@ void CtrlGameplay::SkipThisTurnCountdown() { impl_->skipStep = true; }
 bool CtrlGameplay::ResumeAfterExtraSteps() {
   GameState* level = GameState::GetInstance();
   if (impl_->state == State::Round || level->JudgeResult != GameState::kLost || level->StepsLeft <= 0) return false;
-  level->JudgeResult = GameState::kGoesOn;
+  level->SetJudgeResult(GameState::kGoesOn);
   impl_->state = State::WaitingForInput;
   impl_->parts.startHint();
   impl_->parts.setTouchEnabled(true);

@@ -9,7 +9,7 @@
 
 #include "board/ExplosionScopeCalculater.h"
 #include "engine/Node.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/RoundParts.h"
 
 class CtrlEliminationExploding;

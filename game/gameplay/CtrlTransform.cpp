@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/TileForm.h"
 #include "common/PlayStats.h"
 #include "engine/Action.h"

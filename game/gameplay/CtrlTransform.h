@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 
 class CtrlTransform : public PieceTransformer {
  public:

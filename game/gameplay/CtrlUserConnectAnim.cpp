@@ -1,5 +1,6 @@
 #include "gameplay/CtrlUserConnectAnim.h"
 
+#include "data/PieceRules.h"
 #include "entity/ComActionTimeline.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComArmature.h"
@@ -10,7 +11,7 @@ constexpr int kBombLift = 10;  // dragged bombs draw above their neighbours
 
 bool IsBomb(Entity* e) {
   auto* data = e->FindComponent<ComAdditionalData>();
-  return data != nullptr && data->GetText("IsBomb") == "True";
+  return data != nullptr && PieceRules::IsTrue(data->GetText(PieceRules::kIsBomb));
 }
 void PlayOn(Entity* e, const std::string& clip) {
   if (auto* armature = e->FindComponent<ComArmature>()) armature->Play(clip, ComArmature::kLoopDefault, true);

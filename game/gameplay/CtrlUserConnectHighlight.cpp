@@ -1,14 +1,12 @@
 #include "gameplay/CtrlUserConnectHighlight.h"
 
-#include "board/MapData.h"
+#include "data/PieceRules.h"
+#include "entity/MapData.h"
 #include "engine/Action.h"
 #include "entity/ComConnect.h"
 #include "entity/Entity.h"
 
 namespace {
-const char* const kColorIds[] = {"EliminationRed", "EliminationGreen", "EliminationBlue", "EliminationYellow",
-                                 "EliminationPurple"};
-
 void Fade(engine::Node* node, unsigned char opacity) {
   node->stopAllActionsByTag(CtrlUserConnectHighlight::kFadeTag);
   engine::Action* fade = engine::FadeTo::create(0.2f, opacity);
@@ -35,7 +33,8 @@ void CtrlUserConnectHighlight::Push(Entity* entity) {
 
 void CtrlUserConnectHighlight::Fadeout(const std::set<std::string>& ids) {
   std::set<std::string> dim;
-  for (const char* id : kColorIds) {
+  for (int i = 0; i < PieceRules::kColourCount; ++i) {
+    const std::string& id = PieceRules::ColouredPieceId(i);
     if (ids.count(id) == 0) dim.insert(id);
   }
   for (MapCell* cell : MapData::GetInstance()->placeables) {

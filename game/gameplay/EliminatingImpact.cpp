@@ -1,14 +1,14 @@
 #include "gameplay/EliminatingImpact.h"
 
 #include "board/BorderHelper.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/TileExpandHelper.h"
 #include "engine/Ref.h"
 #include "entity/ComCellAssociation.h"
 #include "entity/ComImpact.h"
 #include "entity/ComLife.h"
 #include "entity/Entity.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/PointKey.h"
 
 namespace {
@@ -41,7 +41,7 @@ void EliminatingImpact::OnEntityEilimated(Entity* piece) {
     if (impacted_.count(key) != 0) continue;
     engine::RefPtr<Entity> keep(occupant);
     if (auto* impact = occupant->FindComponent<ComImpact>()) impact->OnImpacted();
-    if (Dead(occupant)) GameplayStubs::Get().Round().Collect(occupant);
+    if (Dead(occupant)) GameplaySlots::Get().Collect(occupant);
     impacted_.insert(key);
   }
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "board/BorderHelper.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/TileExpandHelper.h"
 #include "common/GameRandom.h"
 #include "common/Singleton.h"

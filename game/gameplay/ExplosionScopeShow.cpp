@@ -1,7 +1,7 @@
 #include "gameplay/ExplosionScopeShow.h"
 
 #include "board/ExplosionScope.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "engine/Action.h"
 #include "engine/Armature.h"
 #include "entity/ComArmature.h"

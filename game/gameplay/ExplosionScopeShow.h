@@ -4,7 +4,7 @@
 // explode).
 #include <vector>
 
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 
 class ExplosionScopeShow : public ExplosionScopeDisplay {
  public:

@@ -1,7 +1,8 @@
 #include "gameplay/FallGrid.h"
 
 #include "board/BorderHelper.h"
-#include "board/MapData.h"
+#include "data/PieceRules.h"
+#include "entity/MapData.h"
 #include "entity/ComFall.h"
 #include "entity/Entity.h"
 
@@ -55,7 +56,7 @@ void FallGrid::Build(MapData& map, std::vector<Entity*>& entities) {
       FallPiece piece;
       auto* fall = cell.occupant->FindComponent<ComFall>();
       piece.fallEnabled = fall != nullptr && fall->fallEnabled;
-      piece.slidesFreely = cell.occupant->GetConfigId() == "Falling";
+      piece.slidesFreely = cell.occupant->GetConfigId() == PieceRules::kFalling;
       SetOccupant(x, y, AddPiece(piece));
       entities.push_back(cell.occupant);
     }

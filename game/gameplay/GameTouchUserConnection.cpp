@@ -18,7 +18,7 @@
 #include "gameplay/CtrlConnectSound.h"
 #include "gameplay/CtrlUserConnectAnim.h"
 #include "gameplay/CtrlUserConnectHighlight.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/PlayerRoleCollectingExpression.h"
 #include "gameplay/UserConnectionLineManager.h"
 
@@ -45,21 +45,21 @@ struct GameTouchUserConnection::Impl : public engine::Node {
 
   bool init() override {
     if (!Node::init()) return false;
-    GameplayStubs& stubs = GameplayStubs::Get();
+    GameplaySlots& stubs = GameplaySlots::Get();
     lines = std::make_unique<UserConnectionLineManager>();
     lines->SetColorSource([this] { return UserConnectionLineManager::GetColor(cells); });
-    bombMover = GameplayStubs::Make(stubs.makeBombMover);
-    scope = GameplayStubs::Make(stubs.makeScopeDisplay);
-    transformer = GameplayStubs::Make(stubs.makeTransformer);
-    skillPrompt = GameplayStubs::Make(stubs.makeSkillPrompt);
+    bombMover = GameplaySlots::Make(stubs.makeBombMover);
+    scope = GameplaySlots::Make(stubs.makeScopeDisplay);
+    transformer = GameplaySlots::Make(stubs.makeTransformer);
+    skillPrompt = GameplaySlots::Make(stubs.makeSkillPrompt);
     indication = std::make_unique<AttackIndication>();
     indication->SetConnectionSource({[this] { return cells; },
                                      [](const std::vector<engine::Vec2>& connected) {
-                                       return GameplayStubs::Get().Round().ComputeConnectionScope(connected);
+                                       return GameplaySlots::Get().Round().ComputeConnectionScope(connected);
                                      }});
     resistance = std::make_unique<AttackResistancePrompt>();
-    combo = GameplayStubs::Make(stubs.makeCombo);
-    hint = GameplayStubs::Make(stubs.makeHint);
+    combo = GameplaySlots::Make(stubs.makeCombo);
+    hint = GameplaySlots::Make(stubs.makeHint);
 
     listener = engine::EventListenerTouchOneByOne::create();
     listener->onTouchBegan = [this](engine::Touch* t, engine::Event*) { return Began(t->getId(), t->getLocation()); };
@@ -95,7 +95,7 @@ struct GameTouchUserConnection::Impl : public engine::Node {
       scope->Hide();
       return;
     }
-    scope->SetScope(GameplayStubs::Get().Round().ComputeScope(cells.back()));
+    scope->SetScope(GameplaySlots::Get().Round().ComputeScope(cells.back()));
     scope->Hide();
     scope->Show();
   }
@@ -213,7 +213,7 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     comboCount = 0;
     combo->Show(0);
     impact.ExitAll();
-    if (played) GameplayStubs::Get().Round().Eliminate(pieces);
+    if (played) GameplaySlots::Get().Round().Eliminate(pieces);
   }
 };
 

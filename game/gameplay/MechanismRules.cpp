@@ -3,6 +3,7 @@
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
+#include "data/PieceRules.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComArmature.h"
 #include "entity/Entity.h"
@@ -10,8 +11,7 @@
 #include "gameplay/LyrElimination.h"
 
 bool MechanismRules::IsFiveColourId(const std::string& id) {
-  return id == "EliminationRed" || id == "EliminationGreen" || id == "EliminationBlue" || id == "EliminationYellow" ||
-         id == "EliminationPurple";
+  return PieceRules::IsColouredPieceId(id);
 }
 
 bool MechanismRules::IsColouredId(const std::string& id) {

@@ -10,13 +10,13 @@
 #include "entity/ComCellAssociation.h"
 #include "entity/Entity.h"
 #include "entity/SpriteFactory.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 
 namespace {
 const char* const kFont = "studio/common/fonts/defualt.ttf";
 
 engine::Node* Sky() {
-  if (engine::Node* sky = GameplayStubs::Get().Round().GetSkyNode()) return sky;
+  if (engine::Node* sky = GameplaySlots::Get().Round().GetSkyNode()) return sky;
   return engine::Director::getInstance()->getRunningScene();
 }
 }  // namespace

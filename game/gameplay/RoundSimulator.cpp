@@ -13,7 +13,7 @@
 #include "board/EnemyInfoHelper.h"
 #include "board/ExplosionScope.h"
 #include "board/GameState.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/TileExpandHelper.h"
 #include "combat/AttackIndication.h"
 #include "common/GameRandom.h"
@@ -38,6 +38,7 @@
 #include "gameplay/CtrlEliminationExploding.h"
 #include "gameplay/CtrlGameplay.h"
 #include "gameplay/EliminatingSearch.h"
+#include "gameplay/GameplaySlots.h"
 #include "player/UserData.h"
 
 namespace {
@@ -45,11 +46,6 @@ namespace {
 engine::Vec2 WorldOf(Entity* piece) {
   engine::Node* parent = piece->getParent();
   return parent != nullptr ? parent->convertToWorldSpace(piece->getPosition()) : piece->getPosition();
-}
-
-std::function<bool()>& ClosedCheck() {
-  static std::function<bool()> check;
-  return check;
 }
 
 std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, ExplosionGrid grid);
@@ -92,16 +88,6 @@ struct Fnv {
 void AppendHp(std::string& out, Entity* e) {
   auto* life = e != nullptr ? e->FindComponent<ComLife>() : nullptr;
   out += life != nullptr ? std::to_string(life->GetHp()) : "-";
-}
-
-std::function<bool()>& InputDriver() {
-  static std::function<bool()> driver;
-  return driver;
-}
-
-std::function<void()>& InputOpenCheck() {
-  static std::function<void()> check;
-  return check;
 }
 
 void Touch(const std::vector<Entity*>& pieces) {
@@ -374,18 +360,14 @@ std::string RoundSimulator::TraceLine(int round) {
     }
   }
   const GameState* level = GameState::GetInstance();
-  line += " steps " + std::to_string(level->StepsLeft) + " verdict ";
+  // The steps as the level was decided: the win settlement takes the rest
+  // as its shots fly.
+  line += " steps " + std::to_string(level->StepsAtEnd()) + " verdict ";
   line += level->JudgeResult == GameState::kWon ? "win" : level->JudgeResult == GameState::kLost ? "loss" : "open";
   return line;
 }
 
 void RoundSimulator::SetRoundTrace(bool on) { g_trace = on; }
-
-void RoundSimulator::SetLevelClosedCheck(std::function<bool()> check) { ClosedCheck() = std::move(check); }
-
-void RoundSimulator::SetInputOpenCheck(std::function<void()> check) { InputOpenCheck() = std::move(check); }
-
-void RoundSimulator::SetInputDriver(std::function<bool()> driver) { InputDriver() = std::move(driver); }
 
 bool RoundSimulator::TryBotMove(const std::string& bot) {
   CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
@@ -398,7 +380,7 @@ bool RoundSimulator::TryBotMove(const std::string& bot) {
 }
 
 void RoundSimulator::Shutdown() {
-  ClosedCheck() = nullptr;
+  GameplaySlots::Get().levelClosed = nullptr;
   engine::AudioEngine::stopAll();
   engine::Director::getInstance()->end();
 }
@@ -449,7 +431,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
     CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance();
     if (round == nullptr && ended) {
       // The level's end led on to another scene (the lottery, the map).
-      if (ClosedCheck() && !ClosedCheck()()) {
+      if (GameplaySlots::Get().levelClosed && !GameplaySlots::Get().levelClosed()) {
         if (now - waitingSince > kSoftLockSeconds) {
           r.outcome = "softlock";
           r.detail = "the level's end did not finish";
@@ -487,7 +469,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
     }
     CtrlGameplay::State state = round->GetState();
     if (state == CtrlGameplay::State::Ended) {
-      if (stepsAtEnd < 0) stepsAtEnd = GameState::GetInstance()->StepsLeft;
+      if (stepsAtEnd < 0) stepsAtEnd = GameState::GetInstance()->StepsAtEnd();
       if (!ended && g_trace) r.trace.push_back(TraceLine(r.rounds));
       if (!ended) {
         ended = true;
@@ -496,7 +478,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
         for (auto& node : hidden) node->setVisible(true);
         hidden.clear();
       }
-      if (ClosedCheck() && !ClosedCheck()()) {
+      if (GameplaySlots::Get().levelClosed && !GameplaySlots::Get().levelClosed()) {
         if (now - waitingSince > kSoftLockSeconds) {
           r.outcome = "softlock";
           r.detail = "the level's end did not finish";
@@ -511,7 +493,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
     if (ended) {
       // Bought steps: play goes on with them.
       ended = false;
-      if (stepsAtEnd >= 0) steps += GameState::GetInstance()->StepsLeft - stepsAtEnd;
+      if (stepsAtEnd >= 0) steps += GameState::GetInstance()->StepsAtEnd() - stepsAtEnd;
       stepsAtEnd = -1;
     }
     if (state != CtrlGameplay::State::WaitingForInput) {
@@ -528,9 +510,9 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
       wasWaiting = true;
       failedTouches = 0;
       if (g_trace) r.trace.push_back(TraceLine(r.rounds));
-      if (InputOpenCheck()) InputOpenCheck()();
+      if (GameplaySlots::Get().inputOpened) GameplaySlots::Get().inputOpened();
     }
-    if (InputDriver() && InputDriver()()) {
+    if (GameplaySlots::Get().inputDriver && GameplaySlots::Get().inputDriver()) {
       if (now - waitingSince > kSoftLockSeconds) {
         r.outcome = "softlock";
         r.detail = "the guide held the input";
@@ -560,7 +542,7 @@ SimRunResult RoundSimulator::RunStartedBy(const std::function<bool()>& starter, 
     }
   }
   director->setDrawing(true);
-  r.stepsUsed = steps - (stepsAtEnd >= 0 ? stepsAtEnd : GameState::GetInstance()->StepsLeft);
+  r.stepsUsed = steps - (stepsAtEnd >= 0 ? stepsAtEnd : GameState::GetInstance()->StepsAtEnd());
   r.virtualSeconds = director->getTotalTime() - start;
   r.stats = PlayStats::Get();
   if (!leave) return r;

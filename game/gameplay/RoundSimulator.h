@@ -78,16 +78,11 @@ class RoundSimulator {
   // Runs record their trace from now on (off: nothing is recorded).
   static void SetRoundTrace(bool on);
 
-  // Whether a level that has ended is done with its end (a win's
-  // settlement); until set, a run is over as soon as its level ends.
-  static void SetLevelClosedCheck(std::function<bool()> check);
-  // Called by RunLevel each time a round has come back to waiting for
-  // input (and once when the level first opens it); empty: nothing.
-  static void SetInputOpenCheck(std::function<void()> check);
-  // Asked each frame the board waits for input, before the bot moves: true
-  // when it took care of the input itself (a lesson being followed), so the
-  // bot waits. Held longer than the soft-lock limit, the run soft-locks.
-  static void SetInputDriver(std::function<bool()> driver);
+  // The runner's own checks (whether an ended level is done with its end,
+  // the input-open call, the input driver) are GameplaySlots::levelClosed,
+  // inputOpened and inputDriver. The input driver is asked each frame the
+  // board waits, before the bot moves; held longer than the soft-lock
+  // limit, the run soft-locks.
   // One move by the bot in the running level, when it waits for input and
   // has a legal connection. True when the move was taken.
   static bool TryBotMove(const std::string& bot = "greedy");

@@ -18,7 +18,8 @@
 #include "gameplay/ExplosionScopeShow.h"
 #include "gameplay/GameTouchStage.h"
 #include "gameplay/GameTouchUserConnection.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplayInstall.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/LyrElimination.h"
 #include "data/CfgGeneral.h"
 #include "player/UserData.h"
@@ -32,14 +33,6 @@ engine::Node* Placeholder(const char* name) {
   return node;
 }
 
-std::function<engine::Node*()>& UiMaker() {
-  static std::function<engine::Node*()> maker;
-  return maker;
-}
-std::function<engine::Node*()>& GuideMaker() {
-  static std::function<engine::Node*()> maker;
-  return maker;
-}
 
 // The connection layer's hint requests: the hint only runs while the board
 // waits for input, whatever the layer asks.
@@ -60,7 +53,7 @@ class SkillPromptLink : public SkillPromptPreview {
  public:
   SkillPromptLink() {
     prompt_.SetScopeSource([](const std::vector<engine::Vec2>& cells) {
-      return GameplayStubs::Get().Round().ComputeConnectionScope(cells);
+      return GameplaySlots::Get().Round().ComputeConnectionScope(cells);
     });
   }
   void Push(Entity* piece) override { prompt_.Push(piece); }
@@ -73,15 +66,21 @@ class SkillPromptLink : public SkillPromptPreview {
 };
 }  // namespace
 
+void InstallGameplay() {
+  GameplaySlots& slots = GameplaySlots::Get();
+  slots.makeHint = [] { return std::make_unique<HintLink>(); };
+  slots.makeTransformer = [] { return std::make_unique<CtrlTransform>(); };
+  slots.makeSkillPrompt = [] { return std::make_unique<SkillPromptLink>(); };
+  slots.makeBombMover = [] { return std::make_unique<CtrlBombAttachmentMove>(); };
+  slots.makeScopeDisplay = [] { return std::make_unique<ExplosionScopeShow>(); };
+}
+
 class SceneGameplay::Impl : public engine::Node {
  public:
   bool Load() {
     sky = engine::create<engine::Node>();
-    GameplayStubs::Get().makeHint = [] { return std::make_unique<HintLink>(); };
-    GameplayStubs::Get().makeTransformer = [] { return std::make_unique<CtrlTransform>(); };
-    GameplayStubs::Get().makeSkillPrompt = [] { return std::make_unique<SkillPromptLink>(); };
-    GameplayStubs::Get().makeBombMover = [] { return std::make_unique<CtrlBombAttachmentMove>(); };
-    GameplayStubs::Get().makeScopeDisplay = [] { return std::make_unique<ExplosionScopeShow>(); };
+    // The connection's pieces, again: a test may have reset the slots.
+    InstallGameplay();
     GameTouchUserConnection* touch = GameTouchUserConnection::create();
     GameTouchStage* touchStage = GameTouchStage::create();
     if (sky == nullptr || touch == nullptr || touchStage == nullptr) return false;
@@ -121,13 +120,14 @@ class SceneGameplay::Impl : public engine::Node {
     boardBuilder.Configure(&level->GetLevel());
 
     // The interface reads the stage and the board, so it comes after them.
-    ui = UiMaker() ? UiMaker()() : nullptr;
+    const GameplaySlots& slots = GameplaySlots::Get();
+    ui = slots.makeUi ? slots.makeUi() : nullptr;
     if (ui == nullptr) ui = Placeholder("UiGame");
     if (ui == nullptr) return false;
     addChild(ui, 4);
 
     round->Start();
-    guide = GuideMaker() ? GuideMaker()() : nullptr;
+    guide = slots.makeGuide ? slots.makeGuide() : nullptr;
     if (guide != nullptr) addChild(guide, 2);
     Singleton<UserData>::GetInstance()->Save();
     return true;
@@ -165,6 +165,4 @@ engine::Node* SceneGameplay::GetNodeSky() const { return impl_ != nullptr ? impl
 CtrlGameplay* SceneGameplay::GetCtrlGameplay() const { return impl_ != nullptr ? impl_->round : nullptr; }
 LyrElimination* SceneGameplay::GetLyrElimination() const { return impl_ != nullptr ? impl_->board : nullptr; }
 engine::Node* SceneGameplay::GetUi() const { return impl_ != nullptr ? impl_->ui : nullptr; }
-void SceneGameplay::SetUiMaker(std::function<engine::Node*()> maker) { UiMaker() = std::move(maker); }
-void SceneGameplay::SetGuideMaker(std::function<engine::Node*()> maker) { GuideMaker() = std::move(maker); }
 engine::Node* SceneGameplay::GetGuide() const { return impl_ != nullptr ? impl_->guide : nullptr; }

@@ -5,14 +5,14 @@
 #include <map>
 
 #include "board/LyrEliminationBase.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "engine/Node.h"
 #include "entity/ComArmature.h"
 #include "entity/ComLockable.h"
 #include "entity/Entity.h"
 #include "entity/FactoryAnimationEntity.h"
 #include "entity/LevelSceneNodes.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 
 namespace {
 const char* const kColors[] = {"Red", "Green", "Blue", "Yellow", "Purple"};
@@ -66,7 +66,7 @@ struct UserConnectionLineManager::Impl {
 };
 
 UserConnectionLineManager::UserConnectionLineManager(LineMaker maker) : impl_(std::make_unique<Impl>()) {
-  impl_->maker = maker ? std::move(maker) : GameplayStubs::Get().lineMaker;
+  impl_->maker = maker ? std::move(maker) : GameplaySlots::Get().lineMaker;
   if (!impl_->maker) impl_->maker = [] { return FactoryAnimationEntity::Create("UserConnectionLine"); };
   for (size_t i = 0; i < kInitialPoolSize; ++i) impl_->Make();
 }

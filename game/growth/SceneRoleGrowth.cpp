@@ -1,5 +1,9 @@
 #include "growth/SceneRoleGrowth.h"
 
+#include "data/PieceRules.h"
+#include "growth/GrowthInstall.h"
+#include "growth/GrowthSlots.h"
+
 #include <algorithm>
 
 #include "app/Audio.h"
@@ -80,14 +84,12 @@ SceneRoleGrowth::~SceneRoleGrowth() { InstanceGlobalAccess<SceneRoleGrowth>::Cle
 
 SceneRoleGrowth* SceneRoleGrowth::create() { return engine::create<SceneRoleGrowth>(); }
 
-namespace {
-std::function<engine::Node*()>& GrowthGuideMaker() {
-  static std::function<engine::Node*()> maker;
-  return maker;
+GrowthSlots& GrowthSlots::Get() {
+  static GrowthSlots slots;
+  return slots;
 }
-}  // namespace
 
-void SceneRoleGrowth::SetGuideMaker(std::function<engine::Node*()> maker) { GrowthGuideMaker() = std::move(maker); }
+SlotList GrowthSlots::List() { return {{"growth", "makeGuide", "guide", static_cast<bool>(Get().makeGuide)}}; }
 
 bool SceneRoleGrowth::init() {
   if (!engine::Scene::init()) return false;
@@ -103,8 +105,8 @@ bool SceneRoleGrowth::init() {
   if (impl_ == nullptr) return false;
   addChild(impl_);
   if (!impl_->Init(root)) return false;
-  if (GrowthGuideMaker()) {
-    if (engine::Node* guide = GrowthGuideMaker()()) addChild(guide, 1);
+  if (const auto& makeGuide = GrowthSlots::Get().makeGuide) {
+    if (engine::Node* guide = makeGuide()) addChild(guide, 1);
   }
   return true;
 }
@@ -125,8 +127,8 @@ void SceneRoleGrowth::Transit() {
   if (SceneRoleGrowth* scene = create()) engine::Director::getInstance()->replaceScene(scene);
 }
 
-void SceneRoleGrowth::Install() {
-  SceneNavigator::Get().toRoleGrowth = [] { Transit(); };
+void InstallGrowth() {
+  SceneNavigator::Get().toRoleGrowth = [] { SceneRoleGrowth::Transit(); };
 }
 
 // ---------------------------------------------------------------- Impl
@@ -324,11 +326,11 @@ bool SceneRoleGrowth::Impl::OpenRole(const std::string& roleId) {
   if (!location) return false;
   auto* data = location->GetRole()->FindComponent<ComAdditionalData>();
   if (data != nullptr && pageView_ != nullptr) {
-    const int index = PageIndexOf(data->GetText("Color"));
+    const int index = PageIndexOf(data->GetText(PieceRules::kColor));
     if (index >= 0) {
       pageView_->setCurrentPageIndex(index);
-      ShowColor_Button(data->GetText("Color"), false);
-      currentColour_ = data->GetText("Color");
+      ShowColor_Button(data->GetText(PieceRules::kColor), false);
+      currentColour_ = data->GetText(PieceRules::kColor);
       fader_.SetCurSelIdx(index);
     }
   }
@@ -366,7 +368,7 @@ void SceneRoleGrowth::Impl::RefreshRoleLcation() {
   auto place = [this](Entity* role, bool enabled) {
     auto* data = role->FindComponent<ComAdditionalData>();
     if (data == nullptr) return;
-    const std::string colour = data->GetText("Color");
+    const std::string colour = data->GetText(PieceRules::kColor);
     auto page = pages_.find(colour);
     const int slot = data->GetNumber("GrowthLoc") - 1;
     if (page == pages_.end() || slot < 0 || slot >= static_cast<int>(page->second.locations.size())) return;

@@ -39,10 +39,7 @@ class SceneRoleGrowth : public engine::Scene {
 
   // Replaces the running scene with a new growth scene.
   static void Transit();
-  // Plugs the scene into SceneNavigator::toRoleGrowth (start-up).
-  static void Install();
-  // The scene's lesson (z 1), made by the module that owns it; may return null.
-  static void SetGuideMaker(std::function<engine::Node*()> maker);
+  // The scene's lesson (z 1) comes from GrowthSlots::makeGuide.
 
   class Impl;
   Impl* GetImpl() const { return impl_; }

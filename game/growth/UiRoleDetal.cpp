@@ -1,6 +1,7 @@
 #include "growth/UiRoleDetal.h"
 
 #include "app/PopupHelper.h"
+#include "data/PieceRules.h"
 #include "entity/ComGrade.h"
 #include "common/Singleton.h"
 #include "common/UiTrace.h"
@@ -105,7 +106,7 @@ void UiRoleDetal::Show() {
 
   root_->setScale(1.f);
   auto* data = role_->FindComponent<ComAdditionalData>();
-  gradeBar_.SetColor(data ? data->GetText("Color") : std::string());
+  gradeBar_.SetColor(data ? data->GetText(PieceRules::kColor) : std::string());
   gradeBar_.SetGrade(1);
   forms_.Layout();
   forms_.Refresh();

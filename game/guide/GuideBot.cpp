@@ -6,10 +6,11 @@
 #include "common/UiDriver.h"
 #include "engine/Node.h"
 #include "gameplay/CtrlGameplay.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/RoundSimulator.h"
 #include "guide/LyrGameGuide.h"
 
-void GuideBot::Install() { RoundSimulator::SetInputDriver([] { return Drive(); }); }
+void GuideBot::Install() { GameplaySlots::Get().inputDriver = [] { return Drive(); }; }
 
 bool GuideBot::Drive() {
   LyrGameGuide* guide = LyrGameGuide::GetCurrent();

@@ -5,7 +5,7 @@
 // player play freely.
 class GuideBot {
  public:
-  // Hands the runner this frame's input (RoundSimulator::SetInputDriver).
+  // Hands the runner this frame's input (GameplaySlots::inputDriver).
   static void Install();
   // One frame: true while the guide holds the input (the bot waits).
   static bool Drive();

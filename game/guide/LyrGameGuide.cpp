@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "board/GameState.h"
-#include "board/MapData.h"
+#include "data/PieceRules.h"
+#include "entity/MapData.h"
 #include "board/MapInfoHelper.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/Singleton.h"
@@ -28,9 +29,6 @@
 #include "gameplay/SceneGameplay.h"
 
 namespace {
-constexpr const char* kPieceIds[] = {"EliminationRed", "EliminationGreen", "EliminationBlue", "EliminationYellow",
-                                     "EliminationPurple"};
-
 // The connection minimum as configured, while some guide has changed it. A
 // level restarted mid-guide builds its new guide before the old one has
 // left: the new one must save the configured value, not the old step's.
@@ -116,7 +114,7 @@ void LyrGameGuide::Board::ShowMask(const std::vector<engine::Vec2>* keep) {
         continue;
       }
       const std::string& id = piece->GetConfigId();
-      if (std::find(std::begin(kPieceIds), std::end(kPieceIds), id) == std::end(kPieceIds)) continue;
+      if (!PieceRules::IsColouredPieceId(id)) continue;
       const engine::Vec2 here(static_cast<float>(x), static_cast<float>(y));
       if (std::find(keep->begin(), keep->end(), here) != keep->end()) continue;
       piece->runAction(engine::FadeTo::create(0.2f, 127));

@@ -1,15 +1,16 @@
 #include "hud/LevelWindows.h"
 
-#include "app/SceneNavigator.h"
 #include "app/SceneTransition.h"
 #include "board/GameState.h"
 #include "app/UiBaseWindow.h"
-#include "board/LevelSceneLauncher.h"
+#include "board/BoardSlots.h"
 #include "common/InstanceGlobalAccess.h"
 #include "engine/Director.h"
 #include "gameplay/CtrlGameplay.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/SceneGameplay.h"
 #include "hud/CtrlBarrage.h"
+#include "hud/HudInstall.h"
 #include "hud/UiAddSteps.h"
 #include "hud/UiDeadlockSolveFail.h"
 #include "hud/UiFail.h"
@@ -17,7 +18,7 @@
 #include "hud/UiWin.h"
 #include "outcome/CtrlGameEnd.h"
 #include "outcome/GameOutcome.h"
-#include "rewards/SceneLottery.h"
+#include "outcome/OutcomeSlots.h"
 
 namespace {
 LevelWindows*& Live() {
@@ -84,23 +85,17 @@ void LevelWindows::Attach(CtrlGameplay* round) {
   CtrlBarrage::Start();
 }
 
-void LevelWindows::Install() {
-  GameOutcome::Install();
-  SceneGameplay::SetUiMaker([]() -> engine::Node* { return UiGame::create(); });
-  CtrlGameEnd::SetPresenterMaker([] { return std::make_shared<LevelWindows>(); });
-  SceneNavigator& navigator = SceneNavigator::Get();
-  if (!navigator.toLottery) {
-    navigator.toLottery = [] { SceneTransition::TransitTo([]() -> engine::Scene* { return SceneLottery::create(); }); };
-  }
-  LevelSceneLauncher::SetLauncher([](const std::string&) {
+void InstallHud() {
+  GameplaySlots::Get().makeUi = []() -> engine::Node* { return UiGame::create(); };
+  OutcomeSlots::Get().makePresenter = [] { return std::make_shared<LevelWindows>(); };
+  BoardSlots::Get().launchLevel = [](const std::string&) {
     SceneTransition::TransitTo([]() -> engine::Scene* {
-      SceneGameplay* scene = SceneGameplay::create();
+      SceneGameplay* scene = GameOutcome::CreateLevelScene();
       if (scene == nullptr) return nullptr;
-      GameOutcome::Attach(scene->GetCtrlGameplay());
-      Attach(scene->GetCtrlGameplay());
+      LevelWindows::Attach(scene->GetCtrlGameplay());
       return scene;
     });
-  });
+  };
 }
 
 bool LevelWindows::ForceEnd(const std::string& how) {
@@ -113,11 +108,11 @@ bool LevelWindows::ForceEnd(const std::string& how) {
     return true;
   }
   if (how == "win") {
-    for (auto& [name, remaining] : level->Targets) remaining = 0;
-    level->JudgeResult = GameState::kWon;
+    level->MeetAllTargets();
+    level->SetJudgeResult(GameState::kWon);
   } else {
-    level->StepsLeft = 0;
-    level->JudgeResult = GameState::kLost;
+    level->RunOutOfSteps();
+    level->SetJudgeResult(GameState::kLost);
   }
   end->OnGameEnded();
   return true;

@@ -1,8 +1,7 @@
 #pragma once
-// Plugs the level's interface into the level: the HUD into the level
-// scene, the win, extra-steps and fail windows behind the game end, the
-// deadlock-fail window into the round, and the lottery scene into the
-// navigator.
+// The level's windows behind the game end: the win, extra-steps and fail
+// windows, and the deadlock-fail window in the round. InstallHud
+// (hud/HudInstall.h) plugs them in.
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +28,6 @@ class LevelWindows : public GameEndPresenter {
   UiAddSteps* GetAddSteps() const { return addSteps_.empty() ? nullptr : addSteps_.back().get(); }
   UiFail* GetFail() const;
 
-  // Process-wide; safe to call again. Run after the outcome's own launcher.
-  static void Install();
   // One level: the deadlock-fail window and the loss behind it, the barrage.
   static void Attach(CtrlGameplay* round);
   // Ends the running level at once, for screenshots and manual checks of

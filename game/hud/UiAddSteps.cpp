@@ -123,7 +123,7 @@ void UiAddSteps::OnClickPlayVideo() {
 }
 
 void UiAddSteps::GrantSteps() {
-  GameState::GetInstance()->StepsLeft += kStepsAdded;
+  GameState::GetInstance()->AddSteps(kStepsAdded);
   if (CtrlGameplay* round = InstanceGlobalAccess<CtrlGameplay>::GetInstance()) round->ResumeAfterExtraSteps();
   if (UiGame* hud = InstanceGlobalAccess<UiGame>::GetInstance()) hud->RefreshUi();
 }

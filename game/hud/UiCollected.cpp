@@ -76,8 +76,7 @@ void UiCollected::SetNumericalColorIfHasNumerical(const engine::Color4B& color) 
 
 bool UiCollected::AddToUserData() {
   GameState* level = GameState::GetInstance();
-  if (level->RewardsCredited) return false;
-  level->RewardsCredited = true;
+  if (!level->TakeRewardsForCredit()) return false;
   UserData* profile = Singleton<UserData>::GetInstance();
   profile->SetDiamonds(profile->GetDiamonds() + level->DiamondsObtained);
   profile->SetGolds(profile->GetGolds() + level->GoldObtained);

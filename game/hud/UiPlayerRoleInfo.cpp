@@ -2,6 +2,7 @@
 
 #include "app/Audio.h"
 #include "board/LyrStage.h"
+#include "data/PieceRules.h"
 #include "entity/ComAttack.h"
 #include "entity/ComGrade.h"
 #include "entity/ComSkillable.h"
@@ -66,7 +67,7 @@ std::vector<Entity*> UiPlayerRoleInfo::RolesInOrder() {
     for (const auto& [id, role] : stage->roles) {
       if (role == nullptr) continue;
       const auto* data = role->FindComponent<ComAdditionalData>();
-      if (data != nullptr && data->GetText("Color") == colour) out.push_back(role);
+      if (data != nullptr && data->GetText(PieceRules::kColor) == colour) out.push_back(role);
     }
   }
   return out;
@@ -100,7 +101,7 @@ void UiPlayerRoleInfo::Show() {
   float y = 0.f;
   std::map<std::string, size_t> used;
   for (Entity* role : RolesInOrder()) {
-    const std::string colour = role->FindComponent<ComAdditionalData>()->GetText("Color");
+    const std::string colour = role->FindComponent<ComAdditionalData>()->GetText(PieceRules::kColor);
     InfoItem& item = ItemFor(colour, used[colour]++);
     if (item.node == nullptr) continue;
     item.node->setVisible(true);

@@ -17,8 +17,10 @@ const char* UiSteps::ClipFor(bool won, int stepsLeft) { return won || stepsLeft 
 
 void UiSteps::RefreshUi() {
   const GameState* level = GameState::GetInstance();
-  HudNodes::SetText(label_, std::to_string(level->StepsLeft));
-  const std::string clip = ClipFor(level->JudgeResult == GameState::kWon, level->StepsLeft);
+  // The settlement's steps count down as its shots fly, not when it took them.
+  const int steps = level->StepsShown();
+  HudNodes::SetText(label_, std::to_string(steps));
+  const std::string clip = ClipFor(level->JudgeResult == GameState::kWon, steps);
   if (clip == "Normal") {
     if (timeline_) timeline_->play("Normal", false);
     clip_ = clip;

@@ -43,7 +43,7 @@ void CtrlCombo::Init() {
 
 engine::Node* CtrlCombo::Parent() const {
   if (parent_ != nullptr) return parent_;
-  if (engine::Node* sky = GameplayStubs::Get().Round().GetSkyNode()) return sky;
+  if (engine::Node* sky = GameplaySlots::Get().Round().GetSkyNode()) return sky;
   return engine::Director::getInstance()->getRunningScene();
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/Ref.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 
 namespace engine {
 class Node;

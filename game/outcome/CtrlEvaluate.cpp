@@ -11,7 +11,7 @@
 #include "entity/EffectHelper.h"
 #include "entity/EntitySound.h"
 #include "entity/NodeTimeline.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "outcome/GameDataPass.h"
 
 CtrlEvaluate* CtrlEvaluate::create() { return engine::create<CtrlEvaluate>(); }
@@ -44,7 +44,7 @@ std::vector<const CtrlEvaluate::Item*> CtrlEvaluate::Match(const std::vector<Ite
 }
 
 void CtrlEvaluate::Evaluate() {
-  engine::Node* sky = GameplayStubs::Get().Round().GetSkyNode();
+  engine::Node* sky = GameplaySlots::Get().Round().GetSkyNode();
   if (sky == nullptr) sky = engine::Director::getInstance()->getRunningScene();
   const engine::Vec2 world = GameDataPass::GetInstance()->evaluationPoint;
   // Headless content may lack the praise clips; the sounds still play.

@@ -17,16 +17,10 @@
 #include "entity/Entity.h"
 #include "gameplay/EliminatingHint.h"
 #include "outcome/GameEndPresenter.h"
+#include "outcome/OutcomeSlots.h"
 #include "outcome/SettlementWin.h"
 #include "player/UserData.h"
 #include "services/StatisticalUmeng.h"
-
-namespace {
-CtrlGameEnd::PresenterMaker& Maker() {
-  static CtrlGameEnd::PresenterMaker maker;
-  return maker;
-}
-}  // namespace
 
 struct CtrlGameEnd::Impl {
   std::shared_ptr<GameEndPresenter> presenter = std::make_shared<GameEndPresenter>();
@@ -44,8 +38,8 @@ CtrlGameEnd* CtrlGameEnd::create() { return engine::create<CtrlGameEnd>(); }
 bool CtrlGameEnd::init() {
   if (!engine::Node::init()) return false;
   impl_ = std::make_unique<Impl>();
-  if (Maker()) {
-    if (auto p = Maker()()) impl_->presenter = std::move(p);
+  if (const auto& make = OutcomeSlots::Get().makePresenter) {
+    if (auto p = make()) impl_->presenter = std::move(p);
   }
   impl_->settlement.SetCallback([this](void*, void*) { OnSettlementWinFinished(); });
   InstanceGlobalAccess<CtrlGameEnd>::SetInstance(this);
@@ -56,8 +50,6 @@ CtrlGameEnd::~CtrlGameEnd() { InstanceGlobalAccess<CtrlGameEnd>::ClearInstance(t
 
 void CtrlGameEnd::SetTouchSwitch(std::function<void(bool)> fn) { impl_->touch = std::move(fn); }
 
-void CtrlGameEnd::SetPresenterMaker(PresenterMaker maker) { Maker() = std::move(maker); }
-bool CtrlGameEnd::HasPresenterMaker() { return static_cast<bool>(Maker()); }
 void CtrlGameEnd::SetPresenter(std::shared_ptr<GameEndPresenter> presenter) {
   impl_->presenter = presenter ? std::move(presenter) : std::make_shared<GameEndPresenter>();
 }
@@ -113,12 +105,12 @@ void CtrlGameEnd::OnGameEnded() {
     Singleton<Audio>::GetInstance()->PlayBackground("GameWin", false);
     UserData* profile = Singleton<UserData>::GetInstance();
     const bool firstWin = profile->GetPassedLevels().count(level->Id) == 0;
-    level->FirstWin = firstWin;
+    level->SetFirstWin(firstWin);
     i.outcome.firstWin = firstWin;
     const bool settle = ShouldSettle(Singleton<CfgGeneral>::GetInstance()->NotSettleOnPassedLevel, firstWin);
     i.outcome.settled = settle;
     if (settle) IncreaseCurrentLevel(level->Id);
-    level->LotteryChancesObtained = level->ObtainedLotteryChance;
+    level->SetLotteryChancesObtained(level->ObtainedLotteryChance);
     StatisticalUmeng* analytics = Singleton<StatisticalUmeng>::GetInstance();
     analytics->bonus("LotteryWin", level->LotteryChancesObtained, 0.0, 1);
     analytics->finishLevel(level->Id);
@@ -163,7 +155,7 @@ void CtrlGameEnd::OnGameEnded() {
 void CtrlGameEnd::OnDeadlockFailed() {
   Impl& i = *impl_;
   GameState* level = GameState::GetInstance();
-  level->JudgeResult = GameState::kLost;
+  level->SetJudgeResult(GameState::kLost);
   ++i.outcome.endings;
   ++i.outcome.losses;
   i.outcome.result = GameState::kLost;

@@ -16,8 +16,6 @@ struct CfgGeneral;
 
 class CtrlGameEnd : public engine::Node {
  public:
-  using PresenterMaker = std::function<std::shared_ptr<GameEndPresenter>()>;
-
   struct Outcome {
     int result = 2;  // the judge's verdict handed over
     std::string levelId;
@@ -46,10 +44,7 @@ class CtrlGameEnd : public engine::Node {
   GameEndPresenter& GetPresenter();
   // Switches the board's and the stage's touch (the round's own switch).
   void SetTouchSwitch(std::function<void(bool enabled)> fn);
-  // Every game end made after this gets the maker's presenter (null:
-  // the do-nothing one).
-  static void SetPresenterMaker(PresenterMaker maker);
-  static bool HasPresenterMaker();
+  // A new game end takes its presenter from OutcomeSlots::makePresenter.
 
   // Rules, apart for tests.
   // The level after `levelId` becomes the current level unless it was

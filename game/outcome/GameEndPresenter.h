@@ -3,7 +3,7 @@
 // open the win window, offer extra steps (and through them the fail
 // window), give the roles lent for the demo level back, and tell where the
 // step counter stands. Every call does nothing by default; the level
-// windows and the headless runner plug in their own.
+// windows plug in theirs (OutcomeSlots::makePresenter).
 #include "engine/Types.h"
 
 class GameEndPresenter {

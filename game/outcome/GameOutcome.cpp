@@ -2,72 +2,31 @@
 
 #include <memory>
 
-#include "app/SceneTransition.h"
 #include "board/GameState.h"
-#include "board/LevelSceneLauncher.h"
 #include "common/InstanceGlobalAccess.h"
 #include "engine/Director.h"
 #include "gameplay/CtrlGameplay.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/SceneGameplay.h"
 #include "outcome/CtrlCombo.h"
 #include "outcome/CtrlEvaluate.h"
 #include "outcome/CtrlGameEnd.h"
 #include "outcome/GameJudge.h"
 #include "outcome/GameTracker.h"
+#include "outcome/OutcomeInstall.h"
 
-namespace {
-// Stands in front of the round controller as the connection's round link:
-// everything goes to the round, what is collected to the tracker. It never
-// outlives its round's usefulness: a round that is gone is not called.
-class TrackedRound : public RoundLink {
- public:
-  void SetRound(CtrlGameplay* round) { round_ = round; }
-  RoundLink* Live() const {
-    return round_ != nullptr && InstanceGlobalAccess<CtrlGameplay>::GetInstance() == round_ ? round_ : nullptr;
-  }
-  void Eliminate(const std::vector<Entity*>& pieces) override {
-    if (RoundLink* r = Live()) r->Eliminate(pieces);
-  }
-  std::vector<engine::Vec2> ComputeScope(const engine::Vec2& cell) override {
-    RoundLink* r = Live();
-    return r != nullptr ? r->ComputeScope(cell) : std::vector<engine::Vec2>{};
-  }
-  std::vector<engine::Vec2> ComputeConnectionScope(const std::vector<engine::Vec2>& cells) override {
-    RoundLink* r = Live();
-    return r != nullptr ? r->ComputeConnectionScope(cells) : std::vector<engine::Vec2>{};
-  }
-  engine::Node* GetSkyNode() override {
-    RoundLink* r = Live();
-    return r != nullptr ? r->GetSkyNode() : nullptr;
-  }
-  void ShowMask() override {
-    if (RoundLink* r = Live()) r->ShowMask();
-  }
-  void Collect(Entity* entity) override { GameTracker::GetInstance()->Collect(entity); }
-
- private:
-  CtrlGameplay* round_ = nullptr;
-};
-
-TrackedRound& Link() {
-  static TrackedRound link;
-  return link;
-}
-}  // namespace
-
-void GameOutcome::Install() {
+void InstallOutcome() {
   GameTracker::Install();
-  GameplayStubs::Get().makeCombo = [] { return std::make_unique<CtrlCombo>(); };
+  GameplaySlots& slots = GameplaySlots::Get();
+  slots.makeCombo = [] { return std::make_unique<CtrlCombo>(); };
+  slots.collect = [](Entity* entity) { GameTracker::GetInstance()->Collect(entity); };
 }
 
 void GameOutcome::Attach(CtrlGameplay* round) {
   if (round == nullptr) return;
-  Install();
+  InstallOutcome();
   GameJudge::GetInstance()->Reset();
   GameTracker::GetInstance()->BeginLevel();
-  Link().SetRound(round);
-  GameplayStubs::Get().round = &Link();
 
   CtrlGameEnd* end = CtrlGameEnd::create();
   CtrlEvaluate* evaluate = CtrlEvaluate::create();
@@ -86,16 +45,10 @@ void GameOutcome::Attach(CtrlGameplay* round) {
   };
 }
 
-void GameOutcome::InstallLauncher() {
-  Install();
-  LevelSceneLauncher::SetLauncher([](const std::string&) {
-    SceneTransition::TransitTo([]() -> engine::Scene* {
-      SceneGameplay* scene = SceneGameplay::create();
-      if (scene == nullptr) return nullptr;
-      Attach(scene->GetCtrlGameplay());
-      return scene;
-    });
-  });
+SceneGameplay* GameOutcome::CreateLevelScene() {
+  SceneGameplay* scene = SceneGameplay::create();
+  if (scene != nullptr) Attach(scene->GetCtrlGameplay());
+  return scene;
 }
 
 bool GameOutcome::IsLevelClosed() {

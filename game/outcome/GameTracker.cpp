@@ -2,6 +2,7 @@
 
 #include "board/GameState.h"
 #include "board/LyrStage.h"
+#include "data/PieceRules.h"
 #include "entity/ComAttackResistance.h"
 #include "entity/ComHpBar.h"
 #include "entity/ComSkillPrompt.h"
@@ -51,23 +52,19 @@ void GameTracker::Uninstall() {
 }
 
 bool GameTracker::DecreaseTarget(const std::string& name) {
-  auto& targets = GameState::GetInstance()->Targets;
-  auto it = targets.find(name);
-  if (it == targets.end() || it->second <= 0) return false;
-  --it->second;
-  return true;
+  return GameState::GetInstance()->DecreaseTarget(name);
 }
 
 void GameTracker::Collect(Entity* entity) {
   if (entity == nullptr) return;
   engine::RefPtr<Entity> keep(entity);
   const std::string id = entity->GetConfigId();
-  const bool goldBox = id == "GoldBox";
+  const bool goldBox = id == PieceRules::kGoldBox;
   // A gold box can be reported by its impact callback, the impact rule and
   // an explosion, in any order; it counts once.
   if (goldBox && !countedGoldBoxes_.emplace(entity, engine::RefPtr<Entity>(entity)).second) return;
   GameState* state = GameState::GetInstance();
-  ++state->Collected[id];
+  state->AddCollected(id);
 
   if (const LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance()) {
     for (const auto& [roleId, role] : stage->roles) {
@@ -82,7 +79,7 @@ void GameTracker::Collect(Entity* entity) {
   if (TableEnemy::GetInstance()->Find(id) != nullptr) {
     DecreaseTarget("Enemy");
   } else if (!goldBox) {
-    if (id == "Diamond") ++state->DiamondsObtained;
+    if (id == PieceRules::kDiamond) state->AddObtained(GameState::Item::Diamond, 1);
     DecreaseTarget(id);
   } else if (carried) {
     DecreaseTarget("GoldBox");
@@ -100,13 +97,13 @@ bool GameTracker::CbtainCarried(Entity* entity, engine::Node* node) {
   struct Item {
     const char* name;
     int count;
-    int* obtained;
+    GameState::Item obtained;
   };
   const Item items[] = {
-      {"GrowthMaterial1", carry->material1, &state->GrowthMaterial1Obtained},
-      {"GrowthMaterial2", carry->material2, &state->GrowthMaterial2Obtained},
-      {"Gold", carry->gold, &state->GoldObtained},
-      {"Diamond", carry->diamonds, &state->DiamondsObtained},
+      {"GrowthMaterial1", carry->material1, GameState::Item::GrowthMaterial1},
+      {"GrowthMaterial2", carry->material2, GameState::Item::GrowthMaterial2},
+      {"Gold", carry->gold, GameState::Item::Gold},
+      {"Diamond", carry->diamonds, GameState::Item::Diamond},
   };
   // Zeroed before anything is shown, so a callback that collects the entity
   // again finds nothing to hand out.
@@ -115,7 +112,7 @@ bool GameTracker::CbtainCarried(Entity* entity, engine::Node* node) {
   for (const Item& item : items) {
     if (item.count <= 0) continue;
     any = true;
-    *item.obtained += item.count;
+    state->AddObtained(item.obtained, item.count);
     if (node != nullptr) MovementCollect::Rise(node, item.name, position, item.count);
     Singleton<StatisticalUmeng>::GetInstance()->bonus(item.name, item.count, 0.0, 1);
   }
@@ -164,7 +161,7 @@ void GameTracker::OnEntityDying(void* sender, void* data) {
   auto* life = static_cast<ComLife*>(sender);
   Entity* entity = life != nullptr ? life->GetOwner() : nullptr;
   EntitySound::Play("1010");
-  if (entity == nullptr || entity->GetConfigId() != "Diamond") return;
+  if (entity == nullptr || entity->GetConfigId() != PieceRules::kDiamond) return;
   if (data != nullptr) *static_cast<bool*>(data) = false;
   MovementCollect::RiseEntity(entity, 1);
 }
@@ -172,7 +169,7 @@ void GameTracker::OnEntityDying(void* sender, void* data) {
 void GameTracker::OnEntityImpacted(void* sender, void* /*data*/) {
   auto* impact = static_cast<ComImpact*>(sender);
   Entity* entity = impact != nullptr ? impact->GetOwner() : nullptr;
-  if (entity == nullptr || entity->GetConfigId() != "GoldBox") return;
+  if (entity == nullptr || entity->GetConfigId() != PieceRules::kGoldBox) return;
   auto* life = entity->FindComponent<ComLife>();
   if (life != nullptr && life->GetHp() == 1) Collect(entity);
 }

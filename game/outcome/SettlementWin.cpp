@@ -2,64 +2,39 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <string>
 
 #include "board/ExplosionScope.h"
 #include "board/GameState.h"
 #include "board/LyrEliminationBase.h"
-#include "board/MapData.h"
+#include "data/PieceRules.h"
+#include "entity/MapData.h"
 #include "board/MapInfoHelper.h"
 #include "common/GameRandom.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
-#include "data/TableEffect.h"
-#include "engine/Action.h"
-#include "engine/CSLoader.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/LayoutData.h"
-#include "engine/NotificationCenter.h"
-#include "engine/ParticleSystem.h"
 #include "engine/Ref.h"
 #include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Timeline.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComCellAssociation.h"
 #include "entity/ComLife.h"
-#include "entity/EffectHelper.h"
 #include "entity/Entity.h"
 #include "entity/EntityCache.h"
-#include "entity/EntitySound.h"
-#include "entity/GameEntityFind.h"
 #include "entity/LevelSceneNodes.h"
-#include "entity/NodeTraversal.h"
-#include "gameplay/CtrlEliminationExploding.h"
 #include "gameplay/CtrlFall.h"
-#include "gameplay/GameplayStubs.h"
-#include "gameplay/MovementCollect.h"
+#include "gameplay/GameplaySlots.h"
+#include "outcome/SettlementPresenter.h"
 
 namespace {
 bool IsTrue(const Entity* e, const char* key) {
   auto* data = e->FindComponent<ComAdditionalData>();
-  return data != nullptr && data->GetText(key) == "True";
+  return data != nullptr && PieceRules::IsTrue(data->GetText(key));
 }
 
 bool IsDying(const Entity* e) {
   auto* life = e->FindComponent<ComLife>();
   return life != nullptr && life->IsDying();
-}
-
-engine::Vec2 WorldOf(const engine::Node* node) {
-  const engine::Node* parent = node->getParent();
-  return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
-}
-
-// Headless content may lack the shot's pictures; the shot still flies.
-engine::Node* LoadIfPresent(const char* path) {
-  if (!engine::FileUtils::getInstance()->isFileExist(engine::layoutPathFor(path))) return nullptr;
-  return engine::CSLoader::createNode(path);
 }
 
 engine::Vec2 CellOf(const Entity* e) {
@@ -75,17 +50,16 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
   State state = kSettleSkillBombs;
   bool started = false;
   bool finished = false;
-  int pending = 0;
-  int shots = 0;
   int falls = 0;
   std::vector<int> batches;
-  engine::Vec2 flyOrigin;
+  std::vector<SettlementPlan> plans;
   // Entities settled since the last fall: a death that is vetoed or takes
   // its time must not be settled (or picked as the next bomb) again.
-  std::set<Entity*> settled;
+  std::vector<Entity*> settled;
   engine::RefPtr<engine::Node> actions;  // runs the waits
   engine::RefPtr<CtrlFall> fall;
   Done fallDone;
+  SettlementPresenter presenter;
 
   ~Impl() {
     if (fall) {
@@ -105,32 +79,8 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
 
   engine::Node* Sky() const {
     if (env.sky != nullptr) return env.sky;
-    if (engine::Node* sky = GameplayStubs::Get().Round().GetSkyNode()) return sky;
+    if (engine::Node* sky = GameplaySlots::Get().Round().GetSkyNode()) return sky;
     return engine::Director::getInstance()->getRunningScene();
-  }
-
-  void Later(float delay, std::function<void()> fn) {
-    if (!actions) return;
-    std::weak_ptr<Impl> w = Weak();
-    actions->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create([w, fn] {
-      if (auto self = w.lock()) fn();
-    })));
-  }
-
-  std::vector<Entity*> Ground() const {
-    std::vector<Entity*> all;
-    GameEntityFind::FindEntitiesOnGround(all);
-    std::vector<Entity*> out;
-    for (Entity* e : all) {
-      if (!IsDying(e) && settled.count(e) == 0) out.push_back(e);
-    }
-    return out;
-  }
-
-  void SettleOnce(Entity* e) {
-    if (e == nullptr || settled.count(e) != 0 || IsDying(e)) return;
-    settled.insert(e);
-    Settle(e, Sky());
   }
 
   void DefaultFall(Done done) {
@@ -183,167 +133,57 @@ struct SettlementWin::Impl : std::enable_shared_from_this<SettlementWin::Impl> {
     }
   }
 
+  // Decide, apply, show; `then` runs once the stretch has been shown.
+  void Run(SettlementPlan plan, std::vector<Entity*> entities, std::function<void()> then) {
+    Apply(plan);
+    std::vector<engine::RefPtr<Entity>> pieces;
+    pieces.reserve(entities.size());
+    for (Entity* e : entities) pieces.emplace_back(e);
+    for (int piece : plan.SettledPieces()) settled.push_back(entities[static_cast<size_t>(piece)]);
+    if (plan.kind == SettlementPlan::Kind::Shots) batches.push_back(plan.stepsSpent);
+    plans.push_back(plan);
+    std::weak_ptr<Impl> w = Weak();
+    presenter.Show(plans.back(), std::move(pieces), [w, then] {
+      if (w.lock()) then();
+    });
+  }
+
   void SettleSkillBombs() {
-    std::vector<Entity*> bombs;
-    for (Entity* e : Ground()) {
-      if (IsTrue(e, "IsBomb") && IsTrue(e, "Skill")) bombs.push_back(e);
-    }
-    if (bombs.empty()) {
+    std::vector<Entity*> entities;
+    const SettlementBoard board = ReadBoard(entities, settled);
+    const int bomb = SettlementPlan::PickBomb(board);
+    if (bomb < 0) {
       state = kSettleSkillPieces;
       StartFall();
       return;
     }
-    Entity* bomb = bombs.back();
-    const engine::Vec2 cell = CellOf(bomb);
+    const engine::Vec2 cell = CellOf(entities[static_cast<size_t>(bomb)]);
     // The bomb's explosion levels, as a bomb at the connection's end plays them.
     std::vector<std::vector<engine::Vec2>> rings =
         env.scope ? SplitRings(cell, env.scope(cell)) : ExplosionScope::ComputeOnBoard(cell).levels;
-    float t = 0.f;
-    for (auto& ring : rings) {
-      Later(t, [this, ring] { ExplodeRing(ring); });
-      t += kRingInterval;
-    }
-    // The bomb itself is settled in ring 0 at the latest; should its cell
-    // hold something else by then, it is settled after its rings anyway.
-    engine::RefPtr<Entity> keep(bomb);
-    Later(t, [this, keep] {
-      SettleOnce(keep.get());
-      SettleSkillBombs();
-    });
+    Run(SettlementPlan::DecideBomb(board, bomb, rings), std::move(entities), [this] { SettleSkillBombs(); });
   }
-
-  void ExplodeRing(const std::vector<engine::Vec2>& ring) {
-    MapData* map = MapData::GetInstance();
-    std::vector<engine::RefPtr<Entity>> victims;
-    for (const engine::Vec2& c : ring) {
-      MapCell* cell = map->IsInside(static_cast<int>(c.x), static_cast<int>(c.y)) ? map->GetCell(c.x, c.y) : nullptr;
-      if (cell != nullptr && cell->occupant != nullptr) victims.emplace_back(cell->occupant);
-    }
-    for (auto& v : victims) SettleOnce(v.get());
-    if (ring.empty()) return;
-    EntitySound::Play("BombExplosion");
-    CtrlEliminationExploding::PlayAnimExplode(ring);
-  }
-
-
 
   void SettleSkillPieces() {
-    std::vector<engine::RefPtr<Entity>> pieces;
-    for (Entity* e : Ground()) {
-      if (IsTrue(e, "Skill") && !IsTrue(e, "IsBomb")) pieces.emplace_back(e);
-    }
-    float t = 0.f;
-    for (auto& p : pieces) {
-      Later(t, [this, p] { SettleOnce(p.get()); });
-      t += kPieceInterval;
-    }
-    Later(t, [this] {
+    std::vector<Entity*> entities;
+    const SettlementBoard board = ReadBoard(entities, settled);
+    Run(SettlementPlan::DecideSkillPieces(board), std::move(entities), [this] {
       state = kSettleSteps;
       StartFall();
     });
   }
 
   void SettleSteps() {
-    GameState* level = GameState::GetInstance();
-    if (level->StepsLeft < 1) {
-      Complete();
-      return;
-    }
+    std::vector<Entity*> entities;
+    const SettlementBoard board = ReadBoard(entities, settled);
     const auto& ids = Singleton<CfgGeneral>::GetInstance()->EliminationIds;
-    std::vector<Entity*> pieces;
-    for (Entity* e : Ground()) {
-      if (ids.count(e->GetConfigId()) != 0) pieces.push_back(e);
-    }
-    GameRandom::Shuffle(pieces.begin(), pieces.end());
-    const int n = std::min({static_cast<int>(pieces.size()), kBatch, level->StepsLeft});
-    // Steps left but nothing to shoot: the rest of the steps stays unpaid
-    // rather than the settlement never ending.
-    if (n <= 0) {
+    SettlementPlan plan = SettlementPlan::DecideShots(board, GameState::GetInstance()->StepsLeft, ids,
+                                                      [](std::vector<int>& v) { GameRandom::Shuffle(v.begin(), v.end()); });
+    if (plan.kind == SettlementPlan::Kind::Nothing) {
       Complete();
       return;
     }
-    pending = n;
-    batches.push_back(n);
-    for (int i = 0; i < n; ++i) {
-      engine::RefPtr<Entity> piece(pieces[static_cast<size_t>(i)]);
-      settled.insert(piece.get());
-      Later(static_cast<float>(i) * kPieceInterval, [this, piece] {
-        Shoot(piece);
-        GameState* state = GameState::GetInstance();
-        --state->StepsLeft;
-        engine::NotificationCenter::getInstance()->postNotification("OnGameHudUpdated");
-      });
-    }
-  }
-
-  void Shoot(const engine::RefPtr<Entity>& piece) {
-    ++shots;
-    EntitySound::Play("GameWinStepFly");
-    engine::Node* sky = Sky();
-    engine::Node* bullet = LoadIfPresent(kBulletLayout);
-    const bool drawn = bullet != nullptr;
-    if (bullet == nullptr) bullet = engine::create<engine::Node>();
-    const long speed = 1000 + CosmeticRandom::NextBelow(1000);
-    if (sky == nullptr || bullet == nullptr) {
-      OnBulletReach(nullptr, piece);
-      return;
-    }
-    if (engine::ActionTimeline* timeline = drawn ? engine::CSLoader::createTimeline(kBulletLayout) : nullptr) {
-      bullet->runAction(timeline);
-      timeline->play("Fly", true);
-    }
-    NodeTraversal::TraverseAll(bullet, [](engine::Node* n) {
-      if (auto* ps = dynamic_cast<engine::ParticleSystem*>(n)) ps->setPositionType(engine::ParticleSystem::PositionType::FREE);
-    });
-    const engine::Vec2 from = sky->convertToNodeSpace(flyOrigin);
-    const engine::Vec2 to = sky->convertToNodeSpace(WorldOf(piece.get()));
-    bullet->setPosition(from);
-    sky->addChild(bullet);
-    const float dx = to.x - from.x, dy = to.y - from.y;
-    if (engine::Node* rotated = bullet->getChildByName("Rotated")) {
-      rotated->setRotation(-std::atan2(dy, dx) * 180.f / 3.14159265f);
-    }
-    const float seconds = std::sqrt(dx * dx + dy * dy) / static_cast<float>(speed);
-    std::weak_ptr<Impl> w = Weak();
-    bullet->runAction(engine::Sequence::create(engine::MoveTo::create(seconds, to), engine::CallFunc::create([w, bullet, piece] {
-      if (auto self = w.lock()) self->OnBulletReach(bullet, piece);
-    })));
-  }
-
-  void OnBulletReach(engine::Node* bullet, const engine::RefPtr<Entity>& piece) {
-    EntitySound::Play("GameWinStepFlyHit");
-    static const engine::Color3B kColours[] = {
-        {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}};
-    const engine::Color3B colour = kColours[CosmeticRandom::NextBelow(5)];
-    if (bullet != nullptr) {
-      NodeTraversal::TraverseAll(bullet, [](engine::Node* n) {
-        if (auto* ps = dynamic_cast<engine::ParticleSystem*>(n)) ps->stopSystem();
-        else if (n->isType<engine::Sprite>()) n->setVisible(false);
-      });
-      bullet->runAction(engine::Sequence::create(engine::DelayTime::create(1.f), engine::RemoveSelf::create()));
-      engine::Node* parent = bullet->getParent();
-      engine::Node* blast = parent != nullptr ? LoadIfPresent(kBulletExplosionLayout) : nullptr;
-      if (blast != nullptr) {
-        blast->setPosition(bullet->getPosition());
-        parent->addChild(blast);
-        if (engine::ActionTimeline* timeline = engine::CSLoader::createTimeline(kBulletExplosionLayout)) {
-          blast->runAction(timeline);
-          timeline->play("Explode", false);
-        }
-        if (auto* halo = dynamic_cast<engine::ParticleSystem*>(blast->getChildByName("Halo"))) {
-          halo->setStartColor(engine::Color4F(colour.r / 255.f, colour.g / 255.f, colour.b / 255.f, 1.f));
-          halo->resetSystem();
-          halo->runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
-                                                   engine::CallFunc::create([halo] { halo->stopSystem(); })));
-        }
-        blast->runAction(engine::Sequence::create(engine::DelayTime::create(10.f), engine::RemoveSelf::create()));
-      }
-    }
-    if (piece && !IsDying(piece.get())) Settle(piece.get(), Sky());
-    if (--pending <= 0) {
-      pending = 0;
-      StartFall();
-    }
+    Run(std::move(plan), std::move(entities), [this] { StartFall(); });
   }
 
   void Complete() {
@@ -369,9 +209,10 @@ SettlementWin::Env& SettlementWin::GetEnv() { return impl_->env; }
 void SettlementWin::SetState(State state) { impl_->state = state; }
 SettlementWin::State SettlementWin::GetState() const { return impl_->state; }
 bool SettlementWin::IsFinished() const { return impl_->finished; }
-int SettlementWin::GetShotsFired() const { return impl_->shots; }
+int SettlementWin::GetShotsFired() const { return impl_->presenter.GetShotsFired(); }
 int SettlementWin::GetFallsStarted() const { return impl_->falls; }
 const std::vector<int>& SettlementWin::GetBatches() const { return impl_->batches; }
+const std::vector<SettlementPlan>& SettlementWin::GetPlans() const { return impl_->plans; }
 
 void SettlementWin::Start() {
   Impl& i = *impl_;
@@ -380,7 +221,15 @@ void SettlementWin::Start() {
   engine::Node* parent = i.env.actionParent;
   if (parent == nullptr) parent = engine::Director::getInstance()->getRunningScene();
   if (parent != nullptr && i.actions) parent->addChild(i.actions.get());
-  i.flyOrigin = i.env.flyOrigin ? i.env.flyOrigin() : engine::Vec2();
+  SettlementPresenter::Stage stage;
+  stage.actions = i.actions.get();
+  std::weak_ptr<Impl> w = i.Weak();
+  stage.sky = [w]() -> engine::Node* {
+    auto self = w.lock();
+    return self ? self->Sky() : nullptr;
+  };
+  stage.flyOrigin = i.env.flyOrigin ? i.env.flyOrigin() : engine::Vec2();
+  i.presenter.SetStage(std::move(stage));
   OnFallFinished();
 }
 
@@ -388,29 +237,41 @@ void SettlementWin::OnFallFinished() { impl_->OnFallFinished(); }
 
 void SettlementWin::Settle(Entity* entity, engine::Node* sky) {
   if (entity == nullptr) return;
-  engine::RefPtr<Entity> keep(entity);
-  GameState* level = GameState::GetInstance();
-  const engine::Vec2 world = WorldOf(entity);
-  if (!IsTrue(entity, "Skill")) {
-    ++level->GrowthMaterial1Obtained;
-    if (sky != nullptr) MovementCollect::Rise(sky, "GrowthMaterial1", sky->convertToNodeSpace(world), 1);
-  } else {
-    ++level->DiamondsObtained;
-    if (engine::Node* parent = entity->getParent()) {
-      if (Entity* diamond = EntityCache::GetInstance()->GetEntity("Diamond")) {
-        diamond->setPosition(entity->getPosition());
-        parent->addChild(diamond);
-        MovementCollect::RiseEntity(diamond, 1);
-      }
+  SettlementBoard::Piece piece;
+  piece.skill = IsTrue(entity, PieceRules::kSkill);
+  SettlementPlan plan;
+  const SettlementPlan::Settled settled{0, SettlementPlan::RewardOf(piece)};
+  plan.Add(settled);
+  Apply(plan);
+  SettlementPresenter::ShowSettled(entity, settled.reward, sky);
+}
+
+SettlementBoard SettlementWin::ReadBoard(std::vector<Entity*>& entities, const std::vector<Entity*>& except) {
+  SettlementBoard board;
+  entities.clear();
+  const MapData* map = MapData::GetInstance();
+  // Row by row, as the board lists its pieces everywhere else.
+  for (size_t y = 0; y < map->cells.size(); ++y) {
+    for (size_t x = 0; x < map->cells[y].size(); ++x) {
+      Entity* e = map->cells[y][x].occupant;
+      if (e == nullptr || IsDying(e) || std::find(except.begin(), except.end(), e) != except.end()) continue;
+      SettlementBoard::Piece p;
+      p.id = e->GetConfigId();
+      p.skill = IsTrue(e, PieceRules::kSkill);
+      p.bomb = IsTrue(e, PieceRules::kIsBomb);
+      p.cell = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+      board.pieces.push_back(std::move(p));
+      entities.push_back(e);
     }
-    EntitySound::Play("SettlementExchange");
   }
-  if (auto* life = entity->FindComponent<ComLife>()) {
-    life->OnDying();
-  } else {
-    if (auto* cell = entity->FindComponent<ComCellAssociation>()) cell->DisassociateCoord();
-    entity->removeFromParent();
-  }
+  return board;
+}
+
+void SettlementWin::Apply(const SettlementPlan& plan) {
+  GameState* level = GameState::GetInstance();
+  if (plan.growthMaterial1 > 0) level->AddObtained(GameState::Item::GrowthMaterial1, plan.growthMaterial1);
+  if (plan.diamonds > 0) level->AddObtained(GameState::Item::Diamond, plan.diamonds);
+  level->SettleSteps(plan.stepsSpent);
 }
 
 std::vector<std::vector<engine::Vec2>> SettlementWin::SplitRings(const engine::Vec2& centre,

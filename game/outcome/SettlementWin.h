@@ -5,11 +5,17 @@
 // one ordinary piece, which becomes one growth material, in batches of up
 // to five with a fall after each batch. The completion callback runs once
 // when the steps are used up (or nothing is left to shoot).
+//
+// Each stretch between two falls (one bomb, the skill pieces, one batch) is
+// decided whole from the board at rest (SettlementPlan), its rewards and
+// steps go into the level state at once, and SettlementPresenter shows it.
+// So what a level yields never waits on a clip, a picture or a bullet.
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/Types.h"
+#include "outcome/SettlementPlan.h"
 
 namespace engine {
 class Node;
@@ -21,11 +27,7 @@ class SettlementWin {
   enum State : int { kSettleSkillBombs = 0, kSettleSteps = 1, kSettleSkillPieces = 2 };
   using Done = std::function<void()>;
 
-  static constexpr int kBatch = 5;
-  static constexpr float kRingInterval = 0.2f;
-  static constexpr float kPieceInterval = 0.4f;
-  static constexpr const char* kBulletLayout = "animations/game/bullet/bullet.csb";
-  static constexpr const char* kBulletExplosionLayout = "animations/game/bullet/bullet_explosion.csb";
+  static constexpr int kBatch = SettlementPlan::kBatch;
 
   // What the settlement works with; every member left empty takes the level
   // scene's own.
@@ -63,9 +65,18 @@ class SettlementWin {
   int GetShotsFired() const;
   int GetFallsStarted() const;
   const std::vector<int>& GetBatches() const;
+  // Every stretch decided so far, in order (tests, the runner).
+  const std::vector<SettlementPlan>& GetPlans() const;
+
+  // The pieces on the board the settlement may still settle, as plain data,
+  // with the entity of each (same order).
+  static SettlementBoard ReadBoard(std::vector<Entity*>& entities, const std::vector<Entity*>& except = {});
+  // Puts a decided stretch's rewards and steps into the level state.
+  static void Apply(const SettlementPlan& plan);
 
   // A settled piece: an ordinary one gives one growth material, a skill
-  // piece one diamond; then it dies through its life component.
+  // piece one diamond (at once); then it is shown and dies through its life
+  // component.
   static void Settle(Entity* entity, engine::Node* sky);
   // The scope in rings by distance (the larger of the column and row
   // distances) from the centre, each ring in scope order. The centre is

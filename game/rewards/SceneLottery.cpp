@@ -23,8 +23,10 @@
 #include "player/UserData.h"
 #include "rewards/ObtainItem.h"
 #include "rewards/RewardHeader.h"
+#include "rewards/RewardsInstall.h"
 #include "rewards/SceneLeave.h"
 #include "app/SceneNavigator.h"
+#include "app/SceneTransition.h"
 #include "rewards/UiLottery.h"
 #include "rewards/UiLotteryChance.h"
 #include "rewards/UiLotteryObtainRole.h"
@@ -182,3 +184,9 @@ void SceneLottery::Leave(const std::string& exitType) {
 
 UiLottery* SceneLottery::GetBoard() const { return &impl_->board; }
 UiLotteryChance* SceneLottery::GetChance() const { return &impl_->chance; }
+
+void InstallRewards() {
+  SceneNavigator::Get().toLottery = [] {
+    SceneTransition::TransitTo([]() -> engine::Scene* { return SceneLottery::create(); });
+  };
+}

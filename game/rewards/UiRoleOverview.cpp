@@ -6,6 +6,7 @@
 #include "board/TileForm.h"
 #include "common/Singleton.h"
 #include "common/UiTrace.h"
+#include "data/PieceRules.h"
 #include "entity/ComAttack.h"
 #include "entity/ComGrade.h"
 #include "entity/ComSkillable.h"
@@ -50,7 +51,7 @@ int UiRoleOverview::SkillScopeSize(Entity* role) {
 void UiRoleOverview::RefreshNonnumerical() {
   if (root_ == nullptr || role_ == nullptr) return;
   const auto* data = role_->FindComponent<ComAdditionalData>();
-  const std::string colour = data != nullptr ? data->GetText("Color") : "";
+  const std::string colour = data != nullptr ? data->GetText(PieceRules::kColor) : "";
   if (data != nullptr) SetText(Seek(root_, "txtName"), Localised(data->GetText("NameId")));
   if (engine::Node* icon = Seek(root_, "IconSkill")) {
     icon->removeAllChildren();

@@ -6,8 +6,7 @@
 
 struct AppOptions {
   // The level to go straight into once loaded; "" = the normal start (the
-  // start prompt, then the world map, which the host plugs into
-  // SceneNavigator before calling the entry, or the first run's intro).
+  // start prompt, then the world map, or the first run's intro).
   std::string levelId;
   // The game's random generator is seeded with this; unset, it is seeded
   // from the clock, so each launch deals a different board.

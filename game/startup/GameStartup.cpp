@@ -4,7 +4,6 @@
 
 #include "app/ArmatureLoader.h"
 #include "app/Audio.h"
-#include "app/GameLoad.h"
 #include "board/TileForm.h"
 #include "common/InformationBox.h"
 #include "common/Singleton.h"
@@ -20,11 +19,6 @@
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 #include "entity/EntitySound.h"
-#include "entity/FactoryRegistration.h"
-#include "growth/SceneRoleGrowth.h"
-#include "guide/GuideInstall.h"
-#include "hud/LevelWindows.h"
-#include "outcome/GameOutcome.h"
 #include "platform/Device.h"
 #include "player/DataAccess.h"
 #include "player/UserData.h"
@@ -33,11 +27,7 @@
 #include "services/CtrlAd.h"
 #include "services/Social.h"
 #include "services/StatisticalUmeng.h"
-
-namespace {
-// Code below the entry (the runner's set-up) reaches the same load.
-const bool g_plugged = (GameLoad::Set(&GameStartup::LoadForLevels), true);
-}  // namespace
+#include "startup/GameInstall.h"
 
 void GameStartup::StartServices() {
   auto* analytics = Singleton<StatisticalUmeng>::GetInstance();
@@ -137,15 +127,10 @@ void GameStartup::Finish() {
   Audio* audio = Singleton<Audio>::GetInstance();
   audio->SetBgEnabled(user->GetMusicEnabled());
   audio->SetEffectEnabled(user->GetSoundEnabled());
-  FactoryRegistration::Install();
-  // Levels start as level scenes with their judge, game end and tracker,
-  // the HUD, the end-of-level windows and the lottery.
-  GameOutcome::InstallLauncher();
-  LevelWindows::Install();
-  // The map menu's role button opens the growth scene through the navigator.
-  SceneRoleGrowth::Install();
-  // The tutorials of the levels, the map and the growth scene.
-  GuideInstall::Install();
+  // Every module's seams: levels start as level scenes with their judge,
+  // game end, tracker, HUD and windows; the navigator reaches the map, the
+  // lottery and the growth scene; the lessons plug into their scenes.
+  InstallGame();
 }
 
 bool GameStartup::HasContent(std::string& error) {

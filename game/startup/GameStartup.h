@@ -40,8 +40,8 @@ class GameStartup {
   static void LoadSounds();
   // Texture-table pictures that exist, in id order.
   static std::vector<std::string> TextureFiles();
-  // The profile's music and sound switches to the sound player, and the
-  // level scene, its windows and checks plugged in.
+  // The profile's music and sound switches to the sound player, and every
+  // module's seams installed (InstallGame).
   static void Finish();
 
   // The language to start in: the saved choice when it is one of the

@@ -11,7 +11,6 @@
 #include "startup/AppEntry.h"
 #include "startup/LyrGameLoading.h"
 #include "startup/SceneLoading.h"
-#include "worldmap/WorldMapSetup.h"
 
 namespace {
 void Frames(float frameSeconds, int n) {
@@ -34,7 +33,6 @@ bool StartupDriver::Launch(const std::string& contentDir, const std::string& wri
   files->setContentRoot(contentDir + "/");
   files->setWritablePath(writableDir);
   engine::UserDefault::getInstance()->setFilePath(writableDir + "/UserDefault.xml");
-  WorldMapSetup::Install();
   // A driven start plays without lessons unless the caller asks for them,
   // as the runner's direct starts do.
   GuideSwitch::SetOn(false);

@@ -10,8 +10,9 @@ class LyrGameLoading;
 class StartupDriver {
  public:
   // Content root, data folder and search paths as the desktop host sets
-  // them, the world map plugged in, then the entry (frames wait for the
-  // loading thread, so a seed replays the same start). False with a reason.
+  // them, then the entry, which installs every module once loaded (frames
+  // wait for the loading thread, so a seed replays the same start). False
+  // with a reason.
   static bool Launch(const std::string& contentDir, const std::string& writableDir, long seed, std::string& why);
   // The running loading screen, or null.
   static LyrGameLoading* Loading();

@@ -13,15 +13,14 @@
 #include "worldmap/TouchWorldMap.h"
 #include "worldmap/UiWorldMap.h"
 #include "worldmap/WorldMapKeyboard.h"
+#include "worldmap/WorldMapSlots.h"
 
-namespace {
-std::function<engine::Node*()>& GuideMaker() {
-  static std::function<engine::Node*()> maker;
-  return maker;
+WorldMapSlots& WorldMapSlots::Get() {
+  static WorldMapSlots slots;
+  return slots;
 }
-}  // namespace
 
-void SceneWorldMap::SetGuideMaker(std::function<engine::Node*()> maker) { GuideMaker() = std::move(maker); }
+SlotList WorldMapSlots::List() { return {{"worldmap", "makeGuide", "guide", static_cast<bool>(Get().makeGuide)}}; }
 
 SceneWorldMap* SceneWorldMap::create() { return engine::create<SceneWorldMap>(); }
 
@@ -54,8 +53,8 @@ bool SceneWorldMap::init() {
   if (m_Keyboard == nullptr) return false;
   addChild(m_Keyboard, 0);
 
-  if (GuideMaker()) {
-    if (engine::Node* guide = GuideMaker()()) addChild(guide, 20);
+  if (const auto& makeGuide = WorldMapSlots::Get().makeGuide) {
+    if (engine::Node* guide = makeGuide()) addChild(guide, 20);
   }
   return true;
 }

@@ -20,8 +20,7 @@ class SceneWorldMap : public engine::Scene {
 
   // The running map scene, or null.
   static SceneWorldMap* GetInstance();
-  // The map's lessons (z 20), made by the module that owns them; may return null.
-  static void SetGuideMaker(std::function<engine::Node*()> maker);
+  // The map's lessons (z 20) come from WorldMapSlots::makeGuide.
 
   engine::Node* GetMapLayout() const { return m_Layout; }
   TouchWorldMap* GetTouchWorldMap() const { return m_Touch; }

@@ -1,43 +1,20 @@
 #include "worldmap/WorldMapSetup.h"
 
-#include <memory>
-
 #include "app/SceneNavigator.h"
 #include "app/SceneTransition.h"
 #include "board/ConfiguratorLevelData.h"
-#include "engine/Action.h"
+#include "common/InstanceGlobalAccess.h"
+#include "console/ConsoleHooks.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/LayoutData.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
-#include "outcome/CtrlGameEnd.h"
-#include "outcome/GameEndPresenter.h"
 #include "worldmap/SceneWorldMap.h"
-
-namespace {
-// The level's end with no windows of its own: back to the map, once.
-class MapReturnPresenter : public GameEndPresenter {
- public:
-  void ShowWin() override { Return(); }
-  void ShowFail() override { Return(); }
-
- private:
-  void Return() {
-    if (m_Returning) return;
-    m_Returning = true;
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr) {
-      SceneNavigator::Get().GoToWorldMap();
-      return;
-    }
-    scene->runAction(engine::Sequence::create(engine::DelayTime::create(WorldMapSetup::kReturnDelay),
-                                              engine::CallFunc::create([] { SceneNavigator::Get().GoToWorldMap(); })));
-  }
-  bool m_Returning = false;
-};
-}  // namespace
+#include "worldmap/UiLevelStart.h"
+#include "worldmap/UiWorldMap.h"
+#include "worldmap/WorldMapInstall.h"
 
 bool WorldMapSetup::OpenWorldMap() {
   if (!engine::FileUtils::getInstance()->isFileExist(engine::layoutPathFor(SceneWorldMap::kLayoutFile))) {
@@ -55,11 +32,17 @@ bool WorldMapSetup::OpenWorldMap() {
   return true;
 }
 
-void WorldMapSetup::Install() {
+void InstallWorldMap() {
   SceneNavigator& nav = SceneNavigator::Get();
-  nav.toWorldMap = [] { OpenWorldMap(); };
+  nav.toWorldMap = [] { WorldMapSetup::OpenWorldMap(); };
   nav.toLevel = [](const std::string& levelId) { ConfiguratorLevelData::StartLevel(levelId); };
-  // End-of-level windows plugged in earlier or later take over.
-  if (!CtrlGameEnd::HasPresenterMaker())
-    CtrlGameEnd::SetPresenterMaker([] { return std::make_shared<MapReturnPresenter>(); });
+  // The console changed the roles or the current level: what shows them
+  // reads them again.
+  ConsoleHooks& console = ConsoleHooks::Get();
+  console.refreshLevelStart = [] {
+    if (UiLevelStart* window = UiLevelStart::GetInstance()) window->Refresh();
+  };
+  console.refreshWorldMap = [] {
+    if (UiWorldMap* menu = InstanceGlobalAccess<UiWorldMap>::GetInstance()) menu->RefreshUi();
+  };
 }

@@ -22,7 +22,7 @@
 #include "engine/FileUtils.h"
 #include "entity/Entity.h"
 #include "player/UserData.h"
-#include "worldmap/WorldMapSetup.h"
+#include "worldmap/WorldMapInstall.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ class AppEntryTest : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() / ("qm_entry_" + std::to_string(::getpid()));
     engine::FileUtils::getInstance()->setWritablePath(dir_.string());
     // As the host does: the world map is the first scene without a level.
-    WorldMapSetup::Install();
+    InstallWorldMap();
   }
   void TearDown() override {
     QuillmereAppExit();

@@ -17,7 +17,7 @@
 #include "board/EnemyInfoHelper.h"
 #include "board/ExplosionScope.h"
 #include "board/GameState.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "common/InstanceGlobalAccess.h"
 #include "data/TableLevel.h"
 #include "engine/Director.h"

@@ -16,7 +16,7 @@
 #include "board/LyrEliminationBase.h"
 #include "board/EnemyInfoHelper.h"
 #include "board/LyrStage.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/Viewport.h"
 #include "combat/AttackIndication.h"
 #include "combat/CtrlPlayerRoleAttack.h"
@@ -38,7 +38,7 @@
 #include "gameplay/ConnectionRule.h"
 #include "gameplay/CtrlEliminatingUserConnection.h"
 #include "gameplay/GameTouchUserConnection.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "player/UserData.h"
 
 namespace {
@@ -79,7 +79,7 @@ class ConnectLevel1 : public ::testing::Test {
   }
   void SetUp() override {
     GameRandom::Seed(5);
-    GameplayStubs::Get().Reset();
+    GameplaySlots::Get().Reset();
     scene = engine::create<engine::Scene>();
     engine::Director::getInstance()->replaceSceneNow(scene);
     viewport = Viewport::create();
@@ -108,12 +108,12 @@ class ConnectLevel1 : public ::testing::Test {
       round.attack->Start();
     };
     round.attack->OnFinished = [this](void*, void*) { ++attacked; };
-    GameplayStubs::Get().round = &round;
+    GameplaySlots::Get().round = &round;
     touch = GameTouchUserConnection::create();
     scene->addChild(touch, 1);
   }
   void TearDown() override {
-    GameplayStubs::Get().Reset();
+    GameplaySlots::Get().Reset();
     board->ReleaseBoard();
     scene->removeAllChildrenWithCleanup(true);
     LevelSceneNodes::Clear();

@@ -21,6 +21,7 @@
 #include "engine/Log.h"
 #include "gameplay/RoundSimulator.h"
 #include "outcome/CtrlGameEnd.h"
+#include "outcome/OutcomeSlots.h"
 #include "player/EnergyUnlimited.h"
 #include "player/TimeLimiterSlotMachine.h"
 #include "player/UserData.h"
@@ -29,6 +30,7 @@
 #include "worldmap/SceneWorldMap.h"
 #include "worldmap/UiWorldMap.h"
 #include "worldmap/WorldMapDriver.h"
+#include "worldmap/WorldMapInstall.h"
 #include "worldmap/WorldMapSetup.h"
 
 namespace {
@@ -48,13 +50,13 @@ class RewardFlow : public ::testing::Test {
     *Singleton<UserDataKv>::GetInstance() = UserDataKv();
     *Singleton<TimeLimiterSlotMachine>::GetInstance() = TimeLimiterSlotMachine();
     *Singleton<EnergyUnlimited>::GetInstance() = EnergyUnlimited();
-    WorldMapSetup::Install();
+    InstallWorldMap();
     UiTrace::ClearHistory();
   }
   void TearDown() override {
     engine::Director::getInstance()->reset();
     SceneNavigator::Get().Reset();
-    CtrlGameEnd::SetPresenterMaker(nullptr);
+    OutcomeSlots::Get().makePresenter = nullptr;
     GameClock::UseSystem();
     std::filesystem::remove_all(dir_);
   }

@@ -25,11 +25,13 @@
 #include "guide/LyrRoleGrowthGuide.h"
 #include "guide/LyrWorldMapGuide.h"
 #include "outcome/CtrlGameEnd.h"
+#include "outcome/OutcomeSlots.h"
 #include "player/UserData.h"
 #include "worldmap/SceneWorldMap.h"
 #include "worldmap/TouchWorldMap.h"
 #include "worldmap/UiLevelStart.h"
 #include "worldmap/WorldMapDriver.h"
+#include "worldmap/WorldMapInstall.h"
 #include "worldmap/WorldMapSetup.h"
 
 namespace {
@@ -50,13 +52,13 @@ class GuideFlow : public ::testing::Test {
     kvs.erase("GuideWorldMapRole");
     kvs.erase("GuideRoleGrowup");
     user->SetKvs(kvs);
-    WorldMapSetup::Install();
+    InstallWorldMap();
     UiTrace::ClearHistory();
   }
   void TearDown() override {
     engine::Director::getInstance()->reset();
     SceneNavigator::Get().Reset();
-    CtrlGameEnd::SetPresenterMaker(nullptr);
+    OutcomeSlots::Get().makePresenter = nullptr;
     GuideSwitch::SetOn(true);
     std::filesystem::remove_all(dir_);
   }

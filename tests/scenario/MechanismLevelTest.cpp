@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "board/ConfiguratorLevelData.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "common/GameRandom.h"
 #include "common/InstanceGlobalAccess.h"
 #include "common/PlayStats.h"

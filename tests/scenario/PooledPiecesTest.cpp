@@ -14,6 +14,7 @@
 #include "entity/GameEntityFind.h"
 #include "entity/LevelSceneNodes.h"
 #include "engine/Log.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/RoundSimulator.h"
 
 namespace {
@@ -28,7 +29,7 @@ class PooledPieces : public ::testing::Test {
     ASSERT_TRUE(RoundSimulator::PrepareGame(QM_CONTENT_DIR, dir_.string(), error)) << error;
   }
   void TearDown() override {
-    RoundSimulator::SetInputOpenCheck(nullptr);
+    GameplaySlots::Get().inputOpened = nullptr;
     std::filesystem::remove_all(dir_);
   }
   std::filesystem::path dir_;
@@ -55,7 +56,7 @@ TEST_F(PooledPieces, LaunchTheirEffectsAboveTheNewBoardAndHoldNothingOfTheOldOne
   // The next level refills its board from the pools: every piece on it,
   // reused or new, aims its effects at the new board's top container.
   int checks = 0;
-  RoundSimulator::SetInputOpenCheck([&] {
+  GameplaySlots::Get().inputOpened = ([&] {
     if (checks++ > 2) return;
     engine::Node* top = LevelSceneNodes::GetTopContainer();
     ASSERT_NE(top, nullptr);

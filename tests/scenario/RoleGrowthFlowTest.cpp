@@ -11,7 +11,7 @@
 #include "app/SceneNavigator.h"
 #include "board/ConfiguratorLevelData.h"
 #include "board/EnemyInfoHelper.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "combat/AttackIndication.h"
 #include "combat/AttackValueCalculator.h"
 #include "entity/ComAttack.h"

@@ -20,6 +20,7 @@
 #include "entity/ComBoundingRect.h"
 #include "entity/ComLife.h"
 #include "entity/Entity.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/RoundSimulator.h"
 
 namespace {
@@ -40,7 +41,7 @@ class StageCamera : public ::testing::Test {
     EXPECT_TRUE(ready_) << error;
   }
   static void TearDownTestSuite() {
-    RoundSimulator::SetInputOpenCheck(nullptr);
+    GameplaySlots::Get().inputOpened = nullptr;
     std::filesystem::remove_all(dir_);
   }
 
@@ -77,7 +78,7 @@ TEST_P(StageCameraFollows, EveryLivingRoleAndEnemyOfTheWaveIsInViewWhenInputOpen
   int checks = 0;
   std::vector<int> wavesSeen;
   std::vector<std::string> faults;
-  RoundSimulator::SetInputOpenCheck([&] {
+  GameplaySlots::Get().inputOpened = ([&] {
     LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance();
     if (stage == nullptr) {
       faults.push_back("no stage");
@@ -102,7 +103,7 @@ TEST_P(StageCameraFollows, EveryLivingRoleAndEnemyOfTheWaveIsInViewWhenInputOpen
   // Long frames play the same rules in fewer frames; the camera's moves
   // end before input opens whatever the frame length.
   SimRunResult r = RoundSimulator::RunLevel(GetParam().level, "greedy", GetParam().seed, 0.25f, 3600.0, false);
-  RoundSimulator::SetInputOpenCheck(nullptr);
+  GameplaySlots::Get().inputOpened = nullptr;
   EXPECT_TRUE(r.outcome == "win" || r.outcome == "loss") << r.outcome << ": " << r.detail;
   EXPECT_GT(checks, 1);
   std::string waves;
@@ -120,7 +121,7 @@ TEST_F(StageCamera, ABeatenEnemyLeavesOnlyItsTombstone) {
   engine::LogCapture quiet;
   std::vector<std::string> faults;
   int deadSeen = 0;
-  RoundSimulator::SetInputOpenCheck([&] {
+  GameplaySlots::Get().inputOpened = ([&] {
     LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance();
     if (stage == nullptr || stage->middleNode == nullptr) return;
     int dead = 0;
@@ -140,7 +141,7 @@ TEST_F(StageCamera, ABeatenEnemyLeavesOnlyItsTombstone) {
     deadSeen = std::max(deadSeen, dead);
   });
   SimRunResult r = RoundSimulator::RunLevel("2", "greedy", 3, 1.f / 30.f, 3600.0, false);
-  RoundSimulator::SetInputOpenCheck(nullptr);
+  GameplaySlots::Get().inputOpened = nullptr;
   EXPECT_TRUE(r.outcome == "win" || r.outcome == "loss") << r.outcome << ": " << r.detail;
   EXPECT_GT(deadSeen, 0) << "the bot beat an enemy while the level went on";
   std::string all;

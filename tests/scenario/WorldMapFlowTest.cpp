@@ -21,8 +21,10 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ui/ScrollView.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/RoundSimulator.h"
 #include "outcome/CtrlGameEnd.h"
+#include "outcome/OutcomeSlots.h"
 #include "outcome/GameOutcome.h"
 #include "player/UserData.h"
 #include "worldmap/PlayerMapAvatar.h"
@@ -33,6 +35,7 @@
 #include "worldmap/UiLevelStart.h"
 #include "worldmap/WorldMapDriver.h"
 #include "worldmap/WorldMapKeyboard.h"
+#include "worldmap/WorldMapInstall.h"
 #include "worldmap/WorldMapSetup.h"
 
 namespace {
@@ -46,16 +49,16 @@ class WorldMapFlow : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     std::string error;
     ASSERT_TRUE(RoundSimulator::PrepareGame(QM_CONTENT_DIR, dir_.string(), error)) << error;
-    RoundSimulator::SetLevelClosedCheck(GameOutcome::IsLevelClosed);
-    WorldMapSetup::Install();
+    GameplaySlots::Get().levelClosed = GameOutcome::IsLevelClosed;
+    InstallWorldMap();
     TouchWorldMap::LevelIdBefore().clear();
     UiTrace::ClearHistory();
   }
   void TearDown() override {
     engine::Director::getInstance()->reset();
     SceneNavigator::Get().Reset();
-    CtrlGameEnd::SetPresenterMaker(nullptr);
-    RoundSimulator::SetLevelClosedCheck(nullptr);
+    OutcomeSlots::Get().makePresenter = nullptr;
+    GameplaySlots::Get().levelClosed = nullptr;
     std::filesystem::remove_all(dir_);
   }
   static bool Opened(const std::string& name) {

@@ -62,6 +62,10 @@ class Scheduler {
   void update(float dt);
 
   size_t timerCount() const;
+  // True while update runs the timers: a timer scheduled now first fires
+  // next frame, one scheduled earlier in the frame (before the timers)
+  // fires this frame.
+  bool isRunningTimers() const { return runningTimers_ > 0; }
 
  private:
   struct Timer;
@@ -76,6 +80,7 @@ class Scheduler {
   std::unordered_map<const void*, TargetState> targets_;
   float timeScale_ = 1.f;
   int updating_ = 0;
+  int runningTimers_ = 0;
   bool needsCompact_ = false;
   bool updatesDirty_ = false;
   uint64_t arrival_ = 0;

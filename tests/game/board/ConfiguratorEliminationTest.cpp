@@ -9,6 +9,7 @@
 #include "board/ConfiguratorElimination.h"
 #include "board/ConfiguratorLevelData.h"
 #include "board/LyrEliminationBase.h"
+#include "data/PieceRules.h"
 #include "engine/Log.h"
 #include "engine/TMXTiledMap.h"
 #include "engine/ui/Widget.h"
@@ -120,7 +121,7 @@ TEST_F(BoardTest, TheWeightedPickIsTheSeededDrawOverTheRunningSums) {
     GameRandom::Seed(5);
     std::map<std::string, int> counts;
     for (int i = 0; i < 200; ++i) {
-      const std::string got = ConfiguratorElimination::PickWeighted(ConfiguratorElimination::ParseWeights(c.weights));
+      const std::string got = PieceRules::PickColouredPieceId(ConfiguratorElimination::ParseWeights(c.weights));
       std::string want;
       if (c.bounds.empty()) {
         want = colours[draws[i] % 5];

@@ -5,6 +5,7 @@
 #include "LevelTestSupport.h"
 #include "board/ConfiguratorLevelData.h"
 #include "board/GameState.h"
+#include "board/BoardSlots.h"
 #include "board/LevelSceneLauncher.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
@@ -37,10 +38,10 @@ class LevelStartTest : public leveltest::LevelTest {
     auto& table = *TableLevel::GetInstance();
     table["1"] = Row("1", {"EliminationRed", "EliminationGreen", "Enemy"}, {10, 12});
     table["2"] = Row("2", {"Diamond"}, {3}, 30, 8);
-    LevelSceneLauncher::SetLauncher([this](const std::string& id) { launched.push_back(id); });
+    BoardSlots::Get().launchLevel = [this](const std::string& id) { launched.push_back(id); };
   }
   void TearDown() override {
-    LevelSceneLauncher::SetLauncher(nullptr);
+    BoardSlots::Get().launchLevel = nullptr;
     Singleton<EnergyUnlimited>::GetInstance()->SetLeftSeconds(0);
     *Singleton<CfgGeneral>::GetInstance() = CiGeneral();
     LevelTest::TearDown();
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LevelStartTableTest,
                                            StartCase{false, true, true, true, true, 3}));
 
 TEST_F(LevelStartTest, WithoutALevelSceneTheStartShowsAnEmptyLevelScene) {
-  LevelSceneLauncher::SetLauncher(nullptr);
+  BoardSlots::Get().launchLevel = nullptr;
   RunScene();
   UserData* user = Singleton<UserData>::GetInstance();
   user->SetEnergyMax(10);

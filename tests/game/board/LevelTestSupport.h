@@ -12,7 +12,7 @@
 
 #include "board/GameState.h"
 #include "board/LevelFactories.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "common/GameClock.h"
 #include "common/GameRandom.h"
 #include "data/TableBorderSpecification.h"

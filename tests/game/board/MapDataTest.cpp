@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board/BorderHelper.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/OrthoTileMapHelper.h"
 #include "board/TileExpandHelper.h"
 #include "engine/Ref.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PrintVec2.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/MapInfoHelper.h"
 #include "board/TileForm.h"
 #include "engine/Engine.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/TileForm.h"
 #include "engine/FileUtils.h"
 #include "engine/Ref.h"

@@ -7,7 +7,7 @@
 
 #include "StageFixture.h"
 #include "board/ExplosionScope.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "entity/ComSkillPrompt.h"
 #include "entity/ComSkillable.h"
 #include "combat/CtrlSkillPrompt.h"

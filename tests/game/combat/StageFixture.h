@@ -9,7 +9,7 @@
 
 #include "board/GameState.h"
 #include "board/LyrStage.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "entity/ComAttack.h"
 #include "entity/ComAttackResistance.h"
 #include "common/GameRandom.h"
@@ -24,7 +24,7 @@
 #include "entity/Entity.h"
 #include "entity/EntitySound.h"
 #include "entity/LevelSceneNodes.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 
 inline const std::string kConnectCombatFixtures = QM_FIXTURES_DIR "/connect/";
 
@@ -36,7 +36,7 @@ class StageTest : public ::testing::Test {
     liveAtStart_ = engine::liveObjectCount();
     GameRandom::Seed(11);
     GameState::GetInstance()->Reset();
-    GameplayStubs::Get().Reset();
+    GameplaySlots::Get().Reset();
     sounds.clear();
     EntitySound::SetPlayer([this](const std::string& id) { sounds.push_back(id); });
     scene = engine::create<engine::Scene>();
@@ -54,7 +54,7 @@ class StageTest : public ::testing::Test {
     stage->ReleaseRecords();
     scene->removeAllChildren();
     EntitySound::SetPlayer(nullptr);
-    GameplayStubs::Get().Reset();
+    GameplaySlots::Get().Reset();
     EffectHelper::ClearPools();
     LevelSceneNodes::Clear();
     GameState::GetInstance()->Reset();

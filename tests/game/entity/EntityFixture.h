@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "common/GameRandom.h"
 #include "engine/Engine.h"
 #include "entity/ComAdditionalData.h"

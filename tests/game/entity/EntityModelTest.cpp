@@ -4,6 +4,7 @@
 
 #include "EntityFixture.h"
 #include "data/CiLevel.h"
+#include "data/PieceRules.h"
 #include "data/TablePlayerRole.h"
 #include "entity/ComSkillCarry.h"
 #include "entity/GameEntityFind.h"
@@ -206,7 +207,7 @@ TEST_F(EntityModel, RefillChoiceFollowsTheWeights) {
   for (const Case& c : cases) {
     GameRandom::Seed(11);
     for (int i = 0; i < 200; ++i) {
-      const std::string& id = EntityCache::ChooseColouredId(c.weights);
+      const std::string& id = PieceRules::PickColouredPieceId(c.weights);
       ASSERT_TRUE(c.allowed.count(id)) << c.what << ": " << id;
     }
   }
@@ -217,7 +218,7 @@ TEST_F(EntityModel, RefillChoiceIsUniformWithoutUsableWeights) {
   for (const auto& weights : cases) {
     GameRandom::Seed(3);
     std::vector<std::string> got;
-    for (int i = 0; i < 50; ++i) got.push_back(EntityCache::ChooseColouredId(weights));
+    for (int i = 0; i < 50; ++i) got.push_back(PieceRules::PickColouredPieceId(weights));
     // The same draws as one uniform pick among the five per request.
     GameRandom::Seed(3);
     for (int i = 0; i < 50; ++i) EXPECT_EQ(got[i], kColours[GameRandom::Next() % 5]) << i;
@@ -235,7 +236,7 @@ TEST_F(EntityModel, RefillChoiceTakesTheFirstRunningSumAboveTheDraw) {
   for (long d : draws) {
     int want = 0;
     while (bounds[want] <= d) ++want;
-    EXPECT_EQ(EntityCache::ChooseColouredId(weights), kColours[want]) << d;
+    EXPECT_EQ(PieceRules::PickColouredPieceId(weights), kColours[want]) << d;
   }
 }
 

@@ -12,7 +12,7 @@
 
 #include "../entity/EntityFixture.h"
 #include "board/BorderHelper.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 
 inline std::string ColourId(char c) {
   switch (c) {

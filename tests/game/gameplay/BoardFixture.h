@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "common/GameRandom.h"
 #include "engine/Engine.h"
 #include "entity/AnimationPlayers.h"
 #include "entity/ComArmature.h"
 #include "entity/EntitySound.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComBoundingCircle.h"
 #include "entity/ComCellAssociation.h"
@@ -86,8 +86,8 @@ class BoardTest : public ::testing::Test {
     MapData::GetInstance()->Reset(9, 9, std::vector<int>(81, MapCell::kPlaceable));
     GameRandom::Seed(7);
     engine::ArmatureDataManager::getInstance()->addArmatureFileInfo(kConnectFixtures + "connect.armature.xml");
-    GameplayStubs::Get().Reset();
-    GameplayStubs::Get().lineMaker = [] { return Entity::create(); };
+    GameplaySlots::Get().Reset();
+    GameplaySlots::Get().lineMaker = [] { return Entity::create(); };
     sounds.clear();
     EntitySound::SetPlayer([this](const std::string& id) { sounds.push_back(id); });
     scene_ = engine::create<engine::Scene>();
@@ -101,7 +101,7 @@ class BoardTest : public ::testing::Test {
     root_->removeFromParent();
     root_->release();
     EntitySound::SetPlayer(nullptr);
-    GameplayStubs::Get().Reset();
+    GameplaySlots::Get().Reset();
     engine::ArmatureDataManager::getInstance()->removeArmatureFileInfo(kConnectFixtures + "connect.armature.xml");
     EffectHelper::ClearPools();
     LevelSceneNodes::Clear();

@@ -30,9 +30,13 @@ struct Key {
 };
 using CellSet = std::set<V, Key>;
 
+// What the tracker would count, through the collector slot.
 struct CountingRound : RoundLink {
   std::vector<Entity*> collected;
-  void Collect(Entity* e) override { collected.push_back(e); }
+  void Plug() {
+    GameplaySlots::Get().round = this;
+    GameplaySlots::Get().collect = [this](Entity* e) { collected.push_back(e); };
+  }
 };
 
 class BombBoard : public BoardTest {
@@ -142,7 +146,7 @@ TEST_F(BombBoard, PreviewPredictionAndExplosionHitOneSetOfCells) {
   Fill();
   Indicators();
   CountingRound tracker;
-  GameplayStubs::Get().round = &tracker;
+  tracker.Plug();
 
   // What the round computes for the preview and the prediction (the round's
   // own test shows it hands out this reach).
@@ -174,7 +178,7 @@ TEST_F(BombBoard, PreviewPredictionAndExplosionHitOneSetOfCells) {
 
   show.Hide();
   EXPECT_TRUE(Shown().empty());
-  GameplayStubs::Get().round = nullptr;
+  GameplaySlots::Get().Reset();
 }
 
 TEST_F(BombBoard, EachCellIsHitOnceAndEachBorderOncePerExplosion) {
@@ -191,7 +195,7 @@ TEST_F(BombBoard, EachCellIsHitOnceAndEachBorderOncePerExplosion) {
   BorderHelper::GetBorderCell({1, 15}, Direction::Bottom) = tough.get();
   Fill();
   CountingRound tracker;
-  GameplayStubs::Get().round = &tracker;
+  tracker.Plug();
 
   ExplosionScopeCalculater calc;
   calc.ComputeScope(V(2, 14));
@@ -215,7 +219,7 @@ TEST_F(BombBoard, EachCellIsHitOnceAndEachBorderOncePerExplosion) {
   EXPECT_EQ(unique.size(), tracker.collected.size()) << "nothing is collected twice";
   EXPECT_EQ(Count("1019"), static_cast<int>(calc.GetScope().size()));
   EXPECT_EQ(Count("BombExplosion"), static_cast<int>(calc.GetResult().levels.size()));
-  GameplayStubs::Get().round = nullptr;
+  GameplaySlots::Get().Reset();
 }
 
 TEST_F(BombBoard, AnExplosionOfNothingFinishesAtOnce) {

@@ -17,16 +17,20 @@
 namespace {
 using V = engine::Vec2;
 
+// What the tracker would count, through the collector slot.
 struct CountingRound : RoundLink {
   std::map<Entity*, int> collected;
-  void Collect(Entity* e) override { ++collected[e]; }
+  void Plug() {
+    GameplaySlots::Get().round = this;
+    GameplaySlots::Get().collect = [this](Entity* e) { ++collected[e]; };
+  }
 };
 
 class Elimination : public BoardTest {
  protected:
   void SetUp() override {
     BoardTest::SetUp();
-    GameplayStubs::Get().round = &round;
+    round.Plug();
     eliminator = CtrlEliminatingUserConnection::create();
     scene_->addChild(eliminator);
     eliminator->SetSerialEliminationInterval(0.5f);

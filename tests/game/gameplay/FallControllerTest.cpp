@@ -57,6 +57,34 @@ TEST_F(FallController, NothingToMoveCallsBackInsideStart) {
   EXPECT_TRUE(fall->IsFinished());
 }
 
+// The refill is asked for every new piece before any of them is added to
+// the board's node: which piece comes where is decided first, then shown.
+TEST_F(FallController, EveryNewPieceIsChosenBeforeAnyIsShown) {
+  ascii.Build(scene, {"E.E", "...", "...", "a.b"});
+  const size_t before = scene->getChildrenCount();
+  std::vector<size_t> childrenWhenAsked;
+  std::vector<Entity*> made;
+  fall->SetRefillRequest([&](void*, void* slot) {
+    childrenWhenAsked.push_back(scene->getChildrenCount());
+    Entity* e = MakePiece("EliminationRed");
+    made.push_back(e);
+    *static_cast<Entity**>(slot) = e;
+  });
+  fall->Start();
+  ASSERT_EQ(made.size(), 6u) << "two emitters fill three cells each";
+  EXPECT_EQ(childrenWhenAsked, std::vector<size_t>(6, before));
+  EXPECT_EQ(scene->getChildrenCount(), before + 6);
+  // The first two start fading in with the first step; the others wait
+  // hidden on their emitters until their own first move.
+  for (size_t i = 0; i < made.size(); ++i) {
+    EXPECT_EQ(made[i]->getParent(), scene);
+    EXPECT_EQ(made[i]->isVisible(), i < 2) << "piece " << i;
+  }
+  FramesUntilDone();
+  EXPECT_EQ(callbacks, 1);
+  for (Entity* e : made) EXPECT_TRUE(e->isVisible());
+}
+
 TEST_F(FallController, GridShowsTheEndAtOnceAndTheFallTakesOneUnitPerStep) {
   ascii.Build(scene, {"E", ".", ".", "a", "."});
   fall->Start();

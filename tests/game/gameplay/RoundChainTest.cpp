@@ -10,7 +10,7 @@
 #include "../entity/EntityFixture.h"
 #include "board/ExplosionScope.h"
 #include "board/GameState.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "board/TileForm.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComCellAssociation.h"
@@ -172,6 +172,34 @@ const FirstFallCase kFirstFall[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Orders, RoundFirstFall, ::testing::ValuesIn(kFirstFall),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The round is a chain of completions: while it waits for a part nothing
+// of it stays scheduled, and each part starts on the frame the last one it
+// waits for finishes.
+TEST_P(RoundFirstFall, NoScheduleWaitsWithTheRound) {
+  const FirstFallCase& c = GetParam();
+  delay["finished"] = c.finished;
+  delay["explode"] = c.explode;
+  delay["collected"] = c.collected;
+  delay["attack"] = c.attack;
+  delay["walk"] = 0.7f;
+  beatenWaves = 1;  // the roles walk on while the first fall runs
+  OpenAndPlayOne();
+  auto* scheduler = engine::Director::getInstance()->getScheduler();
+  size_t mostTimers = 0;
+  for (int i = 0; i < 600 && round->GetState() != CtrlGameplay::State::WaitingForInput; ++i) {
+    engine::Director::getInstance()->mainLoop(0.01f);
+    mostTimers = std::max(mostTimers, scheduler->timerCount());
+  }
+  EXPECT_EQ(round->GetState(), CtrlGameplay::State::WaitingForInput);
+  EXPECT_EQ(mostTimers, 0u) << "a timer outlived the frame it was made in";
+  ASSERT_EQ(times["walk"].size(), 1u);
+  ASSERT_EQ(times["enemySkills"].size(), 1u);
+  ASSERT_EQ(times["fall"].size(), 2u);
+  // The skills wait for both the walk and the first fall, and no longer.
+  const float walked = times["walk"][0] + 0.7f, fallen = times["fall"][0] + 0.5f;
+  EXPECT_NEAR(times["enemySkills"][0], std::max(walked, fallen), 0.015f);
+}
 
 TEST_F(RoundChain, BeatenWavesAreSkippedWithOneWalk) {
   OpenAndPlayOne();

@@ -64,8 +64,8 @@ class TouchConnection : public BoardTest {
   void SetUp() override {
     BoardTest::SetUp();
     Singleton<CfgGeneral>::GetInstance()->EliminationLimitNum = 3;
-    GameplayStubs::Get().round = &round;
-    GameplayStubs::Get().makeHint = [this] { return std::make_unique<FakeHint>(&hintStarts, &hintStops); };
+    GameplaySlots::Get().round = &round;
+    GameplaySlots::Get().makeHint = [this] { return std::make_unique<FakeHint>(&hintStarts, &hintStops); };
   }
   void TearDown() override {
     if (layer) layer->removeFromParent();
@@ -216,7 +216,7 @@ TEST_F(TouchConnection, TheHintWaitsTwoSecondsAndIsNotRestartedByAPlayedMove) {
 }
 
 TEST_F(TouchConnection, TheExplosionPreviewIsAskedForTheConnectionsEnd) {
-  GameplayStubs::Get().makeBombMover = [] { return std::make_unique<SwappingMover>(); };
+  GameplaySlots::Get().makeBombMover = [] { return std::make_unique<SwappingMover>(); };
   Put("Bomb", V(0, 0), {"Bomb", "EliminationRed"});
   Put("EliminationRed", V(1, 0), {"EliminationRed", "Bomb"});
   Put("EliminationRed", V(2, 0), {"EliminationRed", "Bomb"});

@@ -26,6 +26,7 @@
 #include "engine/Scene.h"
 #include "engine/Touch.h"
 #include "engine/ui/Text.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/RoundSimulator.h"
 #include "guide/GuideBot.h"
 #include "guide/LyrGameGuide.h"
@@ -107,7 +108,7 @@ class Guide : public ::testing::Test {
     engine::Director::getInstance()->reset();
     engine::AutoreleasePool::getInstance()->clear();
     GuideSwitch::SetOn(true);
-    RoundSimulator::SetInputDriver(nullptr);
+    GameplaySlots::Get().inputDriver = nullptr;
     std::filesystem::remove_all(dir_);
   }
   static void Frames(int n, float dt = 1.f / 60.f) {

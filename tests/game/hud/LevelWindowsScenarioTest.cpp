@@ -30,7 +30,7 @@
 #include "entity/FactoryHooks.h"
 #include "entity/RoleCache.h"
 #include "gameplay/CtrlGameplay.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/GameTouchUserConnection.h"
 #include "gameplay/RoundSimulator.h"
 #include "hud/LevelWindows.h"
@@ -72,7 +72,7 @@ class LevelWindowsScenario : public ::testing::Test {
     Ad::SetMainThreadPoster(nullptr);
     Ad::ClearVideoCallback();
     SceneNavigator::Get().Reset();
-    GameplayStubs::Get().Reset();
+    GameplaySlots::Get().Reset();
     FactoryHooks::Clear();
     EntityCache::GetInstance()->Clear();
     RoleCache::GetInstance()->Clear();

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/SceneTransition.h"
+#include "board/BoardSlots.h"
 #include "board/GameState.h"
-#include "board/LevelSceneLauncher.h"
 #include "engine/Engine.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
@@ -16,11 +17,12 @@
 #include "entity/EntityCache.h"
 #include "entity/FactoryHooks.h"
 #include "entity/RoleCache.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "engine/Log.h"
 #include "gameplay/RoundSimulator.h"
+#include "gameplay/SceneGameplay.h"
 #include "outcome/GameOutcome.h"
 #include "player/UserData.h"
 
@@ -35,13 +37,16 @@ class LevelOneOutcome : public ::testing::Test {
     std::string error;
     ready_ = RoundSimulator::PrepareGame(QM_CONTENT_DIR, dir_.string(), error);
     EXPECT_TRUE(ready_) << error;
-    GameOutcome::InstallLauncher();
-    RoundSimulator::SetLevelClosedCheck(GameOutcome::IsLevelClosed);
+    // Levels start with the outcome attached, without the HUD's windows.
+    BoardSlots::Get().launchLevel = [](const std::string&) {
+      SceneTransition::TransitTo([]() -> engine::Scene* { return GameOutcome::CreateLevelScene(); });
+    };
+    GameplaySlots::Get().levelClosed = GameOutcome::IsLevelClosed;
   }
   void TearDown() override {
-    RoundSimulator::SetLevelClosedCheck(nullptr);
-    LevelSceneLauncher::SetLauncher(nullptr);
-    GameplayStubs::Get().Reset();
+    GameplaySlots::Get().levelClosed = nullptr;
+    BoardSlots::Get().launchLevel = nullptr;
+    GameplaySlots::Get().Reset();
     FactoryHooks::Clear();
     EntityCache::GetInstance()->Clear();
     RoleCache::GetInstance()->Clear();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "board/GameState.h"
-#include "board/MapData.h"
+#include "entity/MapData.h"
 #include "common/GameRandom.h"
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
@@ -32,7 +32,7 @@
 #include "entity/EntitySound.h"
 #include "entity/FactoryHooks.h"
 #include "entity/LevelSceneNodes.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "outcome/GameJudge.h"
 #include "outcome/GameTracker.h"
 #include "player/UserData.h"
@@ -119,7 +119,7 @@ class OutcomeTest : public ::testing::Test {
     EntitySound::SetPlayer(nullptr);
     engine::NotificationCenter::getInstance()->removeAllObservers(observer_);
     observer_->release();
-    GameplayStubs::Get().Reset();
+    GameplaySlots::Get().Reset();
     *TableEnemy::GetInstance() = savedEnemies_;
     *TableLevel::GetInstance() = savedLevels_;
     *Singleton<CfgGeneral>::GetInstance() = savedGeneral_;

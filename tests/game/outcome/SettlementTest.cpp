@@ -5,6 +5,10 @@
 #include "OutcomeFixture.h"
 #include "entity/GameEntityFind.h"
 #include "outcome/SettlementWin.h"
+#include "outcome/SettlementPresenter.h"
+#include "common/GameRandom.h"
+#include "engine/FileUtils.h"
+#include "engine/LayoutData.h"
 
 namespace {
 
@@ -161,6 +165,91 @@ TEST_F(SettlementTest, EverySettlementEnds) {
       e->removeFromParent();
     }
   }
+}
+
+TEST_F(SettlementTest, ABatchIsPaidWhenDecidedAndItsStepsCountDownAsItsShotsFly) {
+  GameState* level = GameState::GetInstance();
+  level->StepsLeft = 7;
+  settlement->Start();
+  auto decidedBatches = [this] {
+    int n = 0;
+    for (const auto& plan : settlement->GetPlans()) n += plan.kind == SettlementPlan::Kind::Shots ? 1 : 0;
+    return n;
+  };
+  for (int i = 0; i < 10 && decidedBatches() == 0; ++i) Frames(1);
+  ASSERT_EQ(decidedBatches(), 1);
+  EXPECT_EQ(Count("GameWinStepFlyHit"), 0) << "no bullet has landed yet";
+  EXPECT_EQ(level->GrowthMaterial1Obtained, 5);
+  EXPECT_EQ(level->StepsLeft, 2);
+  EXPECT_EQ(level->StepsAtEnd(), 7);
+  // The counter the HUD shows still has the batch's steps; each shot spends one.
+  std::vector<int> shown{level->StepsShown()};
+  for (int i = 0; i < 60 * 12; ++i) {
+    Frames(1);
+    if (shown.back() != level->StepsShown()) shown.push_back(level->StepsShown());
+  }
+  EXPECT_EQ(shown, (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0}));
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(level->GrowthMaterial1Obtained, 7);
+  EXPECT_EQ(level->StepsLeft, 0);
+  EXPECT_EQ(level->StepsAtEnd(), 7);
+}
+
+// What a won level yields depends on the board and the steps, never on how
+// long the shots fly or whether their pictures exist.
+TEST_F(SettlementTest, SlowShotsAndMissingPicturesGiveTheSameRewards) {
+  struct Case {
+    const char* name;
+    bool pictures;
+    engine::Vec2 origin;  // far away: each shot flies for seconds
+    bool noSky;
+  };
+  const Case cases[] = {
+      {"no bullet picture, short flights", false, {360.f, 1200.f}, false},
+      {"bullet pictures", true, {360.f, 1200.f}, false},
+      {"slow shots", false, {-20000.f, 30000.f}, false},
+      {"slow shots with their pictures", true, {-20000.f, 30000.f}, false},
+  };
+  struct Outcome {
+    int material, diamonds, steps, shots;
+    std::vector<int> batches;
+    uint64_t random;
+    bool operator==(const Outcome&) const = default;
+  };
+  std::vector<Outcome> outcomes;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.pictures) {
+      engine::FileUtils::getInstance()->addSearchPath(std::string(QM_CONTENT_DIR) + "/studio/");
+      ASSERT_TRUE(engine::FileUtils::getInstance()->isFileExist(engine::layoutPathFor(SettlementPresenter::kBulletLayout)));
+    }
+    SettlementWin::Env env = settlement->GetEnv();
+    env.flyOrigin = [o = c.origin] { return o; };
+    if (c.noSky) {
+      env.sky = nullptr;
+      env.actionParent = root_;
+    }
+    settlement->SetEnv(env);
+    GameState* level = GameState::GetInstance();
+    level->StepsLeft = 12;
+    Skill("SkillPiece", 0, 0, false);
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 9; ++x)
+        if (MapData::GetInstance()->GetCell(x, y)->occupant == nullptr) Place(x % 2 ? "EliminationRed" : "EliminationBlue", x, y);
+    GameRandom::Seed(11);
+    settlement->Start();
+    Seconds(c.origin.x < -1000.f ? 200.f : 20.f);
+    EXPECT_EQ(completions, 1);
+    outcomes.push_back({level->GrowthMaterial1Obtained, level->DiamondsObtained, level->StepsLeft,
+                        settlement->GetShotsFired(), settlement->GetBatches(), GameRandom::State()});
+  }
+  ASSERT_EQ(outcomes.size(), 4u);
+  EXPECT_EQ(outcomes[0].material, 12);
+  EXPECT_EQ(outcomes[0].diamonds, 1);
+  EXPECT_EQ(outcomes[0].batches, (std::vector<int>{5, 5, 2}));
+  for (size_t i = 1; i < outcomes.size(); ++i) EXPECT_EQ(outcomes[i], outcomes[0]) << cases[i].name;
 }
 
 TEST(SettlementRings, RingsByDistanceFromTheBomb) {

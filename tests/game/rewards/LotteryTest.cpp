@@ -23,7 +23,7 @@
 #include "entity/EntityCache.h"
 #include "entity/FactoryHooks.h"
 #include "entity/RoleCache.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/RoundSimulator.h"
 #include "player/UserData.h"
 #include "rewards/LotteryCalc.h"
@@ -147,7 +147,7 @@ class LotteryScene : public ::testing::Test {
   }
   void TearDown() override {
     SceneNavigator::Get().Reset();
-    GameplayStubs::Get().Reset();
+    GameplaySlots::Get().Reset();
     FactoryHooks::Clear();
     EntityCache::GetInstance()->Clear();
     RoleCache::GetInstance()->Clear();

@@ -123,8 +123,13 @@ TEST_F(RewardClaimKill, EveryClaimIsWholeOrAbsentAfterAKill) {
     EXPECT_EQ(unlimited.GetTime(), kNoon + (days - 1) * kDay) << "round " << round;
     TimeLimiterSlotMachine slot(TimeLimiterSlotMachine::FileName());
     if (rolls > 0) {
-      EXPECT_EQ(slot.GetTime(), kNoon + (rolls - 1) * kDay) << "round " << round;
-      EXPECT_EQ(slot.GetLeftSeconds(), 600) << "round " << round;
+      // Either the last roll's cool-down as it was started, or, when a kill
+      // fell between the next roll's timer tick (which saves the expired
+      // cool-down) and its claim, that same cool-down run out a day later.
+      const bool asStarted = slot.GetTime() == kNoon + (rolls - 1) * kDay && slot.GetLeftSeconds() == 600;
+      const bool ranOut = slot.GetTime() == kNoon + rolls * kDay && slot.GetLeftSeconds() == 0 && days > rolls;
+      EXPECT_TRUE(asStarted || ranOut) << "round " << round << ": timer " << slot.GetTime() << " left "
+                                       << slot.GetLeftSeconds() << ", " << rolls << " rolls";
     }
     EXPECT_FALSE(log.contains("damaged")) << "round " << round;
     EXPECT_FALSE(fs::exists(SaveJournal::FilePath()));

@@ -24,7 +24,7 @@
 #include "entity/EntityCache.h"
 #include "entity/FactoryHooks.h"
 #include "entity/RoleCache.h"
-#include "gameplay/GameplayStubs.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/RoundSimulator.h"
 #include "player/EnergyUnlimited.h"
 #include "player/TimeLimiterSlotMachine.h"
@@ -61,7 +61,7 @@ class RewardsTest : public ::testing::Test {
   void TearDown() override {
     *Singleton<CfgGeneral>::GetInstance() = saved_;
     SceneNavigator::Get().Reset();
-    GameplayStubs::Get().Reset();
+    GameplaySlots::Get().Reset();
     FactoryHooks::Clear();
     EntityCache::GetInstance()->Clear();
     RoleCache::GetInstance()->Clear();

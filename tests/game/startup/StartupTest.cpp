@@ -17,7 +17,7 @@
 #include "app/SceneTransition.h"
 #include "board/CtrlDemoLevel.h"
 #include "board/GameState.h"
-#include "board/LevelSceneLauncher.h"
+#include "board/BoardSlots.h"
 #include "common/Singleton.h"
 #include "common/UiDriver.h"
 #include "common/UiTrace.h"
@@ -33,8 +33,10 @@
 #include "engine/UserDefault.h"
 #include "engine/ui/Helper.h"
 #include "engine/ui/Text.h"
+#include "gameplay/GameplaySlots.h"
 #include "gameplay/RoundSimulator.h"
 #include "outcome/CtrlGameEnd.h"
+#include "outcome/OutcomeSlots.h"
 #include "outcome/GameOutcome.h"
 #include "platform/Analytics.h"
 #include "platform/HostMethods.h"
@@ -85,8 +87,8 @@ class Startup : public ::testing::Test {
     SceneTransition::Reset();
     engine::Director::getInstance()->reset();
     SceneNavigator::Get().Reset();
-    CtrlGameEnd::SetPresenterMaker(nullptr);
-    LevelSceneLauncher::SetLauncher(nullptr);
+    OutcomeSlots::Get().makePresenter = nullptr;
+    BoardSlots::Get().launchLevel = nullptr;
     Singleton<UserDataKv>::GetInstance()->Insert("Language", "");
     engine::FileUtils::getInstance()->reset();
     engine::UserDefault::getInstance()->reset();
@@ -446,13 +448,13 @@ TEST_F(Startup, AMissingLayoutIsReportedAndMissingContentStopsWithAMessage) {
 // player's own heroes back; the next launch goes straight to the map.
 TEST_F(Startup, TheFirstRunPlaysTheDemoToItsEndAndTheNextLaunchGoesToTheMap) {
   constexpr float kSimFrame = 0.25f;
-  RoundSimulator::SetLevelClosedCheck(GameOutcome::IsLevelClosed);
+  GameplaySlots::Get().levelClosed = GameOutcome::IsLevelClosed;
   Launch();
   ASSERT_TRUE(StartupDriver::WaitForStartPrompt(kSimFrame));
   std::string why;
   SimRunResult r = RoundSimulator::RunStartedBy([&] { return StartupDriver::TapThroughStart(kSimFrame, why); },
                                                 "greedy", 1, kSimFrame, 3600.0, true, false);
-  RoundSimulator::SetLevelClosedCheck(nullptr);
+  GameplaySlots::Get().levelClosed = nullptr;
   ASSERT_TRUE(r.outcome == "win" || r.outcome == "loss") << r.outcome << " " << r.detail << " " << why;
   EXPECT_EQ(GameState::GetInstance()->Id, "Demo");
   EXPECT_FALSE(Singleton<UserData>::GetInstance()->GetFirstRun()) << "the demo's end ends the first run";

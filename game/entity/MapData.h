@@ -5,7 +5,7 @@
 // cells in reading order.
 #include <vector>
 
-#include "board/MapCell.h"
+#include "entity/MapCell.h"
 #include "common/Singleton.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "board/MapData.h"
+#include "entity/MapData.h"
 
 #include <string>
 

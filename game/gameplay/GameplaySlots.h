@@ -1,15 +1,16 @@
 #pragma once
-// The seams between the connection/elimination code and the pieces of the
-// round built elsewhere: bomb attachments, explosion scopes, transformations,
-// skill prompts, the combo display, the hint, the tracker and the round
-// controller itself. Each interface does nothing by default, so the
-// connection works before (and without) them; the owner of a piece plugs in
-// a maker (or the round link) at start-up. Makers run when a level's touch
-// layer is built.
+// Every seam of the gameplay module in one place: what the connection, the
+// elimination, the level scene and the headless runner call, filled by the
+// modules above at start-up. Each slot does nothing while empty, so the
+// connection works before (and without) the pieces built elsewhere. Each
+// slot has one writer, named beside it; tests may replace single slots.
+//
+// Makers run when a level's touch layer is built.
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "common/SlotState.h"
 #include "engine/Types.h"
 
 namespace engine {
@@ -87,31 +88,58 @@ class RoundLink {
   virtual engine::Node* GetSkyNode() { return nullptr; }
   // Darkens the board while pieces fly.
   virtual void ShowMask() {}
-  // The level's targets count an eliminated entity.
-  virtual void Collect(Entity*) {}
 };
 
-struct GameplayStubs {
-  static GameplayStubs& Get();
-  // Everything back to do-nothing (tests).
+struct GameplaySlots {
+  static GameplaySlots& Get();
+  // The connection's pieces, the round and the collector back to
+  // do-nothing (tests); the scene makers and the runner's checks stay.
   void Reset();
 
+  // Written by InstallGameplay (the level scene installs its own pieces).
   std::function<std::unique_ptr<BombAttachmentMover>()> makeBombMover;
   std::function<std::unique_ptr<ExplosionScopeDisplay>()> makeScopeDisplay;
   std::function<std::unique_ptr<PieceTransformer>()> makeTransformer;
   std::function<std::unique_ptr<SkillPromptPreview>()> makeSkillPrompt;
-  std::function<std::unique_ptr<ComboDisplay>()> makeCombo;
   std::function<std::unique_ptr<ConnectionHint>()> makeHint;
+  // Written by InstallOutcome.
+  std::function<std::unique_ptr<ComboDisplay>()> makeCombo;
   // The connection line entity; null: the "UserConnectionLine" animation.
+  // No module writes it; tests put a simple line in.
   std::function<Entity*()> lineMaker;
-  // Not owned; null: a link that does nothing.
+  // The running round. Not owned; null: a link that does nothing. Written
+  // only by CtrlGameplay (set in init, cleared in its destructor).
   RoundLink* round = nullptr;
+  // The level's targets count an eliminated or exploded entity. Written by
+  // InstallOutcome (the tracker).
+  std::function<void(Entity*)> collect;
+
+  // The level scene's interface (z 4); null: a node named "UiGame".
+  // Written by InstallHud.
+  std::function<engine::Node*()> makeUi;
+  // The in-level guide (z 2), made after the round has started; it may
+  // return null (no guide for this level). Written by InstallGuide.
+  std::function<engine::Node*()> makeGuide;
+
+  // The headless runner's own (written by the runner and the tests):
+  // whether a level that has ended is done with its end (until set, a run
+  // is over as soon as its level ends); called each time a round comes back
+  // to waiting for input; asked each frame the board waits, true when it
+  // took care of the input itself (a lesson being followed, GuideBot).
+  std::function<bool()> levelClosed;
+  std::function<void()> inputOpened;
+  std::function<bool()> inputDriver;
 
   RoundLink& Round();
+  void Collect(Entity* entity) const {
+    if (collect) collect(entity);
+  }
 
   template <class T>
   static std::unique_ptr<T> Make(const std::function<std::unique_ptr<T>()>& maker) {
     std::unique_ptr<T> made = maker ? maker() : nullptr;
     return made ? std::move(made) : std::make_unique<T>();
   }
+
+  static SlotList List();
 };
