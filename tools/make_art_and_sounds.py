@@ -419,11 +419,12 @@ def stage_background_dusk():
 
 @picture("pictures/world_map/world_map.png")
 def world_map():
-    w, h = 720, 2560
+    # Tall enough for thirty levels along the path (make_world_map.MAP_H).
+    w, h = 720, 6000
     c = Canvas(w, h)
     c.gradient((120, 200, 120), (70, 150, 90))
     rnd = random.Random(11)
-    for i in range(120):  # trees
+    for i in range(280):  # trees
         x, y = rnd.randint(0, w), rnd.randint(0, h)
         if abs(x - (360 + 200 * math.sin(y / 300.0))) < 90:
             continue
@@ -433,7 +434,7 @@ def world_map():
         return abs(x - (360 + 200 * math.sin(y / 300.0))) - 34
     c.shape(path, (220, 200, 150))
     c.shape(lambda x, y: path(x, y) + 24, (235, 220, 175))
-    for i in range(6):  # ponds
+    for i in range(14):  # ponds
         y = 300 + i * 420
         x = 360 - 200 * math.sin(y / 300.0)
         c.ellipse(x, y, 70, 36, (80, 150, 220))

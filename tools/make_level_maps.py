@@ -17,6 +17,7 @@ import zlib
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BOARD_TILE = 80
 STAGE_TILE = 60
+HP_RISE_LATE = 0.02
 STAGE_ROWS = 8
 ROLE_GAP = 420  # from the hindmost role's stand point to its wave's first enemy
 
@@ -125,12 +126,12 @@ def boards():
     l3 = bomb_board(9, 9, {**path_cells("4,4|5,4|5,5|4,5", "B"), (1, 7): "X", (7, 2): "X"})
     levels["level_03"] = Board("level_03", l3, EVEN)
 
-    # The first breaker.
-    l4 = paint(playfield(9, 9), {(2, 3): "D", (6, 3): "D", (4, 6): "D", (0, 5): "#", (8, 5): "#", (4, 9): "#",
-                                 (4, 1): "W"})
+    # The first diamonds (the breaker waits for level 12, its own level).
+    l4 = paint(playfield(9, 9), {(2, 3): "D", (6, 3): "D", (4, 6): "D", (0, 5): "#", (8, 5): "#", (4, 9): "#"})
     levels["level_04"] = Board("level_04", l4, EVEN, decorations=[(0, 5, "DecorationFirefly", None)])
 
-    l5 = bomb_board(9, 9, {(2, 8): "O", (6, 8): "O", (4, 4): "#", (3, 5): "#", (5, 5): "#", (1, 2): "Q", (7, 6): "Q"})
+    # Gold boxes, among cross bombs (the square comes with level 6).
+    l5 = bomb_board(9, 9, {(2, 8): "O", (6, 8): "O", (4, 7): "O", (4, 4): "#", (3, 5): "#", (5, 5): "#", (1, 2): "X", (7, 6): "X"})
     levels["level_05"] = Board("level_05", l5, EVEN)
 
     # A tall, narrow board: the five rows above the emission row are not part
@@ -159,24 +160,121 @@ def boards():
                             (0, 9): "#", (8, 9): "#", (4, 8): "X", (2, 2): "Q"})
     levels["level_10"] = Board("level_10", l10, "18,18,18,18,28", lockers=shift([(4, 6)]))
 
-    l11 = paint(playfield(9, 9), {(1, 8): "O", (4, 8): "O", (7, 8): "O", (2, 3): "D", (6, 3): "D", (4, 5): "a",
+    # The first borders.
+    l11 = paint(playfield(9, 9), {(1, 8): "O", (4, 8): "O", (7, 8): "O", (2, 3): "D", (6, 3): "D",
                                   (0, 9): "#", (8, 9): "#"})
     borders11 = [(3, 6, "Right"), (4, 6, "LeftRightTopBottom"), (5, 6, "Left"), (1, 5, "Top"), (7, 5, "Top")]
     levels["level_11"] = Board("level_11", l11, EVEN, borders=borders11)
 
     # The largest board: nine columns, sixteen rows (six not part of the
-    # board), every kind of piece, container, cushion and border.
+    # board), the first breaker among every rule met so far.
     l12 = paint(playfield(9, 9, empty_above=6), {
         (0, 15): "#", (8, 15): "#", (4, 10): "#",
         (1, 14): "O", (7, 14): "O", (4, 13): "E", (2, 9): "W", (6, 9): "t",
-        (1, 11): "D", (7, 11): "D", (3, 12): "X", (5, 12): "Q", (4, 15): "K",
-        (0, 12): "a", (8, 12): "m"})
+        (1, 11): "D", (7, 11): "D", (3, 12): "X", (5, 12): "Q", (4, 15): "K"})
     levels["level_12"] = Board("level_12", l12, EVEN,
                                surface=[(2, 13), (6, 13), (3, 15), (5, 15)],
                                lockers=[(2, 11), (6, 11), (4, 14)],
                                borders=[(3, 8, "Bottom"), (5, 8, "Bottom"), (4, 12, "LeftTop"), (4, 11, "Bottom")],
                                decorations=[(0, 7, "DecorationReed", None), (8, 7, "DecorationFirefly", "Background")])
+    for number, plan in CAMPAIGN.items():
+        if number >= 13:
+            levels[f"level_{number:02d}"] = plan_board(number, plan)
     return levels
+
+
+# The campaign after level 12: each level's new rule (13 and 14) or the
+# rules it combines, its steps, and the share of each obstacle kind its
+# targets ask for (never all of them: a target leaves slack). Bosses close
+# each ten levels (10, 20, 30).
+BOSSES = (10, 20, 30)
+CAMPAIGN = {
+    13: {"a": 6, "colour": ("EliminationGreen", 18), "steps": 30},
+    14: {"m": 6, "colour": ("EliminationBlue", 18), "steps": 41},
+    15: {"D": 4, "cushion": 6, "steps": 39},
+    16: {"K": 5, "locker": 5, "steps": 29},
+    17: {"O": 4, "E": 3, "steps": 32},
+    18: {"V": 2, "D": 4, "borders": 4, "steps": 32},
+    19: {"cushion": 6, "locker": 5, "X": 2, "steps": 31},
+    20: {"K": 6, "O": 3, "X": 1, "Q": 1, "steps": 63},
+    21: {"E": 3, "cushion": 6, "steps": 41},
+    22: {"locker": 6, "D": 4, "W": 1, "steps": 35},
+    23: {"V": 2, "K": 5, "steps": 42},
+    24: {"O": 4, "cushion": 6, "borders": 4, "steps": 31},
+    25: {"E": 3, "locker": 6, "t": 1, "u": 1, "steps": 28},
+    26: {"D": 4, "K": 5, "cushion": 6, "steps": 32},
+    27: {"V": 2, "O": 4, "locker": 5, "steps": 33},
+    28: {"cushion": 7, "E": 3, "K": 5, "steps": 32},
+    29: {"locker": 6, "D": 4, "O": 3, "V": 2, "steps": 44},
+    30: {"K": 5, "O": 3, "D": 4, "cushion": 6, "locker": 4, "X": 1, "Q": 1, "borders": 3, "steps": 68},
+}
+TARGET_OF = {"D": "Diamond", "O": "GoldBox", "K": "Rock", "E": "Expansionist", "V": "EruptorVolcano",
+             "cushion": "Cushion", "locker": "Locker"}
+# What each planned level asks for, as a share of what its board holds.
+TARGET_SHARE = {"Diamond": 0.75, "GoldBox": 0.67, "Rock": 0.7, "Expansionist": 0.67, "EruptorVolcano": 0.5,
+                "Cushion": 0.67, "Locker": 0.67}
+
+
+def plan_cells(number, plan):
+    """Where a planned level's pieces stand on its nine-row board (rows
+    1-9 under the emission row): spread by a generator seeded with the
+    level's number, so the script writes the same board every time."""
+    import random
+    rng = random.Random(number * 7919)
+    free = [(x, y) for y in range(2, 10) for x in range(9)]
+    rng.shuffle(free)
+    cells, lay = {}, {}
+    for key in ("K", "O", "D", "E", "V", "X", "Q", "W", "t", "u", "a", "m"):
+        for _ in range(plan.get(key, 0)):
+            # Eruptors and gold boxes sit clear of the edges.
+            while key in "VO" and (free[-1][0] in (0, 8) or free[-1][1] == 9):
+                free.insert(0, free.pop())
+            cells[free.pop()] = key
+    for key in ("cushion", "locker"):
+        lay[key] = [free.pop() for _ in range(plan.get(key, 0))]
+    borders = []
+    for _ in range(plan.get("borders", 0)):
+        x, y = free.pop()
+        borders.append((x, y + BOMB_ROWS, ("Top", "Right", "Bottom", "Left", "LeftTop")[len(borders) % 5]))
+    return cells, lay, borders
+
+
+def plan_board(number, plan):
+    cells, lay, borders = plan_cells(number, plan)
+    cells = {**cells, (0, 9): "#", (8, 9): "#"}
+    rows = bomb_board(9, 9, cells)
+    return Board(f"level_{number:02d}", rows, EVEN, surface=shift(lay["cushion"]), lockers=shift(lay["locker"]),
+                 borders=borders, decorations=shift([(0, 1, "DecorationReed", None)] if number % 2 else
+                                                    [(8, 1, "DecorationFirefly", "Background")]))
+
+
+def plan_targets(number, plan, enemies):
+    names, values = [], []
+    for key, target in TARGET_OF.items():
+        if plan.get(key, 0) > 0:
+            names.append(target)
+            values.append(max(1, int(plan[key] * TARGET_SHARE[target])))
+    if "colour" in plan:
+        names.append(plan["colour"][0])
+        values.append(plan["colour"][1])
+    return names + ["Enemy"], values + [enemies]
+
+
+ROTATION = ["EnemyEmberBeetle", "EnemyTideCrab", "EnemyThornGolem", "EnemyDuskWraith", "EnemyMossSlime"]
+
+
+def plan_waves(number):
+    """Five waves, every third of two enemies; a boss level's waves are all
+    pairs, and the last is the Mire King."""
+    waves = []
+    for w in range(5):
+        first = ROTATION[(number + w) % len(ROTATION)]
+        second = ROTATION[(number + 2 * w + 1) % len(ROTATION)]
+        pair = (number + w) % 3 == 0 or number in BOSSES
+        waves.append([first, second] if pair else [first])
+    if number in BOSSES:
+        waves[-1] = ["EnemyMireKing"]
+    return waves
 
 
 def png(path, width, height, colour_at, alpha=False):
@@ -324,13 +422,15 @@ def stages():
                      ["EnemyThornGolem", "EnemyTideCrab"]],
         "level_09": [["EnemyTideCrab", "EnemyMossSlime"], ["EnemyDuskWraith", "EnemyEmberBeetle"],
                      ["EnemyThornGolem", "EnemyDuskWraith"]],
+        # The first boss: the Mire King behind four waves.
         "level_10": [["EnemyEmberBeetle", "EnemyTideCrab"], ["EnemyThornGolem"], ["EnemyDuskWraith", "EnemyMossSlime"],
-                     ["EnemyThornGolem", "EnemyTideCrab"]],
+                     ["EnemyThornGolem", "EnemyTideCrab"], ["EnemyMireKing"]],
         "level_11": [["EnemyTideCrab", "EnemyEmberBeetle"], ["EnemyDuskWraith", "EnemyDuskWraith"],
-                     ["EnemyThornGolem", "EnemyMossSlime"], ["EnemyThornGolem", "EnemyTideCrab"]],
+                     ["EnemyThornGolem", "EnemyMossSlime"], ["EnemyThornGolem", "EnemyTideCrab"], ["EnemyMossSlime"]],
         "level_12": [["EnemyEmberBeetle", "EnemyTideCrab"], ["EnemyThornGolem", "EnemyMossSlime"],
                      ["EnemyDuskWraith", "EnemyDuskWraith"], ["EnemyThornGolem", "EnemyTideCrab"],
-                     ["EnemyMireKing"]],
+                     ["EnemyThornGolem", "EnemyDuskWraith"]],
+        **{f"level_{n:02d}": plan_waves(n) for n in range(13, 31)},
     }
 
 
@@ -363,7 +463,9 @@ def stage_xml(name, waves, index, picture):
                                       {"Info": f'Location(Type="PlayerRoleLocation", Color="{colour}")'},
                                       name=f"Role{colour}" if w == 0 else f"Role{colour}{w + 1}"))
             oid += 1
-    scale = 1.0 + 0.12 * index
+    # Hit points rise quickly over the first twelve levels, slowly after
+    # them: later levels get harder through their targets.
+    scale = 1.0 + 0.12 * min(index, 12) + HP_RISE_LATE * max(0, index - 12)
     for w, wave in enumerate(waves):
         base = 700 + 600 * w
         for m, enemy in enumerate(wave):
@@ -382,7 +484,19 @@ def stage_xml(name, waves, index, picture):
             if name == "level_11" and enemy == "EnemyThornGolem":
                 props.update({"SkillEntityId": "GoldBox", "SkillReleaseIntervalTurns": "4", "SkillReleaseCount": "1",
                               "SkillEntityHp": "2", "SkillGold": "15", "SkillDiamond": "1"})
-            if name in ("level_10", "level_12") and enemy in ("EnemyThornGolem", "EnemyMireKing"):
+            number = int(name[6:]) if name[6:].isdigit() else 0
+            plan = CAMPAIGN.get(number, {})
+            # Later levels: the third wave's first enemy throws what the
+            # board's targets ask for.
+            if number >= 13 and w == 2 and m == 0:
+                for key, thrown in (("K", "Rock"), ("O", "GoldBox"), ("locker", "Locker")):
+                    if plan.get(key, 0) > 0:
+                        props.update({"SkillEntityId": thrown, "SkillReleaseIntervalTurns": "4",
+                                      "SkillReleaseCount": "1"})
+                        if thrown != "Locker":
+                            props.update({"SkillEntityHp": "2", "SkillGold": "5", "SkillDiamond": "0"})
+                        break
+            if name in ("level_10", "level_20", "level_30") and enemy in ("EnemyThornGolem", "EnemyMireKing"):
                 props.update({"SkillEntityId": "Rock", "SkillReleaseIntervalTurns": "3", "SkillReleaseCount": "2",
                               "SkillEntityHp": "2", "SkillGold": "5", "SkillDiamond": "0",
                               "SkillGrowthMaterial1": "1", "SkillGrowthMaterial2": "0"})
@@ -577,8 +691,78 @@ def target_fixtures():
         Board("cushion", playfield(3, 1), "100,0,0,0,0", surface=[(1, 1)]),
         Board("locker", playfield(3, 1), "100,0,0,0,0", lockers=[(1, 1)]),
     ]
+    # A choice for the bot: a red three over the target or a longer blue
+    # four beside it (the second row's colours alternate, so they join
+    # nothing): the cushion lies under the reds, the diamond next to them.
+    choice = ["v" * 8, "RRRYBBBB", "GPGPGPGP"]
+    cases += [
+        Board("choice_cushion", choice, EVEN, surface=[(1, 1)]),
+        Board("choice_diamond", paint(choice, {(1, 2): "D"}), EVEN),
+    ]
     for board in cases:
         write(os.path.join(d, f"{board.name}.tmx"), board_xml(board, "../../../content/maps/boards/board.png"))
+
+
+# Names of the planned levels: (English, Chinese).
+PLAN_NAMES = {
+    13: ("Thistle Run", "蓟草小径"), 14: ("Copper Fen", "铜色沼泽"), 15: ("Glimmer Steps", "微光石阶"),
+    16: ("Flint Hollow", "燧石谷"), 17: ("Amber Orchard", "琥珀果园"), 18: ("Cinder Rise", "余烬坡"),
+    19: ("Willow Locks", "柳锁渡"), 20: ("Mire Throne", "沼泽王座"), 21: ("Moth Meadow", "飞蛾草甸"),
+    22: ("Silver Sluice", "银色水闸"), 23: ("Basalt Steps", "玄武阶"), 24: ("Lantern Yard", "灯笼院"),
+    25: ("Bramble Keep", "荆棘堡"), 26: ("Frost Quarry", "霜冻采石场"), 27: ("Ashen Vale", "灰烬谷"),
+    28: ("Owl Crossing", "猫头鹰渡口"), 29: ("Starfall Ridge", "星落山脊"), 30: ("Mire King's Court", "沼泽王庭"),
+}
+
+
+def level_rows():
+    """The planned levels' rows of config/level.csv (levels 13-30): the
+    rows before them are written by hand and kept as they are."""
+    path = os.path.join(ROOT, "content/config/level.csv")
+    with open(path, newline="", encoding="utf-8") as f:
+        lines = [line for line in f.read().splitlines() if line]
+    kept = [line for line in lines if not any(line.startswith(f"{n},") for n in CAMPAIGN if n >= 13)]
+    weights = '"EliminationRed,EliminationGreen,EliminationBlue,EliminationYellow,EliminationPurple"'
+    for number, plan in CAMPAIGN.items():
+        if number < 13:
+            continue
+        enemies = sum(len(w) for w in plan_waves(number))
+        names, values = plan_targets(number, plan, enemies)
+        boss = number in BOSSES
+        action_points = min(12, 8 + (number - 10) // 5)
+        lottery = 5 if boss else 3 + (number - 10) // 10
+        row = [str(number), f"maps/boards/level_{number:02d}.tmx", '"0,0"', f"maps/stages/level_{number:02d}.tmx",
+               '"0,800"', str(plan["steps"]), weights, '"20,20,20,20,20"', '"%s"' % ",".join(names),
+               '"%s"' % ",".join(str(v) for v in values), f"LevelDescription{number}", str(action_points),
+               str(lottery), str(60 + 10 * ((number - 10) // 5)), "bgmLevelBoss" if boss else "bgmLevel",
+               f"LevelName{number}"]
+        row = [c if "," in c.strip('"') else c.strip('"') for c in row]
+        kept.append(",".join(row))
+    # The table keeps its Windows line ends.
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write("\r\n".join(kept) + "\r\n")
+
+
+def level_texts():
+    """The planned levels' titles and descriptions in the language
+    workbook, after level 12's (rewritten in place when present)."""
+    path = os.path.join(ROOT, "content/language/language.xml")
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+
+    def row(key, what, en, zh):
+        cell = '<Cell><Data ss:Type="String">%s</Data></Cell>'
+        return "   <Row>" + "".join(cell % esc(v) for v in (key, what, en, zh)) + "</Row>\n"
+
+    lines = [line for line in text.splitlines(keepends=True)
+             if not any(f">LevelName{n}<" in line or f">LevelDescription{n}<" in line for n in PLAN_NAMES)]
+    at = next(i for i, line in enumerate(lines) if ">LevelDescription12<" in line) + 1
+    new = []
+    for number, (en, zh) in PLAN_NAMES.items():
+        new.append(row(f"LevelName{number}", "level title", en, zh))
+        new.append(row(f"LevelDescription{number}", "level description",
+                       f"Clear every target of {en} before your steps run out.", f"在步数用完前完成{zh}的所有目标。"))
+    lines[at:at] = new
+    write(path, "".join(lines))
 
 
 def main():
@@ -591,6 +775,8 @@ def main():
         write(os.path.join(maps, f"stages/{name}.tmx"), stage_xml(name, waves, index, "stage.png"))
     fixtures()
     target_fixtures()
+    level_rows()
+    level_texts()
 
 
 if __name__ == "__main__":

@@ -20,7 +20,7 @@ import make_art_and_sounds as art  # noqa: E402
 
 ROOT = art.ROOT
 CONTENT = art.CONTENT
-MAP_W, MAP_H = 720, 2560
+MAP_W, MAP_H = 720, 6000
 FIRST_Y, SPACING = 170, 190
 
 
@@ -214,11 +214,11 @@ def world_map(ids):
     x.leaf("Panel", "MaskHigh", y=MAP_H / 2, width=MAP_W, height=MAP_H / 2, bgColor="#402060", bgOpacity=255, opacity=40)
     x.close()
     x.open("Node", "Clouds", userData='Layer(ParallaxValue="0.6")')
-    for i, (cx, cy) in enumerate([(140, 400), (560, 900), (220, 1450), (600, 1900), (300, 2350)]):
+    for i, (cx, cy) in enumerate([(140 + 420 * (k % 2) + 80 * (k % 3), 400 + 490 * k) for k in range(12)]):
         x.leaf("Sprite", "Cloud%d" % (i + 1), file="pictures/world_map/cloud.png", x=cx, y=cy, opacity=200)
     x.close()
     # Flags along the path wave; a flock of birds is made from its own layout.
-    for i, y in enumerate([520, 1240, 1960]):
+    for i, y in enumerate(range(520, MAP_H - 300, 720)):
         px = path_x(y) + (120 if i % 2 == 0 else -120)
         x.open("Node", "Flag%d" % (i + 1), x=round(px), y=y,
                userData='Anim(CsbFilePath="studio/animations/world_map/decorations/flag")')

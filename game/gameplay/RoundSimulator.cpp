@@ -6,12 +6,14 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <set>
 
 #include "app/GameLoad.h"
 #include "board/BoardModel.h"
 #include "board/BoardModelLive.h"
 #include "board/TileForm.h"
 #include "board/ConfiguratorLevelData.h"
+#include "board/BorderHelper.h"
 #include "board/EnemyInfoHelper.h"
 #include "board/ExplosionScope.h"
 #include "board/GameState.h"
@@ -31,10 +33,14 @@
 #include "engine/UserDefault.h"
 #include "board/LyrStage.h"
 #include "entity/ComCellAssociation.h"
+#include "entity/ComImpact.h"
 #include "entity/ComLife.h"
 #include "entity/Entity.h"
 #include "gameplay/BoardPlay.h"
+#include "entity/ComSkillable.h"
+#include "entity/LevelSceneNodes.h"
 #include "gameplay/ConnectionRule.h"
+#include "gameplay/CtrlEliminationExploding.h"
 #include "gameplay/CtrlGameplay.h"
 #include "gameplay/EliminatingSearch.h"
 #include "gameplay/GameplaySlots.h"
@@ -168,26 +174,151 @@ std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, ExplosionG
   return ExplosionScope::Compute(grid, cells.back()).cells;
 }
 
+// What one move does to what stands on the board, as the shared rules will
+// play it: each victim's hit points lost, so a target counts only what dies.
+struct Hits {
+  std::map<Entity*, int> damage;  // victim -> hit points taken
+  void Add(Entity* e, int hp) {
+    if (e != nullptr && hp > 0) damage[e] += hp;
+  }
+};
+
+bool Alive(Entity* e) {
+  auto* life = e->FindComponent<ComLife>();
+  return life == nullptr || (!life->IsDying() && life->GetHp() > 0);
+}
+
+// The cushion lying in a cell (none: null).
+Entity* CushionAt(const engine::Vec2& cell) {
+  engine::Node* surface = LevelSceneNodes::GetSurfaceNode();
+  if (surface == nullptr) return nullptr;
+  for (engine::Node* child : surface->getChildren()) {
+    auto* cushion = dynamic_cast<Entity*>(child);
+    if (cushion == nullptr || !Alive(cushion)) continue;
+    auto* where = cushion->FindComponent<ComCellAssociation>();
+    if (where != nullptr && where->coord == cell) return cushion;
+  }
+  return nullptr;
+}
+
+// The hit points a neighbour's elimination takes (the impact rule: one,
+// never the last one of a piece that cannot die of it).
+int ImpactHit(Entity* e) {
+  auto* life = e->FindComponent<ComLife>();
+  if (life == nullptr || !life->hurtByImpact || life->GetHp() < 1) return 0;
+  auto* impact = e->FindComponent<ComImpact>();
+  if (impact == nullptr || (!impact->GetCanDie() && life->GetHp() <= 1)) return 0;
+  return 1;
+}
+
 double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board) {
-  std::vector<Entity*> scope;
   MapData* map = MapData::GetInstance();
-  for (const engine::Vec2& c : ScopeOn(pieces, board)) {
+  std::set<Entity*> connected(pieces.begin(), pieces.end());
+  std::vector<Entity*> scope;
+  std::vector<engine::Vec2> scopeCells = ScopeOn(pieces, board);
+  for (const engine::Vec2& c : scopeCells) {
     MapCell* cell = map->GetCell(c.x, c.y);
-    if (cell != nullptr && cell->occupant != nullptr &&
-        std::find(pieces.begin(), pieces.end(), cell->occupant) == pieces.end())
+    if (cell != nullptr && cell->occupant != nullptr && connected.count(cell->occupant) == 0)
       scope.push_back(cell->occupant);
   }
-  AttackIndicationRet ret =
-      AttackIndication::Compute(pieces, scope, EnemyInfoHelper::StageRoles(), EnemyInfoHelper::GetEnemyToAttck(), 0);
-  double progress = 0;
-  const auto& targets = GameState::GetInstance()->Targets;
-  auto count = [&](Entity* p) {
-    auto it = targets.find(p->GetConfigId());
-    if (it != targets.end() && it->second > 0) progress += 100.0;
-  };
-  for (Entity* p : pieces) count(p);
-  for (Entity* p : scope) count(p);
-  return ret.totalAttack + progress + static_cast<double>(pieces.size() + scope.size());
+  Entity* enemy = EnemyInfoHelper::GetEnemyToAttck();
+  AttackIndicationRet ret = AttackIndication::Compute(pieces, scope, EnemyInfoHelper::StageRoles(), enemy, 0);
+
+  Hits hits;
+  // The connection: each piece goes (a locker loses one hit point), and the
+  // cushion under it with it.
+  for (Entity* p : pieces) {
+    auto* life = p->FindComponent<ComLife>();
+    hits.Add(p, life != nullptr ? std::max(1, life->GetHp()) : 1);
+    if (auto* at = p->FindComponent<ComCellAssociation>()) hits.Add(CushionAt(at->coord), 1);
+  }
+  // Its neighbours: each 4-neighbour not walled off by a border, once per
+  // connection.
+  std::set<Entity*> impacted;
+  for (Entity* p : pieces) {
+    auto* at = p->FindComponent<ComCellAssociation>();
+    if (at == nullptr || !map->IsInside(static_cast<int>(at->coord.x), static_cast<int>(at->coord.y))) continue;
+    engine::Vec2 around[4];
+    TileExpandHelper::Expand4Direction(at->coord, around);
+    const Direction sides[4] = {Direction::Top, Direction::Right, Direction::Bottom, Direction::Left};
+    for (int i = 0; i < 4; ++i) {
+      const engine::Vec2& n = around[i];
+      if (n.x < 0.f || n.y < 0.f || !map->IsInside(static_cast<int>(n.x), static_cast<int>(n.y))) continue;
+      if (BorderHelper::GetBorderCell(*map, at->coord, sides[i]) != nullptr) continue;
+      Entity* occupant = map->GetCell(n.x, n.y)->occupant;
+      if (occupant == nullptr || connected.count(occupant) != 0 || !impacted.insert(occupant).second) continue;
+      hits.Add(occupant, ImpactHit(occupant));
+    }
+  }
+  // Its explosion.
+  for (Entity* e : scope) {
+    auto* life = e->FindComponent<ComLife>();
+    if (life != nullptr && life->hurtByExplosion) hits.Add(e, CtrlEliminationExploding::kDamage);
+  }
+
+  const GameState* level = GameState::GetInstance();
+  const double stepsLeft = std::max(1, level->StepsLeft);
+  // Target units still wanted (the enemies aside): the fewer steps remain
+  // for them, the more each unit of progress is worth.
+  int wanted = 0;
+  for (const auto& [name, remaining] : level->Targets) {
+    if (name != "Enemy" && remaining > 0) wanted += remaining;
+  }
+  const double urgency = std::clamp(static_cast<double>(wanted) / stepsLeft, 0.5, 4.0);
+
+  double score = 0;
+  std::map<std::string, int> progress;  // target -> units this move takes
+  std::map<std::string, double> partial;
+  for (const auto& [e, damage] : hits.damage) {
+    if (!Alive(e)) continue;
+    const std::string& id = e->GetConfigId();
+    auto target = level->Targets.find(id);
+    if (target == level->Targets.end() || target->second <= 0) continue;
+    auto* life = e->FindComponent<ComLife>();
+    const int hp = life != nullptr ? std::max(1, life->GetHp()) : 1;
+    if (damage >= hp) {
+      ++progress[id];
+    } else {
+      const int hpMax = life != nullptr ? std::max(hp, life->GetHpMax()) : hp;
+      partial[id] += static_cast<double>(damage) / hpMax;
+    }
+  }
+  for (const auto& [id, units] : progress) {
+    const int remaining = level->Targets.at(id);
+    const int taken = std::min(units, remaining);
+    score += 100.0 * (1.0 + urgency) * taken;
+    // Finishing a target early leaves steps for the rest.
+    if (taken >= remaining) score += 150.0 + 10.0 * stepsLeft;
+  }
+  for (const auto& [id, share] : partial) score += 60.0 * (1.0 + urgency) * share;
+
+  // The current enemy: damage up to its hit points, and its fall.
+  if (enemy != nullptr) {
+    auto* life = enemy->FindComponent<ComLife>();
+    const int hp = life != nullptr ? life->GetHp() : 0;
+    const int damage = std::min(ret.totalAttack, std::max(hp, 0));
+    score += static_cast<double>(damage) + 0.1 * (ret.totalAttack - damage);
+    if (hp > 0 && ret.totalAttack >= hp) {
+      auto target = level->Targets.find("Enemy");
+      if (target != level->Targets.end() && target->second > 0) score += 100.0 * (1.0 + urgency * 0.5);
+    }
+  } else {
+    score += 0.1 * ret.totalAttack;
+  }
+
+  // Skill charge: each piece a role collects brings its skill nearer, and
+  // a full charge throws it this round.
+  std::map<Entity*, int> gained;
+  for (const auto& [piece, role] : ret.collectorOfPiece) {
+    if (role != nullptr) ++gained[role];
+  }
+  for (const auto& [role, gain] : gained) {
+    auto* skill = role->FindComponent<ComSkillable>();
+    if (skill == nullptr || skill->need <= 0) continue;
+    score += 20.0 * gain / skill->need;
+    if (skill->charge < skill->need && skill->charge + gain >= skill->need) score += 40.0;
+  }
+  return score + static_cast<double>(pieces.size() + scope.size());
 }
 }  // namespace
 

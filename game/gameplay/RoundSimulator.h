@@ -61,9 +61,12 @@ class RoundSimulator {
   // The connections a finger could draw now, each at least `limit` long
   // (at most `maxCount`, longest first per start cell, reading order).
   static std::vector<std::vector<Entity*>> LegalConnections(int limit, size_t maxCount);
-  // The greedy bot's value of a connection: the damage the prediction
-  // gives, the targets and pieces it takes, its explosion's included (the
-  // carried bomb explodes at its end, through the shared scope function).
+  // The greedy bot's value of a connection, from what the shared rules
+  // predict for it: the damage to the current enemy (the attack
+  // prediction), each target's progress (the connected pieces and the
+  // cushions under them, the neighbours the impact rule hits, the cells its
+  // carried bomb blows up), the roles' skill charge, weighed by the steps
+  // left (a target finished early is worth more).
   static double Score(const std::vector<Entity*>& pieces);
   // The cells the connection's end would blow up once its bombs have been
   // carried along.

@@ -27,7 +27,7 @@ namespace {
 
 struct Play {
   const char* level;
-  long seed;  // level 12 with seed 7: the greedy bot fights its way to the boss
+  long seed;  // level 12 with seed 7: the greedy bot fights through several waves
 };
 
 class StageCamera : public ::testing::Test {

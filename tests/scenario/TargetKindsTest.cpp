@@ -95,4 +95,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Locker", "locker", "100,0,0,0,0"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.target); });
 
+// The greedy bot plays for the target: with one step it takes the red three
+// that breaks the cushion under it (or hits the diamond beside it) over the
+// longer blue four that would deal more damage and take more pieces.
+class BotChoosesTheTarget : public TargetKinds {};
+
+TEST_P(BotChoosesTheTarget, OverALongerConnection) {
+  ASSERT_TRUE(ready_);
+  const Case& c = GetParam();
+  const CiLevel* sample = TableLevel::GetInstance()->Find("1");
+  ASSERT_NE(sample, nullptr);
+  CiLevel level = *sample;
+  level.Id = std::string("Choice") + c.target;
+  level.MapFileName = std::string(QM_FIXTURES_DIR) + "/targets/" + c.board + ".tmx";
+  level.Steps = 1;
+  level.EliminationAppearingProbabilities = Weights(c.weights);
+  level.TargetNames = {c.target};
+  level.TargetValues = {1};
+  (*TableLevel::GetInstance())[level.Id] = level;
+
+  engine::LogCapture quiet;
+  SimRunResult r = RoundSimulator::RunLevel(level.Id, "greedy", 1, 0.25f, 3600.0, false);
+  TableLevel::GetInstance()->erase(level.Id);
+  EXPECT_EQ(r.outcome, "win") << r.detail;
+  EXPECT_EQ(r.stepsUsed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BotChoosesTheTarget,
+                         ::testing::Values(Case{"Cushion", "choice_cushion", "20,20,20,20,20"},
+                                           Case{"Diamond", "choice_diamond", "20,20,20,20,20"}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.target); });
+
 }  // namespace

@@ -84,7 +84,7 @@ TEST_F(WorldMapFlow, MapNodeStartLevelAndBackWithTheAvatarMoved) {
   ASSERT_NE(one, nullptr);
   ASSERT_NE(two, nullptr);
   // Every sample level has its node, in order; the current one is marked.
-  EXPECT_EQ(Map()->GetLevelNodes().GetLevelInfos().size(), 12u);
+  EXPECT_EQ(Map()->GetLevelNodes().GetLevelInfos().size(), 30u);
   EXPECT_TRUE(one->current->isVisible());
   EXPECT_FALSE(one->nonpassed->isVisible());
   EXPECT_TRUE(two->nonpassed->isVisible());

@@ -1,5 +1,6 @@
 // The sample levels build headless with the game's factories and tables,
 // without a single data error, and together use what the builders read.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -55,7 +56,9 @@ std::vector<LevelCheckResult>* LevelContent::results_ = nullptr;
 TEST_F(LevelContent, EveryLevelBuildsWithoutADataError) {
   std::vector<std::string> ids;
   for (auto& r : *results_) ids.push_back(r.levelId);
-  EXPECT_EQ(ids, (std::vector<std::string>{"Demo", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+  std::vector<std::string> expected{"Demo"};
+  for (int i = 1; i <= 30; ++i) expected.push_back(std::to_string(i));
+  EXPECT_EQ(ids, expected);
   for (auto& r : *results_) {
     EXPECT_TRUE(r.built) << r.levelId;
     std::string errors;
@@ -100,7 +103,7 @@ TEST_F(LevelContent, TheStagesHoldStandPointsWavesAndAnimations) {
   }
   EXPECT_EQ(layers, (std::set<std::string>{"<bg>", "<fg>", "<Entity>"}));
   EXPECT_GE(mostWaves, 3);
-  EXPECT_EQ(Level("12").waves, 5);
+  for (const char* boss : {"10", "20", "30"}) EXPECT_EQ(Level(boss).waves, 5) << boss;
 }
 
 TEST_F(LevelContent, LevelSixIsTallAndTheBottomRowsGetPreviews) {
@@ -133,13 +136,28 @@ TEST_F(LevelContent, GuidedConnectionsFindPiecesOfOneColour) {
   EXPECT_GE(guides, 4);
 }
 
+// The first ten levels grow harder enemy by enemy; later levels draw their
+// difficulty from their targets and steps, and each ten closes with a boss
+// holding more hit points than any level of its ten and the boss before.
 TEST_F(LevelContent, DifficultyRisesOverTheLevels) {
   long previousHp = 0;
   int previousWaves = 0;
-  for (int i = 1; i <= 12; ++i) {
+  long chapterMost = 0;
+  long previousBossHp = 0;
+  for (int i = 1; i <= 30; ++i) {
     const LevelCheckResult& r = Level(std::to_string(i));
-    EXPECT_GE(r.enemyHp, previousHp) << "level " << i;
+    if (i <= 10) {
+      EXPECT_GE(r.enemyHp, previousHp) << "level " << i;
+    }
     EXPECT_GE(r.waves, previousWaves) << "level " << i;
+    if (i % 10 == 0) {
+      EXPECT_GT(r.enemyHp, chapterMost) << "boss " << i;
+      EXPECT_GT(r.enemyHp, previousBossHp) << "boss " << i;
+      previousBossHp = r.enemyHp;
+      chapterMost = 0;
+    } else {
+      chapterMost = std::max(chapterMost, r.enemyHp);
+    }
     previousHp = r.enemyHp;
     previousWaves = r.waves;
   }
