@@ -20,6 +20,18 @@ bool ConnectionRule::CanFollow(const BoardModel& board, int last, const engine::
   return !BorderHelper::IsBlocked(board, lastCell, nextCell);
 }
 
+bool ConnectionRule::CanDraw(const BoardModel& board, const std::vector<int>& pieces,
+                             const std::vector<engine::Vec2>& cells) {
+  if (pieces.empty() || pieces.size() != cells.size() || !CanStart(board, pieces[0])) return false;
+  int carried = board.Piece(pieces[0]).bomb ? pieces[0] : -1;
+  for (size_t i = 1; i < pieces.size(); ++i) {
+    const int last = carried >= 0 ? carried : pieces[i - 1];
+    if (!CanFollow(board, last, cells[i - 1], pieces[i], cells[i])) return false;
+    if (board.Piece(pieces[i]).bomb) carried = pieces[i];
+  }
+  return true;
+}
+
 ConnectionRule::Step ConnectionRule::Classify(const BoardModel& board, const std::vector<engine::Vec2>& connected,
                                               const engine::Vec2& cell) {
   int piece = board.OccupantAt(cell);

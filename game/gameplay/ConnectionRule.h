@@ -31,6 +31,14 @@ class ConnectionRule {
   static bool CanFollow(const BoardModel& board, int last, const engine::Vec2& lastCell, int next,
                         const engine::Vec2& nextCell);
 
+  // Whether a finger can draw `pieces` in this order, cells[i] being where
+  // pieces[i] stands. A bomb met on the way travels with the finger into
+  // the last connected cell, so from then on the bomb, not the piece drawn
+  // before, decides who may follow (the touch layer asks the occupant of
+  // the last connected cell). The search does not know of the carry; the
+  // bot keeps only connections that pass this.
+  static bool CanDraw(const BoardModel& board, const std::vector<int>& pieces, const std::vector<engine::Vec2>& cells);
+
   // What entering `cell` does to a connection (cells, first to last).
   // Going back onto the second-to-last piece pops; entering any other piece
   // already in the connection, or the last one, does nothing.

@@ -65,10 +65,20 @@ struct BotView {
   std::vector<std::vector<Entity*>> pieces;
 };
 
+std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int>& pieces);
+
+// The search's connections that a finger can really draw (a carried bomb
+// can refuse a piece the one before it would take).
+std::vector<std::vector<int>> DrawableConnections(const BoardModel& board, int limit, size_t maxCount) {
+  std::vector<std::vector<int>> options = EliminatingSearch::Connections(board, limit, maxCount, 10);
+  std::erase_if(options, [&board](const std::vector<int>& o) { return !ConnectionRule::CanDraw(board, o, CellsOf(board, o)); });
+  return options;
+}
+
 void SeeBoard(BotView& view, const std::string& bot) {
   // Only the lookahead plays moves on the board; the others search it.
   view.board = BoardModelLive::Current(&view.side, bot == "lookahead" ? BoardModelLive::kFull : BoardModelLive::kConnectAndBombs);
-  view.options = EliminatingSearch::Connections(view.board, BoardModelLive::MinimumLength(), 32, 10);
+  view.options = DrawableConnections(view.board, BoardModelLive::MinimumLength(), 32);
   view.pieces.clear();
   view.pieces.reserve(view.options.size());
   for (const std::vector<int>& o : view.options) view.pieces.push_back(view.side.Of(o));
@@ -386,7 +396,7 @@ size_t Lookahead(const BotView& view, const std::vector<double>& scores) {
       if (it != left.end()) it->second -= n;
     }
     double follow = 0;
-    for (const std::vector<int>& o : EliminatingSearch::Connections(next, limit, 32, 10)) {
+    for (const std::vector<int>& o : DrawableConnections(next, limit, 32)) {
       follow = std::max(follow, ScoreOnModel(next, o, roles, enemy != nullptr ? &target : nullptr, left));
     }
     const double total = scores[k] + follow;
@@ -412,7 +422,7 @@ std::vector<std::vector<Entity*>> RoundSimulator::LegalConnections(int limit, si
   BoardEntities side;
   const BoardModel board = BoardModelLive::Current(&side);
   std::vector<std::vector<Entity*>> out;
-  for (const std::vector<int>& o : EliminatingSearch::Connections(board, limit, maxCount, 10)) out.push_back(side.Of(o));
+  for (const std::vector<int>& o : DrawableConnections(board, limit, maxCount)) out.push_back(side.Of(o));
   return out;
 }
 

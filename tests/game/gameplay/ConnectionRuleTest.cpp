@@ -125,3 +125,41 @@ TEST(ConnectionRuleLength, LowerLimitOnlyAndNeverEmpty) {
     EXPECT_EQ(ConnectionRule::IsLongEnough(c.count, c.limit), c.enough) << c.count << " of " << c.limit;
   }
 }
+
+// A bomb met in a connection is carried into the last connected cell, so the
+// finger's next piece must suit the bomb (the touch layer asks the last
+// cell's occupant). Found with a skill bomb that accepts every colour but no
+// transformer: bomb, red, red transformer was offered to the bot and refused
+// by the finger.
+TEST(ConnectionRuleTest, ACarriedBombDecidesWhoFollowsIt) {
+  BoardValue b(5, 1);
+  const std::vector<std::string> coloured = {"EliminationRed", "TransformRed", "SkillBomb"};
+  const int red0 = b.Place("EliminationRed", 0, 0, coloured);
+  const int bomb = b.Place("SkillBomb", 1, 0, {"EliminationRed"});
+  b.board.Piece(bomb).bomb = true;
+  const int red = b.Place("EliminationRed", 2, 0, coloured);
+  const int transformer = b.Place("TransformRed", 3, 0, coloured);
+  const int red4 = b.Place("EliminationRed", 4, 0, coloured);
+  auto at = [](std::initializer_list<int> xs) {
+    std::vector<V> cells;
+    for (int x : xs) cells.emplace_back(static_cast<float>(x), 0.f);
+    return cells;
+  };
+  struct Case {
+    const char* what;
+    std::vector<int> pieces;
+    std::vector<V> cells;
+    bool drawable;
+  };
+  const std::vector<Case> cases = {
+      {"bomb first, then a piece it takes", {bomb, red}, at({1, 2}), true},
+      {"the carried bomb refuses the transformer", {bomb, red, transformer}, at({1, 2, 3}), false},
+      {"without a bomb the red piece decides", {red, transformer, red4}, at({2, 3, 4}), true},
+      {"a bomb met later is carried from there", {red0, bomb, red, transformer}, at({0, 1, 2, 3}), false},
+      {"a bomb met later, then a piece it takes", {red0, bomb, red}, at({0, 1, 2}), true},
+      {"cells and pieces disagree in number", {red, transformer}, at({2}), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConnectionRule::CanDraw(b.board, c.pieces, c.cells), c.drawable) << c.what;
+  // Each plain step passes: only the carry refuses.
+  EXPECT_TRUE(ConnectionRule::CanFollow(b.board, red, at({2})[0], transformer, at({3})[0]));
+}
