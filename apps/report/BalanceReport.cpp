@@ -5,32 +5,11 @@
 #include <cstdio>
 #include <sstream>
 
+#include "ReportText.h"
 #include "SvgWriter.h"
 
 namespace {
 
-std::string Fixed(double v, int digits) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", digits, std::isfinite(v) ? v : 0.0);
-  return buf;
-}
-
-std::string JsonText(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 // Markdown cells cannot hold a bar or a line break.
 std::string MdText(const std::string& s) {
@@ -68,20 +47,20 @@ WinInterval WilsonInterval(long wins, long runs, double z) {
 std::string BalanceReport::Json() const {
   std::ostringstream out;
   out << "{\n  \"runs\": " << runs << ",\n  \"seed\": " << seed << ",\n  \"interval\": \"wilson 95%\",\n  \"bots\": [";
-  for (size_t b = 0; b < bots.size(); ++b) out << (b ? ", " : "") << JsonText(bots[b]);
+  for (size_t b = 0; b < bots.size(); ++b) out << (b ? ", " : "") << ReportText::Json(bots[b]);
   out << "],\n  \"levels\": [";
   for (size_t l = 0; l < levels.size(); ++l) {
     const BalanceLevel& level = levels[l];
-    out << (l ? "," : "") << "\n    {\"level\": " << JsonText(level.id) << ", \"steps\": " << level.steps
+    out << (l ? "," : "") << "\n    {\"level\": " << ReportText::Json(level.id) << ", \"steps\": " << level.steps
         << ", \"bots\": {";
     for (size_t b = 0; b < bots.size() && b < level.cells.size(); ++b) {
       const BalanceCell& c = level.cells[b];
       const WinInterval ci = c.Interval();
-      out << (b ? ", " : "") << "\n      " << JsonText(bots[b]) << ": {\"runs\": " << c.runs << ", \"wins\": " << c.wins
+      out << (b ? ", " : "") << "\n      " << ReportText::Json(bots[b]) << ": {\"runs\": " << c.runs << ", \"wins\": " << c.wins
           << ", \"losses\": " << c.losses << ", \"soft_locks\": " << c.softLocks << ", \"errors\": " << c.errors
-          << ", \"win_rate\": " << Fixed(c.WinRate(), 4) << ", \"win_rate_low\": " << Fixed(ci.low, 4)
-          << ", \"win_rate_high\": " << Fixed(ci.high, 4) << ", \"mean_steps_left_on_win\": "
-          << (c.HasWins() ? Fixed(c.MeanStepsLeft(), 2) : std::string("null")) << "}";
+          << ", \"win_rate\": " << ReportText::Fixed(c.WinRate(), 4) << ", \"win_rate_low\": " << ReportText::Fixed(ci.low, 4)
+          << ", \"win_rate_high\": " << ReportText::Fixed(ci.high, 4) << ", \"mean_steps_left_on_win\": "
+          << (c.HasWins() ? ReportText::Fixed(c.MeanStepsLeft(), 2) : std::string("null")) << "}";
     }
     out << "}}";
   }
@@ -109,14 +88,14 @@ std::string BalanceReport::Markdown(const std::string& chart) const {
     for (size_t b = 0; b < bots.size(); ++b) {
       const BalanceCell c = b < level.cells.size() ? level.cells[b] : BalanceCell{};
       const WinInterval ci = c.Interval();
-      out << " " << Fixed(100.0 * c.WinRate(), 1) << " (" << Fixed(100.0 * ci.low, 1) << "–" << Fixed(100.0 * ci.high, 1)
+      out << " " << ReportText::Fixed(100.0 * c.WinRate(), 1) << " (" << ReportText::Fixed(100.0 * ci.low, 1) << "–" << ReportText::Fixed(100.0 * ci.high, 1)
           << ") |";
       problems += c.softLocks;
       errors += c.errors;
     }
     for (size_t b = 0; b < bots.size(); ++b) {
       const BalanceCell c = b < level.cells.size() ? level.cells[b] : BalanceCell{};
-      out << " " << (c.HasWins() ? Fixed(c.MeanStepsLeft(), 1) : std::string("–")) << " |";
+      out << " " << (c.HasWins() ? ReportText::Fixed(c.MeanStepsLeft(), 1) : std::string("–")) << " |";
     }
     out << " " << problems << ", " << errors << " |\n";
   }
@@ -185,7 +164,7 @@ std::string BalanceReport::Svg() const {
   };
 
   std::vector<std::pair<double, std::string>> rateTicks;
-  for (double t : rateY.Ticks(5)) rateTicks.emplace_back(rateY(t), Fixed(100.0 * t, 0) + "%");
+  for (double t : rateY.Ticks(5)) rateTicks.emplace_back(rateY(t), ReportText::Fixed(100.0 * t, 0) + "%");
   panel(rateTop, rateBottom, rateTicks, "win rate");
   std::vector<std::pair<double, std::string>> stepTickLabels;
   for (double t : stepsY.Ticks(4)) stepTickLabels.emplace_back(stepsY(t), SvgWriter::Number(t));
@@ -213,8 +192,8 @@ std::string BalanceReport::Svg() const {
       svg.Line(x - 2.5, rateY(ci.high), x + 2.5, rateY(ci.high), {{"stroke", colour}});
       svg.Open("circle", {{"cx", SvgWriter::Number(x)}, {"cy", SvgWriter::Number(rateY(c.WinRate()))}, {"r", "3.2"},
                           {"fill", colour}});
-      svg.TextElement("title", bots[b] + ", level " + levels[l].id + ": " + Fixed(100.0 * c.WinRate(), 1) + "% (" +
-                         Fixed(100.0 * ci.low, 1) + "-" + Fixed(100.0 * ci.high, 1) + ")");
+      svg.TextElement("title", bots[b] + ", level " + levels[l].id + ": " + ReportText::Fixed(100.0 * c.WinRate(), 1) + "% (" +
+                         ReportText::Fixed(100.0 * ci.low, 1) + "-" + ReportText::Fixed(100.0 * ci.high, 1) + ")");
       svg.Close();
     }
     // The steps left break where the bot never won.

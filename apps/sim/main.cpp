@@ -54,6 +54,7 @@
 #include <tuple>
 #include <unistd.h>
 
+#include "ReportText.h"
 #include "BalanceReport.h"
 #include "app/SceneNavigator.h"
 #include "board/GameState.h"
@@ -136,28 +137,7 @@ bool ParseLong(const std::string& text, long& out) {
   return true;
 }
 
-std::string JsonText(const std::string& s) {
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
-std::string Fixed(double v, int digits) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
-  return buf;
-}
 // Answers the end-of-level windows by tapping their buttons, one tap per
 // frame at most, and says when the level has been left.
 class EndDriver {
@@ -339,12 +319,12 @@ struct Tally {
     if (json) {
       out << "{\"summary\":true,\"runs\":" << runs << ",\"wins\":" << wins << ",\"losses\":" << losses
           << ",\"soft_locks\":" << softLocks << ",\"errors\":" << errors
-          << ",\"win_rate\":" << Fixed(static_cast<double>(wins) / n, 3) << ",\"mean_steps\":" << Fixed(meanSteps, 2)
+          << ",\"win_rate\":" << ReportText::Fixed(static_cast<double>(wins) / n, 3) << ",\"mean_steps\":" << ReportText::Fixed(meanSteps, 2)
           << ",\"rounds\":" << rounds << Json() << "}\n";
     } else {
       out << "summary: runs " << runs << ", wins " << wins << ", losses " << losses << ", win rate "
-          << Fixed(100.0 * static_cast<double>(wins) / n, 1) << "%, soft locks " << softLocks << ", errors " << errors
-          << ", mean steps " << Fixed(meanSteps, 2) << ", rounds " << rounds << Text() << "\n";
+          << ReportText::Fixed(100.0 * static_cast<double>(wins) / n, 1) << "%, soft locks " << softLocks << ", errors " << errors
+          << ", mean steps " << ReportText::Fixed(meanSteps, 2) << ", rounds " << rounds << Text() << "\n";
     }
     return out.str();
   }
@@ -354,24 +334,24 @@ struct Tally {
 std::string FormatRun(const Options& o, long run, const SimRunResult& r) {
   std::ostringstream out;
   if (o.json) {
-    out << "{\"run\":" << run + 1 << ",\"outcome\":" << JsonText(r.outcome) << ",\"steps\":" << r.stepsUsed
-        << ",\"rounds\":" << r.rounds << ",\"virtual_seconds\":" << Fixed(r.virtualSeconds, 2) << StatsJson(r.stats);
-    if (r.outcome == "win") out << ",\"rewards\":" << JsonText(Rewards());
-    if (!r.detail.empty()) out << ",\"detail\":" << JsonText(r.detail);
+    out << "{\"run\":" << run + 1 << ",\"outcome\":" << ReportText::Json(r.outcome) << ",\"steps\":" << r.stepsUsed
+        << ",\"rounds\":" << r.rounds << ",\"virtual_seconds\":" << ReportText::Fixed(r.virtualSeconds, 2) << StatsJson(r.stats);
+    if (r.outcome == "win") out << ",\"rewards\":" << ReportText::Json(Rewards());
+    if (!r.detail.empty()) out << ",\"detail\":" << ReportText::Json(r.detail);
     if (!r.board.empty()) {
       out << ",\"board\":[";
-      for (size_t i = 0; i < r.board.size(); ++i) out << (i ? "," : "") << JsonText(r.board[i]);
+      for (size_t i = 0; i < r.board.size(); ++i) out << (i ? "," : "") << ReportText::Json(r.board[i]);
       out << "]";
     }
     if (o.traceRounds) {
       out << ",\"trace\":[";
-      for (size_t i = 0; i < r.trace.size(); ++i) out << (i ? "," : "") << JsonText(r.trace[i]);
+      for (size_t i = 0; i < r.trace.size(); ++i) out << (i ? "," : "") << ReportText::Json(r.trace[i]);
       out << "]";
     }
     out << "}\n";
   } else {
     out << "run " << run + 1 << ": " << r.outcome << ", steps " << r.stepsUsed << ", rounds " << r.rounds
-        << ", virtual seconds " << Fixed(r.virtualSeconds, 2) << StatsText(r.stats);
+        << ", virtual seconds " << ReportText::Fixed(r.virtualSeconds, 2) << StatsText(r.stats);
     if (r.outcome == "win") out << ", rewards " << Rewards();
     if (!r.detail.empty()) out << " (" << r.detail << ")";
     out << "\n";
@@ -756,7 +736,7 @@ bool ReportLevels(const Options& o, std::vector<std::string>& ids, std::string& 
 // A report's run as DIR/runs.jsonl keeps it: the runner's --json run line
 // with the level and the bot in front, so shards of a report can be merged.
 std::string ReportRunLine(const std::string& level, const std::string& bot, const std::string& runLine) {
-  return "{\"level\":" + JsonText(level) + ",\"bot\":" + JsonText(bot) + "," + runLine.substr(1);
+  return "{\"level\":" + ReportText::Json(level) + ",\"bot\":" + ReportText::Json(bot) + "," + runLine.substr(1);
 }
 
 BalanceCell CellOf(const Tally& t, int levelSteps) {
@@ -774,8 +754,8 @@ BalanceCell CellOf(const Tally& t, int levelSteps) {
 void PrintCell(const std::string& level, const std::string& bot, const BalanceCell& cell) {
   const WinInterval ci = cell.Interval();
   std::cout << "level " << level << " " << bot << ": runs " << cell.runs << ", wins " << cell.wins << ", win rate "
-            << Fixed(100.0 * cell.WinRate(), 1) << "% (" << Fixed(100.0 * ci.low, 1) << "-" << Fixed(100.0 * ci.high, 1)
-            << "), steps left on a win " << (cell.HasWins() ? Fixed(cell.MeanStepsLeft(), 2) : std::string("-"))
+            << ReportText::Fixed(100.0 * cell.WinRate(), 1) << "% (" << ReportText::Fixed(100.0 * ci.low, 1) << "-" << ReportText::Fixed(100.0 * ci.high, 1)
+            << "), steps left on a win " << (cell.HasWins() ? ReportText::Fixed(cell.MeanStepsLeft(), 2) : std::string("-"))
             << ", soft locks " << cell.softLocks << ", errors " << cell.errors << "\n";
   std::cout.flush();
 }
@@ -1108,7 +1088,7 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
     std::cout << total.Summary(o.json);
-    const std::string rate = Fixed(wall > 0 ? static_cast<double>(total.rounds) / wall : 0.0, 1);
+    const std::string rate = ReportText::Fixed(wall > 0 ? static_cast<double>(total.rounds) / wall : 0.0, 1);
     if (o.json) std::cerr << "{\"rounds_per_wall_second\":" << rate << "}\n";
     else std::cerr << "rounds per wall-clock second: " << rate << "\n";
     std::cout.flush();
@@ -1226,8 +1206,8 @@ int main(int argc, char** argv) {
   } else {
     for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
     std::cout << total.Summary(o.json);
-    if (o.json) std::cerr << "{\"rounds_per_wall_second\":" << Fixed(rate, 1) << "}\n";
-    else std::cerr << "rounds per wall-clock second: " << Fixed(rate, 1) << "\n";
+    if (o.json) std::cerr << "{\"rounds_per_wall_second\":" << ReportText::Fixed(rate, 1) << "}\n";
+    else std::cerr << "rounds per wall-clock second: " << ReportText::Fixed(rate, 1) << "\n";
   }
   if (guided && o.worker < 0) std::cout << "guides: tutorial completed in " << taught << " of " << played << " runs\n";
   std::cout.flush();

@@ -48,7 +48,11 @@ void HitBorder(BoardModel& board, const engine::Vec2& cell, Direction side, int 
 
 std::vector<engine::Vec2> BoardPlay::ConnectionScope(const BoardModel& board, const std::vector<engine::Vec2>& cells) {
   if (cells.empty()) return {};
-  ExplosionGrid grid = ExplosionGrid::FromBoard(board);
+  return ConnectionScope(ExplosionGrid::FromBoard(board), cells);
+}
+
+std::vector<engine::Vec2> BoardPlay::ConnectionScope(ExplosionGrid grid, const std::vector<engine::Vec2>& cells) {
+  if (cells.empty()) return {};
   std::vector<int> at;
   at.reserve(cells.size());
   for (const engine::Vec2& c : cells) at.push_back(grid.BombAt(static_cast<int>(c.x), static_cast<int>(c.y)));

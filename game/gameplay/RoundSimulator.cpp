@@ -168,20 +168,7 @@ std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, ExplosionG
     auto* cell = p->FindComponent<ComCellAssociation>();
     cells.push_back(cell != nullptr ? cell->coord : engine::Vec2(-1.f, -1.f));
   }
-  std::vector<int> at;
-  at.reserve(cells.size());
-  for (const engine::Vec2& c : cells) at.push_back(grid.BombAt(static_cast<int>(c.x), static_cast<int>(c.y)));
-  int carried = -1;
-  for (size_t i = 0; i < at.size(); ++i) {
-    if (at[i] >= 0) {
-      carried = static_cast<int>(i);
-    } else if (carried >= 0) {
-      std::swap(at[i], at[static_cast<size_t>(carried)]);
-      carried = static_cast<int>(i);
-    }
-  }
-  for (size_t i = 0; i < cells.size(); ++i) grid.SetBomb(static_cast<int>(cells[i].x), static_cast<int>(cells[i].y), at[i]);
-  return ExplosionScope::Compute(grid, cells.back()).cells;
+  return BoardPlay::ConnectionScope(std::move(grid), cells);
 }
 
 // What one move does to what stands on the board, as the shared rules will
