@@ -56,7 +56,7 @@ TEXTS = [
     ("Guide2_3", "tutorial: Tiger", "Keep an eye on the targets and your steps.", "留意目标和剩余步数。"),
     ("Guide6_1", "tutorial: Fox", "Cushions break when you clear the pieces on them.", "消除上面的棋子，软垫就会破掉。"),
     ("Guide6_2", "tutorial: Owl", "Make any connection inside the lit block.", "在亮起的区域里任意连一次。"),
-    ("Guide6_3", "tutorial: Tiger", "Clear every cushion before the steps run out.", "在步数用完前清除所有软垫。"),
+    ("Guide6_3", "tutorial: Tiger", "Clear the cushions the targets ask for before the steps run out.", "在步数用完前清除目标要求数量的软垫。"),
     ("Guide7_1", "tutorial: Bat", "Some pieces are locked. Clear next to them to free them.", "有些棋子被锁住了。在旁边消除就能解锁。"),
     ("Guide7_2", "tutorial: Tiger", "After this level, tap the hero button on the map to make us stronger.",
      "过关后，点击地图上的英雄按钮让我们变得更强。"),
