@@ -197,15 +197,18 @@ class EndDriver {
       }
       return Tap(UiDriver::Find("btnExit"));
     }
-    if (engine::Node* window = UiDriver::Find("UiDeadlockSolveFail")) return Tap(Shown(window, "btnOK"));
-    if (engine::Node* window = UiDriver::Find("UiAddSteps")) {
+    // The level's windows, looked up in one walk of the scene.
+    static const std::vector<std::string> kWindows = {"UiDeadlockSolveFail", "UiAddSteps", "UiFail", "UiWin"};
+    const std::vector<engine::Node*> windows = UiDriver::FindEach(kWindows);
+    if (engine::Node* window = windows[0]) return Tap(Shown(window, "btnOK"));
+    if (engine::Node* window = windows[1]) {
       const bool affordable = Singleton<UserData>::GetInstance()->GetGolds() >= 10;
       if (o_.buySteps && affordable) {
         if (Tap(Shown(window, "btnAddSteps"))) return true;
       }
       return Tap(Shown(window, "btnExit"));
     }
-    if (engine::Node* window = UiDriver::Find("UiFail")) {
+    if (engine::Node* window = windows[2]) {
       if (engine::Node* lottery = Shown(window, "lottery")) {
         // Its buttons come up only once a box is open.
         if (!failBoxOpened_) {
@@ -219,7 +222,7 @@ class EndDriver {
       }
       return Tap(Shown(window, "btnExit"));
     }
-    if (engine::Node* window = UiDriver::Find("UiWin")) return Tap(Shown(window, "btnExit"));
+    if (engine::Node* window = windows[3]) return Tap(Shown(window, "btnExit"));
     return false;
   }
   // Through the world map when the run plays the way a player does.

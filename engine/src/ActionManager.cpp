@@ -60,8 +60,7 @@ void ActionManager::removeAction(Action* action) {
   if (it == e->actions.end()) return;
   if (updating_ > 0) {
     *it = nullptr;
-    e->holes = true;
-    needsCompact_ = true;
+    markHoles(e);
   } else {
     e->actions.erase(it);
   }
@@ -102,6 +101,7 @@ void ActionManager::forgetTarget(Node* target) {
   Entry* e = it->second;
   byTarget_.erase(it);
   e->alive = false;
+  ++dead_;
   for (Action*& a : e->actions) {
     if (a) {
       a->setTarget(nullptr);
@@ -154,13 +154,22 @@ bool ActionManager::isTargetPaused(const Node* target) const {
   return e && e->paused;
 }
 
+void ActionManager::markHoles(Entry* e) {
+  if (!e->holes) holed_.push_back(e);
+  e->holes = true;
+  needsCompact_ = true;
+}
+
 void ActionManager::compact() {
   needsCompact_ = false;
-  for (Entry* e : entries_)
+  for (Entry* e : holed_)
     if (e->alive && e->holes) {
       std::erase(e->actions, nullptr);
       e->holes = false;
     }
+  holed_.clear();
+  if (dead_ == 0) return;
+  dead_ = 0;
   std::erase_if(entries_, [](Entry* e) {
     if (e->alive) return false;
     delete e;
@@ -185,8 +194,7 @@ void ActionManager::update(float dt) {
       a->step(dt);
       if (e->alive && e->actions[j] == a && a->isDone()) {
         e->actions[j] = nullptr;
-        e->holes = true;
-        needsCompact_ = true;
+        markHoles(e);
         a->stop();
         a->release();  // the list's reference
       }

@@ -298,10 +298,15 @@ PredictedAttack AttackIndication::Predict(const BoardModel& board, const std::ve
   return PredictWith(pieces, scope, target != nullptr, ModelFacts{board, roles, target});
 }
 
+PredictedAttack AttackIndication::PredictOnEntities(const std::vector<Entity*>& pieces,
+                                                     const std::vector<Entity*>& scope,
+                                                     const std::vector<Entity*>& roles, Entity* target) {
+  return PredictWith(pieces, scope, target != nullptr, EntityFacts{roles, target, {}});
+}
+
 AttackIndicationRet AttackIndication::Compute(const std::vector<Entity*>& pieces, const std::vector<Entity*>& scope,
                                               const std::vector<Entity*>& roles, Entity* target, int lv2Quantity) {
-  EntityFacts facts{roles, target, {}};
-  PredictedAttack p = PredictWith(pieces, scope, target != nullptr, facts);
+  PredictedAttack p = PredictOnEntities(pieces, scope, roles, target);
 
   AttackIndicationRet ret;
   ret.target = target;

@@ -87,6 +87,10 @@ class AttackIndication {
   static PredictedAttack Predict(const BoardModel& board, const std::vector<int>& pieces,
                                   const std::vector<int>& scope, const std::vector<AttackRoleView>& roles,
                                   const AttackTargetView* target);
+  // The bare prediction on entities (roles by their index in `roles`), for
+  // callers that weigh many connections and need no clips.
+  static PredictedAttack PredictOnEntities(const std::vector<Entity*>& pieces, const std::vector<Entity*>& scope,
+                                           const std::vector<Entity*>& roles, Entity* target);
   // The same on entities, as the round plays it.
   static AttackIndicationRet Compute(const std::vector<Entity*>& pieces, const std::vector<Entity*>& scope,
                                      const std::vector<Entity*>& roles, Entity* target, int lv2Quantity);

@@ -29,6 +29,29 @@ engine::Node* UiDriver::Find(const std::string& name) {
   return nullptr;
 }
 
+std::vector<engine::Node*> UiDriver::FindEach(const std::vector<std::string>& names) {
+  std::vector<engine::Node*> found(names.size(), nullptr);
+  engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+  if (scene == nullptr) return found;
+  size_t missing = names.size();
+  // The same breadth-first order as Find, so each name meets the same node.
+  std::vector<engine::Node*> open{scene};
+  for (size_t next = 0; next < open.size() && missing > 0; ++next) {
+    engine::Node* node = open[next];
+    if (!node->isVisible()) continue;
+    if (node != scene) {
+      for (size_t i = 0; i < names.size(); ++i) {
+        if (found[i] == nullptr && node->getName() == names[i]) {
+          found[i] = node;
+          --missing;
+        }
+      }
+    }
+    for (engine::Node* child : node->getChildren()) open.push_back(child);
+  }
+  return found;
+}
+
 engine::Vec2 UiDriver::CentreOf(const engine::Node* node) {
   const engine::Size& size = node->getContentSize();
   return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));

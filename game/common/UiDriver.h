@@ -17,6 +17,9 @@ class UiDriver {
   // The shallowest node of that name that is shown (itself and every
   // ancestor visible); null when there is none or no running scene.
   static engine::Node* Find(const std::string& name);
+  // Find for several names in one walk of the scene: each name's node as
+  // Find would give it, null where none is shown.
+  static std::vector<engine::Node*> FindEach(const std::vector<std::string>& names);
   // The node's centre in world (design) coordinates.
   static engine::Vec2 CentreOf(const engine::Node* node);
   // A touch down and up at the named node's centre; false when not found.

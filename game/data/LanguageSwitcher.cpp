@@ -1,5 +1,6 @@
 #include "data/LanguageSwitcher.h"
 
+#include <cstdint>
 #include <mutex>
 #include <set>
 
@@ -15,6 +16,9 @@ struct LanguageSwitcher::Impl {
   struct Item {
     std::string Key;
     bool AutoFont = false;
+    // The key's text as last looked up, and the text tables' generation then.
+    std::string Text;
+    uint64_t TextGeneration = 0;
   };
   // Keyed by the node, which the entry keeps alive.
   std::map<engine::Node*, std::pair<engine::RefPtr<engine::Node>, Item>> labels;
@@ -24,6 +28,15 @@ struct LanguageSwitcher::Impl {
   // Set on the loading thread, read on the main thread.
   static inline std::mutex m_FontMutex;
   static inline std::map<std::string, std::string> m_FontNameMapping;
+
+  // The key's text, looked up again only when the text tables changed.
+  static const std::string& TextOf(Item& item, Multilanguage* texts, uint64_t generation) {
+    if (item.TextGeneration != generation) {
+      item.Text = texts->GetString(item.Key, "");
+      item.TextGeneration = generation;
+    }
+    return item.Text;
+  }
 
   static bool ReadItem(engine::Node* node, Item& item) {
     KeyValueGroup group = NodeUserDataHelper::GetKvg(node->getUserData());
@@ -63,28 +76,40 @@ void LanguageSwitcher::AddByRoot(engine::Node* root) {
   });
 }
 
+
 void LanguageSwitcher::Refresh() {
   auto* texts = Singleton<Multilanguage>::GetInstance();
+  const uint64_t generation = Multilanguage::GetGeneration();
   std::string font;
   {
     std::lock_guard<std::mutex> lock(Impl::m_FontMutex);
     auto it = Impl::m_FontNameMapping.find(texts->GetLanguage());
     if (it != Impl::m_FontNameMapping.end()) font = it->second;
   }
+  // A label already showing its text is left alone: the HUD refreshes often.
   for (auto& [node, entry] : impl_->labels) {
-    const auto& item = entry.second;
+    auto& item = entry.second;
     if (auto* text = dynamic_cast<engine::ui::Text*>(node)) {
-      if (!item.Key.empty()) text->setString(texts->GetString(item.Key, ""));
+      if (!item.Key.empty()) {
+        const std::string& wanted = Impl::TextOf(item, texts, generation);
+        if (text->getString() != wanted) text->setString(wanted);
+      }
       if (!font.empty()) text->setFontName(font);
     } else if (auto* label = dynamic_cast<engine::Label*>(node)) {
-      if (!item.Key.empty()) label->setString(texts->GetString(item.Key, ""));
+      if (!item.Key.empty()) {
+        const std::string& wanted = Impl::TextOf(item, texts, generation);
+        if (label->getString() != wanted) label->setString(wanted);
+      }
       if (!font.empty()) label->setFontFile(font);
     }
   }
   for (auto& [node, entry] : impl_->buttons) {
-    const auto& item = entry.second;
+    auto& item = entry.second;
     auto* button = static_cast<engine::ui::Button*>(node);
-    if (!item.Key.empty()) button->setTitleText(texts->GetString(item.Key, ""));
+    if (!item.Key.empty()) {
+      const std::string& wanted = Impl::TextOf(item, texts, generation);
+      if (button->getTitleText() != wanted) button->setTitleText(wanted);
+    }
     if (!font.empty()) button->setTitleFontName(font);
   }
 }

@@ -1,6 +1,7 @@
 #include "data/Multilanguage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 
@@ -8,6 +9,13 @@
 #include "data/CsvRawGridDataConvert.h"
 #include "data/DataReader.h"
 #include "data/ExcelXmlData.h"
+
+namespace {
+std::atomic<uint64_t> g_generation{1};
+void Changed() { g_generation.fetch_add(1, std::memory_order_acq_rel); }
+}  // namespace
+
+uint64_t Multilanguage::GetGeneration() { return g_generation.load(std::memory_order_acquire); }
 
 struct Multilanguage::Impl {
   // Filled on the loading thread, read on the main thread.
@@ -45,12 +53,13 @@ struct Multilanguage::Impl {
       // A second load must not list a language twice.
       if (std::find(names.begin(), names.end(), header[c]) == names.end()) names.push_back(header[c]);
     }
+    Changed();
     return true;
   }
 };
 
-Multilanguage::Multilanguage() : impl_(std::make_unique<Impl>()) {}
-Multilanguage::~Multilanguage() = default;
+Multilanguage::Multilanguage() : impl_(std::make_unique<Impl>()) { Changed(); }
+Multilanguage::~Multilanguage() { Changed(); }
 
 bool Multilanguage::LoadFromExcelXml(const std::string& path) {
   ExcelXmlData workbook;
@@ -95,6 +104,7 @@ std::vector<std::string> Multilanguage::GetKeys() const {
 void Multilanguage::SetLanguage(const std::string& name) {
   std::unique_lock<std::shared_mutex> lock(impl_->mutex);
   impl_->language = name;
+  Changed();
 }
 
 std::string Multilanguage::GetLanguage() const {
@@ -112,4 +122,5 @@ void Multilanguage::Reset() {
   impl_->table.clear();
   impl_->language.clear();
   impl_->names.clear();
+  Changed();
 }

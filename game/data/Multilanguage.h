@@ -1,6 +1,7 @@
 #pragma once
 // The game's texts in every language, from the "Language" sheet of the
 // language workbook, and the language the player reads.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ class Multilanguage {
 
   // Empty table, no language (tests).
   void Reset();
+
+  // Changes whenever any text table's texts or language change (loads,
+  // language switches, resets, tables made or dropped), so a caller may
+  // keep a looked-up text while it stays the same.
+  static uint64_t GetGeneration();
 
  private:
   struct Impl;

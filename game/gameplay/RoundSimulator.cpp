@@ -54,7 +54,26 @@ engine::Vec2 WorldOf(Entity* piece) {
 }
 
 std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, ExplosionGrid grid);
-double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board);
+// What every candidate of one pick reads of the level. Nothing moves while
+// the bot weighs its candidates, so it is read once per pick.
+struct PickContext {
+  MapData* map = nullptr;
+  Entity* enemy = nullptr;
+  std::vector<Entity*> roles;
+  // The first living cushion of the surface in each cell, in child order.
+  std::map<std::pair<float, float>, Entity*> cushions;
+  const GameState* level = nullptr;
+  double stepsLeft = 1;
+  double urgency = 0.5;
+
+  Entity* CushionAt(const engine::Vec2& cell) const {
+    auto it = cushions.find({cell.x, cell.y});
+    return it != cushions.end() ? it->second : nullptr;
+  }
+};
+
+PickContext ReadPickContext();
+double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board, const PickContext& context);
 
 // What the bot sees when it is its turn: the board as a value, and the
 // connections a finger could draw on it, as board pieces and as entities.
@@ -98,9 +117,11 @@ size_t Pick(const BotView& view, const std::string& bot) {
   double best = -1;
   // The board's bombs are read once for all the candidates.
   const ExplosionGrid board = ExplosionGrid::FromBoard(view.board);
+  // So is what the level stands at: candidates only read it.
+  const PickContext context = ReadPickContext();
   std::vector<double> scores(options.size(), 0.0);
   for (size_t i = 0; i < options.size(); ++i) {
-    double s = ScoreOn(options[i], board);
+    double s = ScoreOn(options[i], board, context);
     scores[i] = s;
     if (s > best) {
       best = s;
@@ -185,17 +206,29 @@ bool Alive(Entity* e) {
   return life == nullptr || (!life->IsDying() && life->GetHp() > 0);
 }
 
-// The cushion lying in a cell (none: null).
-Entity* CushionAt(const engine::Vec2& cell) {
-  engine::Node* surface = LevelSceneNodes::GetSurfaceNode();
-  if (surface == nullptr) return nullptr;
-  for (engine::Node* child : surface->getChildren()) {
-    auto* cushion = dynamic_cast<Entity*>(child);
-    if (cushion == nullptr || !Alive(cushion)) continue;
-    auto* where = cushion->FindComponent<ComCellAssociation>();
-    if (where != nullptr && where->coord == cell) return cushion;
+PickContext ReadPickContext() {
+  PickContext c;
+  c.map = MapData::GetInstance();
+  c.enemy = EnemyInfoHelper::GetEnemyToAttck();
+  c.roles = EnemyInfoHelper::StageRoles();
+  if (engine::Node* surface = LevelSceneNodes::GetSurfaceNode()) {
+    for (engine::Node* child : surface->getChildren()) {
+      auto* cushion = dynamic_cast<Entity*>(child);
+      if (cushion == nullptr || !Alive(cushion)) continue;
+      auto* where = cushion->FindComponent<ComCellAssociation>();
+      if (where != nullptr) c.cushions.emplace(std::make_pair(where->coord.x, where->coord.y), cushion);
+    }
   }
-  return nullptr;
+  c.level = GameState::GetInstance();
+  c.stepsLeft = std::max(1, c.level->StepsLeft);
+  // Target units still wanted (the enemies aside): the fewer steps remain
+  // for them, the more each unit of progress is worth.
+  int wanted = 0;
+  for (const auto& [name, remaining] : c.level->Targets) {
+    if (name != "Enemy" && remaining > 0) wanted += remaining;
+  }
+  c.urgency = std::clamp(static_cast<double>(wanted) / c.stepsLeft, 0.5, 4.0);
+  return c;
 }
 
 // The hit points a neighbour's elimination takes (the impact rule: one,
@@ -208,8 +241,8 @@ int ImpactHit(Entity* e) {
   return 1;
 }
 
-double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board) {
-  MapData* map = MapData::GetInstance();
+double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board, const PickContext& context) {
+  MapData* map = context.map;
   std::set<Entity*> connected(pieces.begin(), pieces.end());
   std::vector<Entity*> scope;
   std::vector<engine::Vec2> scopeCells = ScopeOn(pieces, board);
@@ -218,8 +251,8 @@ double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board) {
     if (cell != nullptr && cell->occupant != nullptr && connected.count(cell->occupant) == 0)
       scope.push_back(cell->occupant);
   }
-  Entity* enemy = EnemyInfoHelper::GetEnemyToAttck();
-  AttackIndicationRet ret = AttackIndication::Compute(pieces, scope, EnemyInfoHelper::StageRoles(), enemy, 0);
+  Entity* enemy = context.enemy;
+  const PredictedAttack ret = AttackIndication::PredictOnEntities(pieces, scope, context.roles, enemy);
 
   Hits hits;
   // The connection: each piece goes (a locker loses one hit point), and the
@@ -227,7 +260,7 @@ double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board) {
   for (Entity* p : pieces) {
     auto* life = p->FindComponent<ComLife>();
     hits.Add(p, life != nullptr ? std::max(1, life->GetHp()) : 1);
-    if (auto* at = p->FindComponent<ComCellAssociation>()) hits.Add(CushionAt(at->coord), 1);
+    if (auto* at = p->FindComponent<ComCellAssociation>()) hits.Add(context.CushionAt(at->coord), 1);
   }
   // Its neighbours: each 4-neighbour not walled off by a border, once per
   // connection.
@@ -253,15 +286,9 @@ double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board) {
     if (life != nullptr && life->hurtByExplosion) hits.Add(e, CtrlEliminationExploding::kDamage);
   }
 
-  const GameState* level = GameState::GetInstance();
-  const double stepsLeft = std::max(1, level->StepsLeft);
-  // Target units still wanted (the enemies aside): the fewer steps remain
-  // for them, the more each unit of progress is worth.
-  int wanted = 0;
-  for (const auto& [name, remaining] : level->Targets) {
-    if (name != "Enemy" && remaining > 0) wanted += remaining;
-  }
-  const double urgency = std::clamp(static_cast<double>(wanted) / stepsLeft, 0.5, 4.0);
+  const GameState* level = context.level;
+  const double stepsLeft = context.stepsLeft;
+  const double urgency = context.urgency;
 
   double score = 0;
   std::map<std::string, int> progress;  // target -> units this move takes
@@ -306,8 +333,11 @@ double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board) {
   // Skill charge: each piece a role collects brings its skill nearer, and
   // a full charge throws it this round.
   std::map<Entity*, int> gained;
-  for (const auto& [piece, role] : ret.collectorOfPiece) {
-    if (role != nullptr) ++gained[role];
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    // Each piece once, as a piece -> role table would count it.
+    if (pieces[i] == nullptr || ret.collectorOf[i] < 0) continue;
+    if (std::find(pieces.begin(), pieces.begin() + static_cast<long>(i), pieces[i]) != pieces.begin() + static_cast<long>(i)) continue;
+    ++gained[context.roles[static_cast<size_t>(ret.collectorOf[i])]];
   }
   for (const auto& [role, gain] : gained) {
     auto* skill = role->FindComponent<ComSkillable>();
@@ -402,7 +432,7 @@ std::vector<engine::Vec2> RoundSimulator::ConnectionScope(const std::vector<Enti
 }
 
 double RoundSimulator::Score(const std::vector<Entity*>& pieces) {
-  return ScoreOn(pieces, BombsOnBoard());
+  return ScoreOn(pieces, BombsOnBoard(), ReadPickContext());
 }
 
 std::vector<std::vector<Entity*>> RoundSimulator::LegalConnections(int limit, size_t maxCount) {

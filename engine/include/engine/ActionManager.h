@@ -47,9 +47,13 @@ class ActionManager {
   struct Entry;
   Entry* find(const Node* target) const;
   void compact();
+  void markHoles(Entry* e);
 
   std::vector<Entry*> entries_;
   std::unordered_map<const Node*, Entry*> byTarget_;
+  // What the next compaction has to do, so it need not visit every entry.
+  std::vector<Entry*> holed_;
+  size_t dead_ = 0;
   int updating_ = 0;
   bool needsCompact_ = false;
 };

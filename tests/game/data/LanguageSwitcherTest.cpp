@@ -131,3 +131,39 @@ TEST_F(LanguageSwitcherTest, SharedSwitcherTranslatesALayoutOnceAndKeepsNodesSaf
   LanguageSwitcher::Refresh(next.get());
   EXPECT_EQ(dynamic_cast<engine::ui::Text*>(next->findChildByNameBreadthFirst("txtBoth"))->getString(), "开始");
 }
+
+// A switcher refreshed again and again keeps its looked-up texts only while
+// the text tables stay the same: a language switch, a workbook loaded on top
+// or a text changed by hand in between must all show on the next refresh.
+TEST_F(LanguageSwitcherTest, RepeatedRefreshFollowsEveryChangeOfTheTexts) {
+  LanguageSwitcher s;
+  s.Init(root_.get());
+  texts_->SetLanguage("English");
+  s.Refresh();
+  s.Refresh();
+  EXPECT_EQ(Text("txtBoth")->getString(), "Start");
+  EXPECT_EQ(Button("btnGo")->getTitleText(), "Go");
+
+  texts_->SetLanguage("Chinese");
+  s.Refresh();
+  EXPECT_EQ(Text("txtBoth")->getString(), "开始") << "language switch";
+  EXPECT_EQ(Button("btnGo")->getTitleText(), "走");
+
+  const std::string override =
+      "<Workbook xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\"><Worksheet ss:Name=\"Language\"><Table>" +
+      Row({"FieldOrientation=Landscape"}) + Row({}) + Row({"Key", "Note", "English", "Chinese"}) +
+      Row({"Start", "", "Begin", "起"}) + "</Table></Worksheet></Workbook>";
+  ASSERT_TRUE(texts_->LoadFromExcelXmlText(override));
+  s.Refresh();
+  EXPECT_EQ(Text("txtBoth")->getString(), "起") << "a workbook loaded on top";
+
+  Text("txtBoth")->setString("changed by hand");
+  Button("btnGo")->setTitleText("changed too");
+  s.Refresh();
+  EXPECT_EQ(Text("txtBoth")->getString(), "起") << "the key's text comes back";
+  EXPECT_EQ(Button("btnGo")->getTitleText(), "走");
+
+  texts_->Reset();
+  s.Refresh();
+  EXPECT_EQ(Text("txtBoth")->getString(), "") << "no texts after a reset";
+}
