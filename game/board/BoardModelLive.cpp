@@ -217,6 +217,29 @@ struct Builder {
     board.Piece(index).held = h;
   }
 };
+// Bombs naming the same forms share one reach: the catalogue's union of the
+// forms is worked out once per board. `add` stores a reach and returns its
+// index (the value's or the explosion grid's).
+class Reaches {
+ public:
+  template <class Add>
+  int Of(const Entity* bomb, const TileForm& catalogue, Add add) {
+    const auto* forms = bomb->FindComponent<ComForms>();
+    if (forms == nullptr || forms->formNames.empty()) return -1;
+    key_.clear();
+    for (const std::string& name : forms->formNames) {
+      key_ += name;
+      key_ += '\n';
+    }
+    auto it = byNames_.find(key_);
+    if (it == byNames_.end()) it = byNames_.emplace(key_, add(catalogue.GetForm(forms->formNames, engine::Vec2(0.f, 0.f)))).first;
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, int> byNames_;
+  std::string key_;
+};
 }  // namespace
 
 BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, BoardEntities* sideTable, Depth depth,
@@ -253,8 +276,7 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
   board.ReservePieces(static_cast<size_t>(w) * static_cast<size_t>(h));
   // Bombs' reaches in reading order of first appearance, one per distinct
   // list of form names.
-  std::unordered_map<std::string, int> reaches;
-  std::string key;
+  Reaches reaches;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const MapCell& cell = map.cells[static_cast<size_t>(y)][static_cast<size_t>(x)];
@@ -263,18 +285,8 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
       const int piece = b.Add(cell.occupant);
       board.SetOccupant(x, y, piece);
       if (!board.Piece(piece).bomb) continue;
-      const auto* forms = cell.occupant->FindComponent<ComForms>();
-      if (forms == nullptr || forms->formNames.empty()) continue;
-      key.clear();
-      for (const std::string& name : forms->formNames) {
-        key += name;
-        key += '\n';
-      }
-      auto it = reaches.find(key);
-      if (it == reaches.end()) {
-        it = reaches.emplace(key, board.AddForm(catalogue.GetForm(forms->formNames, engine::Vec2(0.f, 0.f)))).first;
-      }
-      board.Piece(piece).form = it->second;
+      const int form = reaches.Of(cell.occupant, catalogue, [&board](auto offsets) { return board.AddForm(std::move(offsets)); });
+      if (form >= 0) board.Piece(piece).form = form;
     }
   }
   const long rows = static_cast<long>(map.borders.size());
@@ -311,24 +323,13 @@ ExplosionGrid BoardModelLive::Bombs(const MapData& map, const TileForm& catalogu
   // asked for on every step of a drag, so it skips the value's other fields.
   ExplosionGrid grid;
   grid.Reset(map.GetWidth(), map.GetHeight());
-  std::unordered_map<std::string, int> reaches;
-  std::string key;
+  Reaches reaches;
   for (int y = 0; y < grid.height; ++y) {
     for (int x = 0; x < grid.width; ++x) {
       const Entity* occupant = map.cells[static_cast<size_t>(y)][static_cast<size_t>(x)].occupant;
       if (occupant == nullptr || !TextIs(occupant, kIsBombKey, PieceRules::kTrue)) continue;
-      const auto* forms = occupant->FindComponent<ComForms>();
-      if (forms == nullptr || forms->formNames.empty()) continue;
-      key.clear();
-      for (const std::string& name : forms->formNames) {
-        key += name;
-        key += '\n';
-      }
-      auto it = reaches.find(key);
-      if (it == reaches.end()) {
-        it = reaches.emplace(key, grid.AddForm(catalogue.GetForm(forms->formNames, engine::Vec2(0.f, 0.f)))).first;
-      }
-      grid.SetBomb(x, y, it->second);
+      const int form = reaches.Of(occupant, catalogue, [&grid](auto offsets) { return grid.AddForm(std::move(offsets)); });
+      if (form >= 0) grid.SetBomb(x, y, form);
     }
   }
   return grid;
