@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -445,10 +446,26 @@ bool JsonField(const std::string& line, const std::string& key, std::string& out
   return !out.empty();
 }
 
-int Merge(const Options& o) {
-  Tally total;
-  std::map<long, std::string> seen;  // run -> file, to catch a shard read twice
-  for (const std::string& file : o.merge) {
+// The fields every --json run line carries (the run's number from 1).
+struct RunLine {
+  long run = 0;
+  std::string outcome;
+  long steps = 0;
+  long rounds = 0;
+};
+
+bool ReadRunLine(const std::string& line, RunLine& out) {
+  std::string run, steps, rounds;
+  return JsonField(line, "run", run) && ParseLong(run, out.run) && JsonField(line, "outcome", out.outcome) &&
+         JsonField(line, "steps", steps) && ParseLong(steps, out.steps) && JsonField(line, "rounds", rounds) &&
+         ParseLong(rounds, out.rounds);
+}
+
+// Each line of each file, with the file and its line number; `each` returns
+// a status other than 0 to stop there. 2 when a file cannot be read.
+int ForEachLine(const std::vector<std::string>& files,
+                const std::function<int(const std::string& file, long lineNo, const std::string& line)>& each) {
+  for (const std::string& file : files) {
     std::ifstream in(file);
     if (!in) {
       std::cerr << "quillmere-sim: cannot read " << file << "\n";
@@ -457,37 +474,44 @@ int Merge(const Options& o) {
     std::string line;
     long lineNo = 0;
     while (std::getline(in, line)) {
-      ++lineNo;
-      if (line.rfind("{\"run\":", 0) != 0) continue;  // summaries and anything else
-      std::string run, outcome, steps, rounds;
-      long runNo = 0, stepsNo = 0, roundsNo = 0;
-      if (!JsonField(line, "run", run) || !ParseLong(run, runNo) || !JsonField(line, "outcome", outcome) ||
-          !JsonField(line, "steps", steps) || !ParseLong(steps, stepsNo) || !JsonField(line, "rounds", rounds) ||
-          !ParseLong(rounds, roundsNo)) {
-        std::cerr << "quillmere-sim: " << file << ":" << lineNo << ": not a run line\n";
-        return 2;
-      }
-      auto [it, fresh] = seen.emplace(runNo, file);
-      if (!fresh) {
-        std::cerr << "quillmere-sim: run " << runNo << " appears twice (" << it->second << ", " << file << ":" << lineNo
-                  << ")\n";
-        return 2;
-      }
-      Tally one;
-      one.Count(outcome, stepsNo, roundsNo);
-      auto add = [&](const char* key, long& into) {
-        std::string v;
-        long n = 0;
-        if (JsonField(line, key, v) && ParseLong(v, n)) into += n;
-      };
-      add("explosions", one.explosions);
-      add("cells_exploded", one.cellsExploded);
-      add("role_skill_throws", one.roleSkillThrows);
-      add("enemy_skill_throws", one.enemySkillThrows);
-      add("mechanism_actions", one.mechanismActions);
-      total.Add(one);
+      if (int status = each(file, ++lineNo, line); status != 0) return status;
     }
   }
+  return 0;
+}
+
+int Merge(const Options& o) {
+  Tally total;
+  std::map<long, std::string> seen;  // run -> file, to catch a shard read twice
+  const int status = ForEachLine(o.merge, [&](const std::string& file, long lineNo, const std::string& line) {
+    if (line.rfind("{\"run\":", 0) != 0) return 0;  // summaries and anything else
+    RunLine r;
+    if (!ReadRunLine(line, r)) {
+      std::cerr << "quillmere-sim: " << file << ":" << lineNo << ": not a run line\n";
+      return 2;
+    }
+    auto [it, fresh] = seen.emplace(r.run, file);
+    if (!fresh) {
+      std::cerr << "quillmere-sim: run " << r.run << " appears twice (" << it->second << ", " << file << ":" << lineNo
+                << ")\n";
+      return 2;
+    }
+    Tally one;
+    one.Count(r.outcome, r.steps, r.rounds);
+    auto add = [&](const char* key, long& into) {
+      std::string v;
+      long n = 0;
+      if (JsonField(line, key, v) && ParseLong(v, n)) into += n;
+    };
+    add("explosions", one.explosions);
+    add("cells_exploded", one.cellsExploded);
+    add("role_skill_throws", one.roleSkillThrows);
+    add("enemy_skill_throws", one.enemySkillThrows);
+    add("mechanism_actions", one.mechanismActions);
+    total.Add(one);
+    return 0;
+  });
+  if (status != 0) return status;
   if (total.runs == 0) {
     std::cerr << "quillmere-sim: no run lines in the merged files (they come from --json)\n";
     return 2;
@@ -797,59 +821,49 @@ int MergeReport(const Options& o) {
   std::map<std::pair<std::string, std::string>, Tally> cells;
   std::map<std::tuple<std::string, std::string, long>, std::string> seen;
   std::map<std::tuple<std::string, std::string, long>, std::string> lines;
-  for (const std::string& file : o.merge) {
-    std::ifstream in(file);
-    if (!in) {
-      std::cerr << "quillmere-sim: cannot read " << file << "\n";
+  const int status = ForEachLine(o.merge, [&](const std::string& file, long lineNo, const std::string& line) {
+    const std::string where = file + ":" + std::to_string(lineNo);
+    std::string v;
+    if (line.rfind("{\"campaign_report\":", 0) == 0) {
+      long r = 0, s = 0;
+      if (!JsonField(line, "runs", v) || !ParseLong(v, r) || !JsonField(line, "seed", v) || !ParseLong(v, s)) {
+        std::cerr << "quillmere-sim: " << where << ": not a report header\n";
+        return 2;
+      }
+      if (runs >= 0 && (r != runs || s != seed)) {
+        std::cerr << "quillmere-sim: " << where << ": another report (runs " << r << ", seed " << s << " against runs "
+                  << runs << ", seed " << seed << ")\n";
+        return 2;
+      }
+      runs = r;
+      seed = s;
+      return 0;
+    }
+    if (line.rfind("{\"level\":", 0) != 0) return 0;
+    std::string level, bot;
+    RunLine one;
+    if (!JsonField(line, "level", level) || !JsonField(line, "bot", bot) || !ReadRunLine(line, one)) {
+      std::cerr << "quillmere-sim: " << where << ": not a report run line\n";
       return 2;
     }
-    std::string line;
-    long lineNo = 0;
-    while (std::getline(in, line)) {
-      ++lineNo;
-      const std::string where = file + ":" + std::to_string(lineNo);
-      std::string v;
-      long n = 0;
-      if (line.rfind("{\"campaign_report\":", 0) == 0) {
-        long r = 0, s = 0;
-        if (!JsonField(line, "runs", v) || !ParseLong(v, r) || !JsonField(line, "seed", v) || !ParseLong(v, s)) {
-          std::cerr << "quillmere-sim: " << where << ": not a report header\n";
-          return 2;
-        }
-        if (runs >= 0 && (r != runs || s != seed)) {
-          std::cerr << "quillmere-sim: " << where << ": another report (runs " << r << ", seed " << s << " against runs "
-                    << runs << ", seed " << seed << ")\n";
-          return 2;
-        }
-        runs = r;
-        seed = s;
-        continue;
-      }
-      if (line.rfind("{\"level\":", 0) != 0) continue;
-      std::string level, bot, outcome, steps, rounds;
-      long stepsNo = 0, roundsNo = 0;
-      if (!JsonField(line, "level", level) || !JsonField(line, "bot", bot) || !JsonField(line, "run", v) ||
-          !ParseLong(v, n) || !JsonField(line, "outcome", outcome) || !JsonField(line, "steps", steps) ||
-          !ParseLong(steps, stepsNo) || !JsonField(line, "rounds", rounds) || !ParseLong(rounds, roundsNo)) {
-        std::cerr << "quillmere-sim: " << where << ": not a report run line\n";
-        return 2;
-      }
-      auto [it, fresh] = seen.emplace(std::make_tuple(level, bot, n), where);
-      if (!fresh) {
-        std::cerr << "quillmere-sim: level " << level << " " << bot << " run " << n << " appears twice (" << it->second
-                  << ", " << where << ")\n";
-        return 2;
-      }
-      if (TableLevel::GetInstance()->Find(level) == nullptr) {
-        std::cerr << "quillmere-sim: " << where << ": no level " << level << " in this content\n";
-        return 2;
-      }
-      if (std::find(levels.begin(), levels.end(), level) == levels.end()) levels.push_back(level);
-      if (std::find(bots.begin(), bots.end(), bot) == bots.end()) bots.push_back(bot);
-      cells[{level, bot}].Count(outcome, stepsNo, roundsNo);
-      lines[{level, bot, n}] = line;
+    const long n = one.run;
+    auto [it, fresh] = seen.emplace(std::make_tuple(level, bot, n), where);
+    if (!fresh) {
+      std::cerr << "quillmere-sim: level " << level << " " << bot << " run " << n << " appears twice (" << it->second
+                << ", " << where << ")\n";
+      return 2;
     }
-  }
+    if (TableLevel::GetInstance()->Find(level) == nullptr) {
+      std::cerr << "quillmere-sim: " << where << ": no level " << level << " in this content\n";
+      return 2;
+    }
+    if (std::find(levels.begin(), levels.end(), level) == levels.end()) levels.push_back(level);
+    if (std::find(bots.begin(), bots.end(), bot) == bots.end()) bots.push_back(bot);
+    cells[{level, bot}].Count(one.outcome, one.steps, one.rounds);
+    lines[{level, bot, n}] = line;
+    return 0;
+  });
+  if (status != 0) return status;
   if (runs < 0 || levels.empty()) {
     std::cerr << "quillmere-sim: no report in the merged files (they are a report's runs.jsonl)\n";
     return 2;
