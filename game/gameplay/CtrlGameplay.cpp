@@ -214,7 +214,6 @@ class CtrlGameplay::Impl : public engine::Node {
       // A fall already running takes the new waiter along.
       if (fall->IsFinished()) fall->Start();
     };
-    p.fallIdle = [this] { return fall->IsFinished(); };
     p.solveDeadlock = [this](std::function<void(bool)> done) {
       solverDone = std::move(done);
       solver->Start();

@@ -22,9 +22,8 @@ struct RoundParts {
   Step attack;
   // The roles walk to the wave GameState::WaveIndex names.
   Step walk;
-  // A fall with its completion; `fallIdle` tells whether none is running.
+  // A fall with its completion.
   Step fall;
-  std::function<bool()> fallIdle;
   Step enemySkills;
   Step roleSkills;
   Step expand;

@@ -46,18 +46,13 @@ class RoundChain : public EntityTest {
       std::string n = name;
       *step = [this, n](RoundParts::Done done) {
         Log(n);
-        if (n == "fall") fallRunning = true;
         if (n == "showDeadlockFail") {
           confirm = done;
           return;
         }
-        Later(delay[n], [this, n, done] {
-          if (n == "fall") fallRunning = false;
-          done();
-        });
+        Later(delay[n], [done] { done(); });
       };
     }
-    p.fallIdle = [this] { return !fallRunning; };
     p.solveDeadlock = [this](std::function<void(bool)> done) {
       Log("solveDeadlock");
       Later(0.1f, [this, done] { done(solvable); });
@@ -108,7 +103,6 @@ class RoundChain : public EntityTest {
   std::map<std::string, std::vector<float>> times;
   std::map<std::string, float> delay{{"fall", 0.5f}, {"walk", 0.3f}, {"finished", 0.2f}, {"collected", 0.1f},
                                      {"explode", 0.4f}, {"attack", 0.3f}};
-  bool fallRunning = false;
   bool solvable = true;
   bool allDead = false;
   int beatenWaves = 0;
