@@ -142,7 +142,17 @@ struct Builder {
         p.connectFirst = connect->connectFirst;
         p.accepts = AcceptSet(*connect);
       }
-      if (depth == BoardModelLive::kConnectAndBombs) p.bomb = TextIs(e, kIsBombKey, PieceRules::kTrue);
+      if (depth == BoardModelLive::kConnectAndBombs) {
+        p.bomb = TextIs(e, kIsBombKey, PieceRules::kTrue);
+        // The bot weighs each candidate's attack on the value: read once here
+        // rather than from the entities for every candidate.
+        if (auto* data = e->FindComponent<ComAdditionalData>()) {
+          auto color = data->texts.find(kColorKey);
+          if (color != data->texts.end() && !color->second.empty()) p.color = board.ColorOf(color->second);
+        }
+        if (auto* property = e->FindComponent<ComEliminationProperty>()) p.additionalAttack = property->additionalAttack;
+        p.colored = PieceRules::IsColouredPieceId(id);
+      }
       const int index = Remember(e, p, true);
       AddHeld(e, index);
       return index;

@@ -36,7 +36,7 @@ class BoardModelLive {
     kFull,       // every field
     kCellsOnly,  // cell types, borders, pieces' ids and fall flags (the fall)
     kConnectOnly,      // cell types, borders, ids and the connect rule's fields (the search)
-    kConnectAndBombs,  // the same and the bombs with their reaches (the bot's search and scope)
+    kConnectAndBombs,  // the same, the bombs with their reaches and the attack's fields (the bot)
   };
   // kCellsOnly leaves the pieces' ids unset and gives a piece standing in
   // two cells two indices.

@@ -233,12 +233,22 @@ struct ModelFacts {
     return c >= 0 ? board.ColorText(c) : std::string();
   }
   int AdditionalAttack(int piece) const { return board.Piece(piece).additionalAttack; }
+  // Who collects each id, asked once per id (a connection is mostly one id).
+  mutable std::vector<int> collectorOfId;
   int Collector(int piece) const {
-    const std::string& id = Id(piece);
-    for (size_t r = 0; r < roles.size(); ++r) {
-      if (roles[r].collects.count(id) != 0) return static_cast<int>(r);
+    const int id = board.Piece(piece).id;
+    if (id >= 0 && static_cast<size_t>(id) < collectorOfId.size() && collectorOfId[static_cast<size_t>(id)] != -2)
+      return collectorOfId[static_cast<size_t>(id)];
+    int collector = -1;
+    const std::string& text = Id(piece);
+    for (size_t r = 0; r < roles.size() && collector < 0; ++r) {
+      if (roles[r].collects.count(text) != 0) collector = static_cast<int>(r);
     }
-    return -1;
+    if (id >= 0) {
+      if (collectorOfId.size() <= static_cast<size_t>(id)) collectorOfId.resize(static_cast<size_t>(id) + 1, -2);
+      collectorOfId[static_cast<size_t>(id)] = collector;
+    }
+    return collector;
   }
   const std::string& RoleColor(int role) const { return roles[static_cast<size_t>(role)].color; }
   int RoleAttack(int role) const { return roles[static_cast<size_t>(role)].attack; }
@@ -295,7 +305,7 @@ struct EntityFacts {
 PredictedAttack AttackIndication::Predict(const BoardModel& board, const std::vector<int>& pieces,
                                            const std::vector<int>& scope, const std::vector<AttackRoleView>& roles,
                                            const AttackTargetView* target) {
-  return PredictWith(pieces, scope, target != nullptr, ModelFacts{board, roles, target});
+  return PredictWith(pieces, scope, target != nullptr, ModelFacts{board, roles, target, {}});
 }
 
 PredictedAttack AttackIndication::PredictOnEntities(const std::vector<Entity*>& pieces,

@@ -51,11 +51,14 @@ std::vector<engine::Vec2> BoardPlay::ConnectionScope(const BoardModel& board, co
   return ConnectionScope(ExplosionGrid::FromBoard(board), cells);
 }
 
-std::vector<engine::Vec2> BoardPlay::ConnectionScope(ExplosionGrid grid, const std::vector<engine::Vec2>& cells) {
+std::vector<engine::Vec2> BoardPlay::ConnectionScope(const ExplosionGrid& grid, const std::vector<engine::Vec2>& cells) {
   if (cells.empty()) return {};
   std::vector<int> at;
   at.reserve(cells.size());
   for (const engine::Vec2& c : cells) at.push_back(grid.BombAt(static_cast<int>(c.x), static_cast<int>(c.y)));
+  // Without a bomb on the way nothing is carried to the end, and nothing
+  // explodes there: most connections, and no copy of the grid for them.
+  if (std::all_of(at.begin(), at.end(), [](int form) { return form < 0; })) return {};
   int carried = -1;
   for (size_t i = 0; i < at.size(); ++i) {
     if (at[i] >= 0) {
@@ -65,8 +68,9 @@ std::vector<engine::Vec2> BoardPlay::ConnectionScope(ExplosionGrid grid, const s
       carried = static_cast<int>(i);
     }
   }
-  for (size_t i = 0; i < cells.size(); ++i) grid.SetBomb(static_cast<int>(cells[i].x), static_cast<int>(cells[i].y), at[i]);
-  return ExplosionScope::Compute(grid, cells.back()).cells;
+  ExplosionGrid moved = grid;
+  for (size_t i = 0; i < cells.size(); ++i) moved.SetBomb(static_cast<int>(cells[i].x), static_cast<int>(cells[i].y), at[i]);
+  return ExplosionScope::Compute(moved, cells.back()).cells;
 }
 
 BoardPlayResult BoardPlay::PlayConnection(BoardModel& board, const std::vector<engine::Vec2>& cells) {

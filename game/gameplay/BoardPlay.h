@@ -27,8 +27,8 @@ class BoardPlay {
   // carried along: a joining bomb is carried on, each further piece swaps
   // with it, and the carried bomb explodes at the end (ExplosionScope).
   static std::vector<engine::Vec2> ConnectionScope(const BoardModel& board, const std::vector<engine::Vec2>& cells);
-  // The same on a board's bombs alone (`grid` is changed on the way).
-  static std::vector<engine::Vec2> ConnectionScope(ExplosionGrid grid, const std::vector<engine::Vec2>& cells);
+  // The same on a board's bombs alone.
+  static std::vector<engine::Vec2> ConnectionScope(const ExplosionGrid& grid, const std::vector<engine::Vec2>& cells);
 
   // Plays a connection (cells first to last, as a finger drew them): the
   // connected pieces leave, each 4-neighbour not walled off is hit once and

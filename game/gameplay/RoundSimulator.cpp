@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <set>
 
 #include "app/GameLoad.h"
 #include "board/BoardModel.h"
@@ -53,13 +52,16 @@ engine::Vec2 WorldOf(Entity* piece) {
   return parent != nullptr ? parent->convertToWorldSpace(piece->getPosition()) : piece->getPosition();
 }
 
-std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, ExplosionGrid grid);
+std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, const ExplosionGrid& grid);
 // What every candidate of one pick reads of the level. Nothing moves while
 // the bot weighs its candidates, so it is read once per pick.
 struct PickContext {
   MapData* map = nullptr;
   Entity* enemy = nullptr;
   std::vector<Entity*> roles;
+  // The roles and the enemy as the attack prediction reads them.
+  std::vector<AttackRoleView> roleViews;
+  AttackTargetView enemyView;
   // The first living cushion of the surface in each cell, in child order.
   std::map<std::pair<float, float>, Entity*> cushions;
   const GameState* level = nullptr;
@@ -73,7 +75,8 @@ struct PickContext {
 };
 
 PickContext ReadPickContext();
-double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board, const PickContext& context);
+double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indices, const BoardModel& value,
+               const ExplosionGrid& board, const PickContext& context);
 
 // What the bot sees when it is its turn: the board as a value, and the
 // connections a finger could draw on it, as board pieces and as entities.
@@ -85,12 +88,17 @@ struct BotView {
 };
 
 std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int>& pieces);
+std::vector<int> FirstCells(const BoardModel& board);
+std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int>& firstCell, const std::vector<int>& pieces);
 
 // The search's connections that a finger can really draw (a carried bomb
 // can refuse a piece the one before it would take).
 std::vector<std::vector<int>> DrawableConnections(const BoardModel& board, int limit, size_t maxCount) {
   std::vector<std::vector<int>> options = EliminatingSearch::Connections(board, limit, maxCount, 10);
-  std::erase_if(options, [&board](const std::vector<int>& o) { return !ConnectionRule::CanDraw(board, o, CellsOf(board, o)); });
+  const std::vector<int> firstCell = FirstCells(board);
+  std::erase_if(options, [&](const std::vector<int>& o) {
+    return !ConnectionRule::CanDraw(board, o, CellsOf(board, firstCell, o));
+  });
   return options;
 }
 
@@ -121,7 +129,7 @@ size_t Pick(const BotView& view, const std::string& bot) {
   const PickContext context = ReadPickContext();
   std::vector<double> scores(options.size(), 0.0);
   for (size_t i = 0; i < options.size(); ++i) {
-    double s = ScoreOn(options[i], board, context);
+    double s = ScoreOn(options[i], view.options[i], view.board, board, context);
     scores[i] = s;
     if (s > best) {
       best = s;
@@ -181,7 +189,7 @@ bool RoundSimulator::PrepareGame(const std::string& contentDir, const std::strin
 namespace {
 // What stands in each connected cell once the bomb mover is done: a
 // joining bomb is carried on, each further piece swaps with it.
-std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, ExplosionGrid grid) {
+std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, const ExplosionGrid& grid) {
   if (pieces.empty()) return {};
   std::vector<engine::Vec2> cells;
   cells.reserve(pieces.size());
@@ -189,17 +197,32 @@ std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, ExplosionG
     auto* cell = p->FindComponent<ComCellAssociation>();
     cells.push_back(cell != nullptr ? cell->coord : engine::Vec2(-1.f, -1.f));
   }
-  return BoardPlay::ConnectionScope(std::move(grid), cells);
+  return BoardPlay::ConnectionScope(grid, cells);
 }
 
 // What one move does to what stands on the board, as the shared rules will
 // play it: each victim's hit points lost, so a target counts only what dies.
+// A move hurts a score of pieces at most, so a flat list beats a tree;
+// Sorted() gives them in the order a map by victim would.
 struct Hits {
-  std::map<Entity*, int> damage;  // victim -> hit points taken
+  std::vector<std::pair<Entity*, int>> damage;  // victim -> hit points taken
   void Add(Entity* e, int hp) {
-    if (e != nullptr && hp > 0) damage[e] += hp;
+    if (e == nullptr || hp <= 0) return;
+    for (auto& [victim, taken] : damage) {
+      if (victim == e) {
+        taken += hp;
+        return;
+      }
+    }
+    damage.emplace_back(e, hp);
+  }
+  const std::vector<std::pair<Entity*, int>>& Sorted() {
+    std::sort(damage.begin(), damage.end());
+    return damage;
   }
 };
+
+bool Holds(const std::vector<Entity*>& sorted, Entity* e) { return std::binary_search(sorted.begin(), sorted.end(), e); }
 
 bool Alive(Entity* e) {
   auto* life = e->FindComponent<ComLife>();
@@ -211,6 +234,8 @@ PickContext ReadPickContext() {
   c.map = MapData::GetInstance();
   c.enemy = EnemyInfoHelper::GetEnemyToAttck();
   c.roles = EnemyInfoHelper::StageRoles();
+  for (Entity* role : c.roles) c.roleViews.push_back(AttackIndication::RoleView(role));
+  c.enemyView = AttackIndication::TargetView(c.enemy);
   if (engine::Node* surface = LevelSceneNodes::GetSurfaceNode()) {
     for (engine::Node* child : surface->getChildren()) {
       auto* cushion = dynamic_cast<Entity*>(child);
@@ -241,18 +266,25 @@ int ImpactHit(Entity* e) {
   return 1;
 }
 
-double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board, const PickContext& context) {
+double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indices, const BoardModel& value,
+               const ExplosionGrid& board, const PickContext& context) {
   MapData* map = context.map;
-  std::set<Entity*> connected(pieces.begin(), pieces.end());
+  std::vector<Entity*> connected(pieces);
+  std::sort(connected.begin(), connected.end());
   std::vector<Entity*> scope;
+  std::vector<int> scopeIndices;
   std::vector<engine::Vec2> scopeCells = ScopeOn(pieces, board);
   for (const engine::Vec2& c : scopeCells) {
     MapCell* cell = map->GetCell(c.x, c.y);
-    if (cell != nullptr && cell->occupant != nullptr && connected.count(cell->occupant) == 0)
+    if (cell != nullptr && cell->occupant != nullptr && !Holds(connected, cell->occupant)) {
       scope.push_back(cell->occupant);
+      scopeIndices.push_back(value.OccupantAt(c));
+    }
   }
   Entity* enemy = context.enemy;
-  const PredictedAttack ret = AttackIndication::PredictOnEntities(pieces, scope, context.roles, enemy);
+  // On the board value: the same facts the entities hold, read once per pick.
+  const PredictedAttack ret = AttackIndication::Predict(value, indices, scopeIndices, context.roleViews,
+                                                        enemy != nullptr ? &context.enemyView : nullptr);
 
   Hits hits;
   // The connection: each piece goes (a locker loses one hit point), and the
@@ -264,7 +296,7 @@ double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board, c
   }
   // Its neighbours: each 4-neighbour not walled off by a border, once per
   // connection.
-  std::set<Entity*> impacted;
+  std::vector<Entity*> impacted;
   for (Entity* p : pieces) {
     auto* at = p->FindComponent<ComCellAssociation>();
     if (at == nullptr || !map->IsInside(static_cast<int>(at->coord.x), static_cast<int>(at->coord.y))) continue;
@@ -276,7 +308,9 @@ double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board, c
       if (n.x < 0.f || n.y < 0.f || !map->IsInside(static_cast<int>(n.x), static_cast<int>(n.y))) continue;
       if (BorderHelper::GetBorderCell(*map, at->coord, sides[i]) != nullptr) continue;
       Entity* occupant = map->GetCell(n.x, n.y)->occupant;
-      if (occupant == nullptr || connected.count(occupant) != 0 || !impacted.insert(occupant).second) continue;
+      if (occupant == nullptr || Holds(connected, occupant)) continue;
+      if (std::find(impacted.begin(), impacted.end(), occupant) != impacted.end()) continue;
+      impacted.push_back(occupant);
       hits.Add(occupant, ImpactHit(occupant));
     }
   }
@@ -293,7 +327,7 @@ double ScoreOn(const std::vector<Entity*>& pieces, const ExplosionGrid& board, c
   double score = 0;
   std::map<std::string, int> progress;  // target -> units this move takes
   std::map<std::string, double> partial;
-  for (const auto& [e, damage] : hits.damage) {
+  for (const auto& [e, damage] : hits.Sorted()) {
     if (!Alive(e)) continue;
     const std::string& id = e->GetConfigId();
     auto target = level->Targets.find(id);
@@ -353,26 +387,35 @@ namespace {
 // How many of the greedy bot's best candidates the lookahead plays out.
 constexpr size_t kLookaheadCandidates = 4;
 
-// The first cell each piece stands in.
-std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int>& pieces) {
+// The first cell each piece stands in (-1: none).
+std::vector<int> FirstCells(const BoardModel& board) {
   std::vector<int> cellOf(board.PieceCount(), -1);
   for (int i = board.Width() * board.Height() - 1; i >= 0; --i) {
     const int p = board.OccupantOf(i);
     if (p >= 0) cellOf[static_cast<size_t>(p)] = i;
   }
+  return cellOf;
+}
+
+std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int>& firstCell, const std::vector<int>& pieces) {
   std::vector<engine::Vec2> cells;
   cells.reserve(pieces.size());
-  for (int p : pieces) cells.push_back(board.CellOf(cellOf[static_cast<size_t>(p)]));
+  for (int p : pieces) cells.push_back(board.CellOf(firstCell[static_cast<size_t>(p)]));
   return cells;
+}
+
+std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int>& pieces) {
+  return CellsOf(board, FirstCells(board), pieces);
 }
 
 // The greedy value of a connection on a board value: the damage the
 // prediction gives, the targets and pieces it takes (its explosion's
 // included).
-double ScoreOnModel(const BoardModel& board, const std::vector<int>& pieces, const std::vector<AttackRoleView>& roles,
-                    const AttackTargetView* target, const std::map<std::string, int>& targets) {
+double ScoreOnModel(const BoardModel& board, const std::vector<int>& firstCell, const std::vector<int>& pieces,
+                    const std::vector<AttackRoleView>& roles, const AttackTargetView* target,
+                    const std::map<std::string, int>& targets) {
   std::vector<int> scope;
-  for (const engine::Vec2& c : BoardPlay::ConnectionScope(board, CellsOf(board, pieces))) {
+  for (const engine::Vec2& c : BoardPlay::ConnectionScope(board, CellsOf(board, firstCell, pieces))) {
     const int occupant = board.OccupantAt(c);
     if (occupant >= 0 && std::find(pieces.begin(), pieces.end(), occupant) == pieces.end()) scope.push_back(occupant);
   }
@@ -413,8 +456,9 @@ size_t Lookahead(const BotView& view, const std::vector<double>& scores) {
       if (it != left.end()) it->second -= n;
     }
     double follow = 0;
+    const std::vector<int> firstCell = FirstCells(next);
     for (const std::vector<int>& o : DrawableConnections(next, limit, 32)) {
-      follow = std::max(follow, ScoreOnModel(next, o, roles, enemy != nullptr ? &target : nullptr, left));
+      follow = std::max(follow, ScoreOnModel(next, firstCell, o, roles, enemy != nullptr ? &target : nullptr, left));
     }
     const double total = scores[k] + follow;
     if (total > best) {
@@ -432,7 +476,14 @@ std::vector<engine::Vec2> RoundSimulator::ConnectionScope(const std::vector<Enti
 }
 
 double RoundSimulator::Score(const std::vector<Entity*>& pieces) {
-  return ScoreOn(pieces, BombsOnBoard(), ReadPickContext());
+  BoardEntities side;
+  const BoardModel value = BoardModelLive::Current(&side, BoardModelLive::kConnectAndBombs);
+  std::vector<int> indices;
+  for (Entity* piece : pieces) {
+    auto at = std::find(side.entities.begin(), side.entities.end(), piece);
+    indices.push_back(at != side.entities.end() ? static_cast<int>(at - side.entities.begin()) : -1);
+  }
+  return ScoreOn(pieces, indices, value, ExplosionGrid::FromBoard(value), ReadPickContext());
 }
 
 std::vector<std::vector<Entity*>> RoundSimulator::LegalConnections(int limit, size_t maxCount) {

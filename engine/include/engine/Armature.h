@@ -44,6 +44,7 @@ class AnimationData {
   std::vector<std::string> getMovementNames() const;
   size_t getMovementCount() const { return movements_.size(); }
   std::vector<MovementData>& movements() { return movements_; }
+  const std::vector<MovementData>& movements() const { return movements_; }
 
  private:
   std::vector<MovementData> movements_;
@@ -93,6 +94,8 @@ class ArmatureAnimation : public Ref {
   Armature* owner_ = nullptr;  // owns this object
   AnimationData data_;
   std::string current_;
+  // Where current_ was found; checked against the name before it is used.
+  mutable size_t currentIndex_ = 0;
   double elapsed_ = 0;  // frames into the current cycle
   int blend_ = 0;
   bool loop_ = false;

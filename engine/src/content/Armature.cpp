@@ -107,7 +107,19 @@ bool ArmatureAnimation::init(Armature* owner, const ArmatureData& data) {
   return true;
 }
 
-const MovementData* ArmatureAnimation::currentMovement() const { return data_.getMovement(current_); }
+// Asked every frame of every armature: the last place the movement was
+// found is tried first.
+const MovementData* ArmatureAnimation::currentMovement() const {
+  const std::vector<MovementData>& ms = data_.movements();
+  if (currentIndex_ < ms.size() && ms[currentIndex_].name == current_) return &ms[currentIndex_];
+  for (size_t i = 0; i < ms.size(); ++i) {
+    if (ms[i].name == current_) {
+      currentIndex_ = i;
+      return &ms[i];
+    }
+  }
+  return nullptr;
+}
 
 bool ArmatureAnimation::play(const std::string& movement, int durationTo, int loop) {
   const MovementData* m = data_.getMovement(movement);
@@ -163,8 +175,11 @@ void ArmatureAnimation::emitFrames(int fromExclusive, int toInclusive) {
   if (!frameCb_) return;
   auto* m = currentMovement();
   if (!m) return;
+  if (std::none_of(m->events.begin(), m->events.end(),
+                   [&](const AnimFrameEvent& e) { return e.frame > fromExclusive && e.frame <= toInclusive; }))
+    return;
   unsigned gen = generation_;
-  std::vector<AnimFrameEvent> events = m->events;
+  std::vector<AnimFrameEvent> events = m->events;  // a callback may replace the movement
   for (auto& e : events)
     if (e.frame > fromExclusive && e.frame <= toInclusive) {
       auto fn = frameCb_;
