@@ -190,26 +190,22 @@ struct Builder {
     return index;
   }
 
-  // Pieces made from one table row carry equal id lists, usually in the
-  // same order: those are matched without hashing a single id.
-  std::vector<std::pair<const ComConnect::IdSet*, int>> sameOrder;
+  // Pieces made from one table row carry equal id lists in the same order:
+  // those share a key, and the key finds their set without reading an id.
+  std::vector<int> setOfKey;
 
   int AcceptSet(const ComConnect& connect) {
-    const ComConnect::IdSet& ids = connect.connectableIds;
-    for (const auto& [known, set] : sameOrder) {
-      if (known->size() != ids.size()) continue;
-      if (std::equal(known->begin(), known->end(), ids.begin(),
-                     [](const auto& a, const auto& b) { return a.first == b.first; }))
-        return set;
-    }
+    const size_t key = static_cast<size_t>(connect.IdsKey());
+    if (key < setOfKey.size() && setOfKey[key] >= 0) return setOfKey[key];
     const int set = HashedAcceptSet(connect);
-    if (sameOrder.size() < 16) sameOrder.emplace_back(&ids, set);
+    if (setOfKey.size() <= key) setOfKey.resize(key + 1, -1);
+    setOfKey[key] = set;
     return set;
   }
 
   int HashedAcceptSet(const ComConnect& connect) {
     scratch.clear();
-    for (const auto& [accepted, text] : connect.connectableIds) scratch.push_back(Id(accepted));
+    for (const auto& [accepted, text] : connect.ConnectableIds()) scratch.push_back(Id(accepted));
     std::sort(scratch.begin(), scratch.end());
     auto set = acceptCache.find(scratch);
     if (set == acceptCache.end()) set = acceptCache.emplace(scratch, board.AddAcceptSet(scratch)).first;

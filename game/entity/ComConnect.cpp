@@ -1,5 +1,10 @@
 #include "entity/ComConnect.h"
 
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "entity/ComLockable.h"
 
 namespace {
@@ -26,15 +31,35 @@ const ComConnect::IdSet& ComConnect::GetConnectableTo() {
   Entity* held = HeldByLocker(owner_);
   if (held != nullptr && held != owner_) {
     if (auto* c = held->FindComponent<ComConnect>()) {
-      for (auto& [id, text] : c->GetConnectableTo()) connectableIds.emplace(id, text);
+      for (auto& [id, text] : c->GetConnectableTo()) {
+        if (connectableIds_.emplace(id, text).second) idsKey_ = -1;
+      }
     }
   }
-  return connectableIds;
+  return connectableIds_;
 }
 
 void ComConnect::SetConnectableIds(const IdSet& ids) {
-  connectableIds = ids;
+  connectableIds_ = ids;
   freshIds_ = ids;
+  idsKey_ = -1;
 }
 
-void ComConnect::RestoreConnectableIds() { connectableIds = freshIds_; }
+void ComConnect::RestoreConnectableIds() {
+  connectableIds_ = freshIds_;
+  idsKey_ = -1;
+}
+
+int ComConnect::IdsKey() const {
+  if (idsKey_ >= 0) return idsKey_;
+  // Lists are few (one per table row and a handful grown through lockers),
+  // so the table only grows.
+  static std::mutex guard;
+  static std::map<std::vector<std::string>, int> keys;
+  std::vector<std::string> list;
+  list.reserve(connectableIds_.size());
+  for (const auto& [id, text] : connectableIds_) list.push_back(id);
+  std::lock_guard<std::mutex> lock(guard);
+  idsKey_ = keys.emplace(std::move(list), static_cast<int>(keys.size())).first->second;
+  return idsKey_;
+}

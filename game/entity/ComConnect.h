@@ -17,11 +17,17 @@ class ComConnect : public Component {
   void SetConnectableIds(const IdSet& ids);
   // Drops ids added through held entities since the last restore.
   void RestoreConnectableIds();
-  bool Accepts(const std::string& id) const { return connectableIds.count(id) != 0; }
+  bool Accepts(const std::string& id) const { return connectableIds_.count(id) != 0; }
+  const IdSet& ConnectableIds() const { return connectableIds_; }
+  // A number for the ids in the order this piece holds them, shared by every
+  // piece holding the same list in the same order (pieces of one table row),
+  // so a board's builder tells equal lists apart without comparing ids.
+  int IdsKey() const;
 
-  IdSet connectableIds;
   bool connectFirst = false;
 
  private:
+  IdSet connectableIds_;
   IdSet freshIds_;
+  mutable int idsKey_ = -1;  // -1: not numbered since the ids changed
 };

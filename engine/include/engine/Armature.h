@@ -94,8 +94,9 @@ class ArmatureAnimation : public Ref {
   Armature* owner_ = nullptr;  // owns this object
   AnimationData data_;
   std::string current_;
-  // Where current_ was found; checked against the name before it is used.
+  // Where current_ was found in the movement list (at currentBase_).
   mutable size_t currentIndex_ = 0;
+  mutable const MovementData* currentBase_ = nullptr;
   double elapsed_ = 0;  // frames into the current cycle
   int blend_ = 0;
   bool loop_ = false;

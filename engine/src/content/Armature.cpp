@@ -104,6 +104,7 @@ std::vector<std::string> AnimationData::getMovementNames() const {
 bool ArmatureAnimation::init(Armature* owner, const ArmatureData& data) {
   owner_ = owner;
   data_.movements() = data.movements;
+  currentBase_ = nullptr;
   return true;
 }
 
@@ -111,10 +112,12 @@ bool ArmatureAnimation::init(Armature* owner, const ArmatureData& data) {
 // found is tried first.
 const MovementData* ArmatureAnimation::currentMovement() const {
   const std::vector<MovementData>& ms = data_.movements();
-  if (currentIndex_ < ms.size() && ms[currentIndex_].name == current_) return &ms[currentIndex_];
+  // play() and init() forget the place; so does a list that moved.
+  if (currentBase_ == ms.data() && currentIndex_ < ms.size()) return &ms[currentIndex_];
   for (size_t i = 0; i < ms.size(); ++i) {
     if (ms[i].name == current_) {
       currentIndex_ = i;
+      currentBase_ = ms.data();
       return &ms[i];
     }
   }
@@ -129,6 +132,7 @@ bool ArmatureAnimation::play(const std::string& movement, int durationTo, int lo
   }
   ++generation_;
   current_ = movement;
+  currentBase_ = nullptr;
   blend_ = durationTo < 0 ? m->durationTo : durationTo;
   loop_ = loop < 0 ? m->loop : loop > 0;
   elapsed_ = 0;
@@ -157,7 +161,10 @@ void ArmatureAnimation::stop() {
 }
 
 int ArmatureAnimation::getCurrentFrameIndex() const {
-  return static_cast<int>(std::floor(elapsed_ + kFrameEpsilon));
+  // floor without the library call: asked several times a frame per armature.
+  const double v = elapsed_ + kFrameEpsilon;
+  const int i = static_cast<int>(v);
+  return i - (v < static_cast<double>(i) ? 1 : 0);
 }
 
 int ArmatureAnimation::getRawDuration() const {

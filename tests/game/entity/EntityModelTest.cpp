@@ -166,7 +166,7 @@ TEST_F(EntityModel, RestoreGivesAUsedEntityTheStateOfAFreshOne) {
       {"hit points", [](Entity* x) { return x->GetComponent<ComLife>()->GetHp() == 1; }},
       {"not dying", [](Entity* x) { return !x->GetComponent<ComLife>()->IsDying(); }},
       {"elimination property", [](Entity* x) { return x->GetComponent<ComEliminationProperty>()->additionalAttack == 0; }},
-      {"connectable ids", [](Entity* x) { return x->GetComponent<ComConnect>()->connectableIds.size() == 1; }},
+      {"connectable ids", [](Entity* x) { return x->GetComponent<ComConnect>()->ConnectableIds().size() == 1; }},
       {"cell", [](Entity* x) { return !x->GetComponent<ComCellAssociation>()->associated; }},
       {"locker empty", [](Entity* x) { return x->GetComponent<ComLockable>()->IsEmpty(); }},
       {"skill", [](Entity* x) { return x->GetComponent<ComAdditionalData>()->texts["Skill"].empty(); }},
