@@ -100,6 +100,18 @@ struct Builder {
     return n;
   }
 
+  // The board's number of an entity's id, by the entity's process-wide key:
+  // the text is hashed only the first time the build meets that id.
+  std::vector<int> idOfKey;
+  int IdOfKey(int key, const std::string& id) {
+    const size_t k = static_cast<size_t>(key);
+    if (k < idOfKey.size() && idOfKey[k] >= 0) return idOfKey[k];
+    const int n = Id(id);
+    if (idOfKey.size() <= k) idOfKey.resize(k + 1, -1);
+    idOfKey[k] = n;
+    return n;
+  }
+
   int Remember(Entity* e, const BoardPiece& p, bool identify) {
     const int index = board.AddPiece(p);
     if (identify) known.Add(e, index);
@@ -135,7 +147,7 @@ struct Builder {
     }
     const int found = known.Find(e);
     if (found >= 0) return found;
-    p.id = Id(id);
+    p.id = IdOfKey(e->ConfigKey(), id);
     p.ordinary = Ordinary(p.id, id);
     if (depth == BoardModelLive::kConnectOnly || depth == BoardModelLive::kConnectAndBombs) {
       if (auto* connect = e->FindComponent<ComConnect>()) {

@@ -32,7 +32,10 @@ const ComConnect::IdSet& ComConnect::GetConnectableTo() {
   if (held != nullptr && held != owner_) {
     if (auto* c = held->FindComponent<ComConnect>()) {
       for (auto& [id, text] : c->GetConnectableTo()) {
-        if (connectableIds_.emplace(id, text).second) idsKey_ = -1;
+        if (connectableIds_.emplace(id, text).second) {
+          idsKey_ = -1;
+          fresh_ = false;
+        }
       }
     }
   }
@@ -42,12 +45,15 @@ const ComConnect::IdSet& ComConnect::GetConnectableTo() {
 void ComConnect::SetConnectableIds(const IdSet& ids) {
   connectableIds_ = ids;
   freshIds_ = ids;
-  idsKey_ = -1;
+  idsKey_ = freshKey_ = -1;
+  fresh_ = true;
 }
 
 void ComConnect::RestoreConnectableIds() {
   connectableIds_ = freshIds_;
-  idsKey_ = -1;
+  // A piece back from its pool holds its factory's list again, and its key.
+  idsKey_ = freshKey_;
+  fresh_ = true;
 }
 
 int ComConnect::IdsKey() const {
@@ -61,5 +67,6 @@ int ComConnect::IdsKey() const {
   for (const auto& [id, text] : connectableIds_) list.push_back(id);
   std::lock_guard<std::mutex> lock(guard);
   idsKey_ = keys.emplace(std::move(list), static_cast<int>(keys.size())).first->second;
+  if (fresh_) freshKey_ = idsKey_;
   return idsKey_;
 }

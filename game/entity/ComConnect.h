@@ -30,4 +30,6 @@ class ComConnect : public Component {
   IdSet connectableIds_;
   IdSet freshIds_;
   mutable int idsKey_ = -1;  // -1: not numbered since the ids changed
+  mutable int freshKey_ = -1;  // the factory's list's, once known
+  bool fresh_ = true;  // the ids are the factory's list
 };

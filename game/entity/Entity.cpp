@@ -3,6 +3,9 @@
 #include "entity/ComEffectArmature.h"
 #include "entity/ComEffectParticle.h"
 #include <atomic>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 Entity* Entity::create() { return engine::create<Entity>(); }
 
@@ -24,6 +27,16 @@ void Entity::AddComponent(const std::shared_ptr<Component>& component) {
 
 namespace {
 std::atomic<uint64_t> g_releaseVersion{0};
+}
+
+int Entity::ConfigKey() const {
+  if (configKey_ >= 0) return configKey_;
+  // Ids are the tables' few dozen; the table only grows.
+  static std::mutex guard;
+  static std::unordered_map<std::string, int> keys;
+  std::lock_guard<std::mutex> lock(guard);
+  configKey_ = keys.emplace(configId_, static_cast<int>(keys.size())).first->second;
+  return configKey_;
 }
 
 uint64_t Entity::ReleaseVersion() { return g_releaseVersion.load(std::memory_order_relaxed); }

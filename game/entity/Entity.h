@@ -21,7 +21,13 @@ class Entity : public engine::Node {
   ~Entity() override;
 
   const std::string& GetConfigId() const { return configId_; }
-  void SetConfigId(const std::string& id) { configId_ = id; }
+  void SetConfigId(const std::string& id) {
+    configId_ = id;
+    configKey_ = -1;
+  }
+  // The config id as a small number, the same for every entity of that id
+  // in this process (for hot paths that would otherwise hash the text).
+  int ConfigKey() const;
 
   // Replaces any component of the same dynamic type (the old one is dropped
   // without OnDeattached), then attaches the new one. Null is ignored.
@@ -82,6 +88,7 @@ class Entity : public engine::Node {
     return nullptr;
   }
   std::string configId_;
+  mutable int configKey_ = -1;  // -1: not numbered since the id was set
   std::vector<Slot> components_;
   bool inUse_ = false;
 };
