@@ -209,10 +209,12 @@ void Scheduler::update(float dt) {
     }
     updatesDirty_ = false;
   }
-  // Entries added by callbacks start next frame.
+  // Entries added by callbacks start next frame. Nothing leaves the lists
+  // while they run (compact() waits for the frame's end), so each entry is
+  // reached through its slot without holding a count of its own.
   size_t n = updates_.size();
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<UpdateEntry> e = updates_[i];
+    UpdateEntry* e = updates_[i].get();
     if (!e->alive || e->state->paused) continue;
     e->callback(dt);
   }
@@ -220,7 +222,7 @@ void Scheduler::update(float dt) {
   n = timers_.size();
   ++runningTimers_;
   for (size_t i = 0; i < n; ++i) {
-    std::shared_ptr<Timer> t = timers_[i];
+    Timer* t = timers_[i].get();
     if (!t->alive || t->state->paused) continue;
     t->elapsed += dt;
     float due = t->useDelay ? t->delay : t->interval;
@@ -240,7 +242,7 @@ void Scheduler::update(float dt) {
       auto st = targets_.find(t->target);
       if (st != targets_.end()) {
         auto slot = st->second.timers.find(t->key);
-        if (slot != st->second.timers.end() && slot->second == t) st->second.timers.erase(slot);
+        if (slot != st->second.timers.end() && slot->second.get() == t) st->second.timers.erase(slot);
       }
     }
     t->callback(passed);
