@@ -159,6 +159,7 @@ class EndDriver {
   void BeginRun() {
     left_ = false;
     lastTap_ = -1.0;
+    windows_.clear();
   }
   // The level closed check: true once the player has left the level.
   bool operator()() {
@@ -198,9 +199,21 @@ class EndDriver {
       }
       return Tap(UiDriver::Find("btnExit"));
     }
-    // The level's windows, looked up in one walk of the scene.
+    // The level's windows, looked up in one walk of the scene, again only
+    // once another window has opened or one of them has closed.
     static const std::vector<std::string> kWindows = {"UiDeadlockSolveFail", "UiAddSteps", "UiFail", "UiWin"};
-    const std::vector<engine::Node*> windows = UiDriver::FindEach(kWindows);
+    const bool closed = std::any_of(windows_.begin(), windows_.end(), [](const engine::RefPtr<engine::Node>& w) {
+      return w.get() != nullptr && w->getParent() == nullptr;
+    });
+    const bool found = std::any_of(windows_.begin(), windows_.end(),
+                                   [](const engine::RefPtr<engine::Node>& w) { return w.get() != nullptr; });
+    if (!found || closed || opens_ != UiTrace::Opens()) {
+      opens_ = UiTrace::Opens();
+      windows_.clear();
+      for (engine::Node* window : UiDriver::FindEach(kWindows)) windows_.emplace_back(window);
+    }
+    std::vector<engine::Node*> windows;
+    for (const auto& w : windows_) windows.push_back(w.get());
     if (engine::Node* window = windows[0]) return Tap(Shown(window, "btnOK"));
     if (engine::Node* window = windows[1]) {
       const bool affordable = Singleton<UserData>::GetInstance()->GetGolds() >= 10;
@@ -229,6 +242,7 @@ class EndDriver {
   // Through the world map when the run plays the way a player does.
   void Leave() {
     left_ = true;
+    windows_.clear();
     failBoxOpened_ = false;
     if (o_.ui && worldMap_) worldMap_();
     else engine::Director::getInstance()->replaceScene(engine::create<engine::Scene>());
@@ -240,6 +254,8 @@ class EndDriver {
   bool left_ = false;
   bool failBoxOpened_ = false;
   double lastTap_ = -1.0;
+  std::vector<engine::RefPtr<engine::Node>> windows_;  // the last walk's finds
+  unsigned long opens_ = 0;                           // UiTrace's count at that walk
 };
 
 EndDriver* g_driver = nullptr;

@@ -10,6 +10,7 @@ struct TraceState {
   std::mutex mutex;
   UiTrace::Sink sink;
   std::vector<std::string> history;
+  unsigned long opens = 0;
 };
 
 TraceState& State() {
@@ -28,6 +29,7 @@ void UiTrace::Open(const std::string& className) {
   {
     std::lock_guard<std::mutex> lock(State().mutex);
     State().history.push_back(className);
+    ++State().opens;
     sink = State().sink;
   }
   if (sink) sink("ui: open " + className);
@@ -53,4 +55,9 @@ std::vector<std::string> UiTrace::History() {
 void UiTrace::ClearHistory() {
   std::lock_guard<std::mutex> lock(State().mutex);
   State().history.clear();
+}
+
+unsigned long UiTrace::Opens() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return State().opens;
 }

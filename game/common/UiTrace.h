@@ -23,4 +23,7 @@ class UiTrace {
   // The class names opened since the last clear, oldest first.
   static std::vector<std::string> History();
   static void ClearHistory();
+  // How many opens there have been (never cleared): a driver looking for a
+  // window need not search again while it stays the same.
+  static unsigned long Opens();
 };
