@@ -941,7 +941,8 @@ int RunReport(const Options& o, ProfileSnapshot& fresh, std::map<std::string, lo
   return !ok || written == 2 ? 2 : written;
 }
 
-// The game's own way out, then the scratch profile goes.
+// The game's own way out, then the scratch profile goes. Its files lived
+// in memory and nothing reads them from disk, so none is written out.
 void Shutdown(const std::filesystem::path& dir) {
   engine::setLogSink(nullptr);
   RoundSimulator::Shutdown();

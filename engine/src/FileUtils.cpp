@@ -438,8 +438,9 @@ bool FileUtils::appendFile(const std::string& path, std::string_view data) {
     const std::string key = volatileKeyLocked(path);
     if (!key.empty()) {
       if (volatileDirs_.count(key + "/") != 0) return false;
-      volatileFiles_[key].data.append(data);
-      volatileFiles_[key].dirty = true;
+      VolatileFile& file = volatileFiles_[key];
+      file.data.append(data);
+      file.dirty = true;
       return true;
     }
   }
@@ -466,42 +467,34 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to, std::
     if (error != nullptr) *error = std::strerror(code);
     return false;
   };
-  std::string data;
-  {
-    std::lock_guard lock(volatileMutex_);
-    const std::string source = volatileKeyLocked(from);
-    const std::string target = volatileKeyLocked(to);
-    if (!source.empty() && !target.empty()) {
-      auto it = volatileFiles_.find(source);
-      if (it == volatileFiles_.end()) return failed(ENOENT);
-      if (source == target) return true;
-      if (volatileDirs_.count(target + "/") != 0) return failed(EISDIR);
-      data = std::move(it->second.data);
-      volatileFiles_.erase(it);
-      volatileFiles_[target] = VolatileFile{std::move(data), true};
-      return true;
-    }
-    if (!source.empty() || !target.empty()) {
-      // Between memory and disk: a copy, then the source goes.
-      if (!source.empty()) {
-        auto it = volatileFiles_.find(source);
-        if (it == volatileFiles_.end()) return failed(ENOENT);
-        if (!writeDisk(to, it->second.data, true)) return failed(errno ? errno : EIO);
-        volatileFiles_.erase(it);
-        return true;
-      }
-      if (!readDisk(from, data)) return failed(errno ? errno : ENOENT);
-      if (volatileDirs_.count(target + "/") != 0) return failed(EISDIR);
-      volatileFiles_[target] = VolatileFile{std::move(data), true};
-    } else {
-      std::error_code ec;
-      fs::rename(from, to, ec);
-      if (ec && error != nullptr) *error = ec.message();
-      return !ec;
-    }
-  }
+  std::lock_guard lock(volatileMutex_);
+  const std::string source = volatileKeyLocked(from);
+  const std::string target = volatileKeyLocked(to);
   std::error_code ec;
-  fs::remove(from, ec);
+  if (source.empty() && target.empty()) {
+    fs::rename(from, to, ec);
+    if (ec && error != nullptr) *error = ec.message();
+    return !ec;
+  }
+  // One end or both in memory: the data is taken from the source, put at
+  // the target, and the source goes.
+  std::string data;
+  if (!source.empty()) {
+    auto it = volatileFiles_.find(source);
+    if (it == volatileFiles_.end()) return failed(ENOENT);
+    if (source == target) return true;
+    data = it->second.data;
+  } else if (!readDisk(from, data)) {
+    return failed(ENOENT);
+  }
+  if (!target.empty()) {
+    if (volatileDirs_.count(target + "/") != 0) return failed(EISDIR);
+    volatileFiles_[target] = VolatileFile{std::move(data), true};
+  } else if (!writeDisk(to, data, true)) {
+    return failed(EIO);
+  }
+  if (!source.empty()) volatileFiles_.erase(source);
+  else fs::remove(from, ec);
   return true;
 }
 
@@ -511,29 +504,35 @@ uint64_t atomicWriteFlushCount() { return g_flushes.load(); }
 
 bool writeFileAtomic(const std::string& path, std::string_view data) {
   FileUtils* files = FileUtils::getInstance();
+  std::string failure;  // logged once the store is let go
   {
     std::lock_guard lock(files->volatileMutex_);
     const std::string key = files->volatileKeyLocked(path);
     if (!key.empty()) {
       // A throw-away folder's file is replaced in memory, as whole as on
       // disk; an injected fault and a missing folder fail as they would there.
-      auto fail = [&](const char* what, const char* reason) {
-        logError("file", "cannot write " + path + " (" + what + "): " + reason);
-        return false;
-      };
-      if (g_failAfter.load() >= 0) return fail("write", "injected fault");
-      if (files->volatileDirs_.count(key + "/") != 0) return fail("rename", std::strerror(EISDIR));
       const std::string parent = parentOf(key);
       std::error_code ec;
-      if (parent != files->volatileDir_ && files->volatileDirs_.count(parent) == 0 && !fs::is_directory(parent, ec))
-        return fail("open", std::strerror(ENOENT));
-      FileUtils::VolatileFile& file = files->volatileFiles_[key];
-      if (file.data != data) {
-        file.data.assign(data);
-        file.dirty = true;
+      if (g_failAfter.load() >= 0) {
+        failure = "(write): injected fault";
+      } else if (files->volatileDirs_.count(key + "/") != 0) {
+        failure = std::string("(rename): ") + std::strerror(EISDIR);
+      } else if (parent != files->volatileDir_ && files->volatileDirs_.count(parent) == 0 &&
+                 !fs::is_directory(parent, ec)) {
+        failure = std::string("(open): ") + std::strerror(ENOENT);
+      } else {
+        FileUtils::VolatileFile& file = files->volatileFiles_[key];
+        if (file.data != data) {
+          file.data.assign(data);
+          file.dirty = true;
+        }
+        return true;
       }
-      return true;
     }
+  }
+  if (!failure.empty()) {
+    logError("file", "cannot write " + path + " " + failure);
+    return false;
   }
   return writeDisk(path, data, files->isDurablePath(path));
 }
