@@ -383,50 +383,24 @@ std::string FormatRun(const Options& o, long run, const SimRunResult& r) {
 
 // The profile as it stands before the first run, so every run starts from
 // it: what a run wins (a first pass, gold) must not change the next one.
+// The throw-away profile lives in memory (its folder is not durable), so
+// taking it and putting it back touches no file.
 class ProfileSnapshot {
  public:
-  void Take(const std::filesystem::path& dir) {
+  void Take() {
     Singleton<UserData>::GetInstance()->Save();
     engine::UserDefault::getInstance()->flush();
-    files_.clear();
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-      if (!entry.is_regular_file(ec)) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      files_.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
-    }
+    files_ = engine::FileUtils::getInstance()->getVolatileFiles();
   }
-  void Restore(const std::filesystem::path& dir) const {
-    // Only what the run changed is put back: reading a file costs far less
-    // than replacing it, and most come through a run as they were.
-    std::error_code ec;
-    std::vector<bool> kept(files_.size(), false);
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-      const std::string name = entry.path().filename().string();
-      size_t i = 0;
-      while (i < files_.size() && files_[i].first != name) ++i;
-      if (i < files_.size() && entry.is_regular_file(ec)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        const std::string bytes(std::istreambuf_iterator<char>(in), {});
-        if (in.good() || in.eof()) {
-          if (bytes == files_[i].second) {
-            kept[i] = true;
-            continue;
-          }
-        }
-      }
-      std::filesystem::remove_all(entry.path(), ec);
-    }
-    for (size_t i = 0; i < files_.size(); ++i) {
-      if (!kept[i]) engine::writeFileAtomic((dir / files_[i].first).string(), files_[i].second);
-    }
+  void Restore() const {
+    engine::FileUtils::getInstance()->setVolatileFiles(files_);
     engine::UserDefault* defaults = engine::UserDefault::getInstance();
     defaults->setFilePath(defaults->getFilePath());
     Singleton<UserData>::GetInstance()->Load();
   }
 
  private:
-  std::vector<std::pair<std::string, std::string>> files_;
+  std::map<std::string, std::string> files_;
 };
 
 // Whether this invocation plays run `run` (from 0): its shard's slice, and
@@ -915,8 +889,8 @@ int MergeReport(const Options& o) {
 // report. The runs of one level and bot are those of --level ID --bot B
 // --runs N --seed S (and --shard K/N): in-process, or spread over --jobs
 // workers.
-int RunReport(const Options& o, ProfileSnapshot& fresh, const std::filesystem::path& profileDir,
-              std::map<std::string, long>& problems, std::mutex& logMutex) {
+int RunReport(const Options& o, ProfileSnapshot& fresh, std::map<std::string, long>& problems,
+              std::mutex& logMutex) {
   if (!o.merge.empty()) return MergeReport(o);
   BalanceReport report;
   report.seed = o.seed;
@@ -963,7 +937,7 @@ int RunReport(const Options& o, ProfileSnapshot& fresh, const std::filesystem::p
       } else {
         for (long run = 0; run < o.runs; ++run) {
           if (!Plays(o, run)) continue;
-          if (!first) fresh.Restore(profileDir);
+          if (!first) fresh.Restore();
           first = false;
           if (g_driver != nullptr) g_driver->BeginRun();
           SimRunResult r = RoundSimulator::RunLevel(id, bot, o.seed + run, o.frame, 3600.0, false);
@@ -983,7 +957,8 @@ int RunReport(const Options& o, ProfileSnapshot& fresh, const std::filesystem::p
   return !ok || written == 2 ? 2 : written;
 }
 
-// The game's own way out, then the scratch profile goes.
+// The game's own way out, then the scratch profile goes. Its files lived
+// in memory and nothing reads them from disk, so none is written out.
 void Shutdown(const std::filesystem::path& dir) {
   engine::setLogSink(nullptr);
   RoundSimulator::Shutdown();
@@ -1194,9 +1169,9 @@ int main(int argc, char** argv) {
   SceneLeave::SetPoolsKept(true);
   // Every run starts from the profile as it is now.
   ProfileSnapshot fresh;
-  fresh.Take(dir);
+  fresh.Take();
   if (reporting) {
-    const int code = RunReport(o, fresh, dir, problems, logMutex);
+    const int code = RunReport(o, fresh, problems, logMutex);
     std::unique_lock<std::mutex> held(logMutex);
     for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
     std::cout.flush();
@@ -1213,7 +1188,7 @@ int main(int argc, char** argv) {
   bool first = true;
   for (long run = 0; run < o.runs; ++run) {
     if (!Plays(o, run)) continue;
-    if (!first) fresh.Restore(dir);
+    if (!first) fresh.Restore();
     first = false;
     driver.BeginRun();
     const int guidesBefore = LyrGameGuide::GetFinishedCount();

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -40,10 +39,10 @@ void UserDefault::loadLocked() {
     if (dir.empty()) logError("file", "user defaults: no writable path set; using the working directory");
     path_ = dir + "UserDefault.xml";
   }
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path_, ec)) return;
+  FileUtils* files = FileUtils::getInstance();
+  if (!files->isRegularFileAt(path_)) return;
   std::string data;
-  if (!FileUtils::getInstance()->readFile(path_, data)) {
+  if (!files->readFileAt(path_, data)) {
     logError("file", "user defaults: cannot read " + path_);
     return;
   }
@@ -53,7 +52,7 @@ void UserDefault::loadLocked() {
   if (root == nullptr) {
     // Keep the damaged file aside instead of overwriting it with the next set.
     std::string aside = path_ + ".damaged";
-    std::filesystem::rename(path_, aside, ec);
+    files->renameFile(path_, aside);
     logError("file", "user defaults: " + path_ + " is damaged; kept as " + aside + ", starting empty");
     return;
   }

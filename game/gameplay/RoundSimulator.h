@@ -36,8 +36,8 @@ class RoundSimulator {
   // Loads what the game loads before the world map (tables, language
   // workbook, cell shapes, profile), content from contentDir and saves in
   // writableDir. False with a message when the content cannot be read.
-  // durable false: writableDir is a throw-away profile, its saves are not
-  // flushed to disk (they are still replaced atomically).
+  // durable false: writableDir is a throw-away profile, whose saves and
+  // settings live in memory (engine::FileUtils::setWritableDurable).
   static bool PrepareGame(const std::string& contentDir, const std::string& writableDir, std::string& error,
                           bool durable = true);
 

@@ -1,14 +1,8 @@
 #include "player/SaveFile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "player/PlayerSupport.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -65,12 +59,8 @@ Examined Examine(const std::string& path, const SaveFormat& format) {
 }  // namespace
 
 bool SaveFile::ReadRaw(const std::string& path, std::string& out) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  // Through the engine, which keeps a throw-away folder's files in memory.
+  return engine::FileUtils::getInstance()->readFileAt(path, out);
 }
 
 std::string SaveFile::Decode(const std::string& bytes, const std::string& key) {
@@ -92,11 +82,10 @@ SaveFile::Loaded SaveFile::Load(const std::string& path, const SaveFormat& forma
 
   bool setAside = true;
   if (r.mainStatus == Status::Damaged) {
-    std::error_code ec;
-    fs::rename(path, DamagedPath(path), ec);
-    setAside = !ec;
-    if (ec)
-      engine::logError(kLog, path + " is damaged and cannot be moved aside: " + ec.message());
+    std::string why;
+    setAside = engine::FileUtils::getInstance()->renameFile(path, DamagedPath(path), &why);
+    if (!setAside)
+      engine::logError(kLog, path + " is damaged and cannot be moved aside: " + why);
     else
       engine::logError(kLog, path + " is damaged; kept as " + DamagedPath(path));
   }
@@ -131,8 +120,7 @@ bool SaveFile::Save(const std::string& path, const std::string& text, const Save
         engine::logError(kLog, "cannot keep a backup of " + path);
     } else if (!current.empty()) {
       // Damaged since it was read: keep it for inspection, never overwrite it.
-      std::error_code ec;
-      fs::rename(path, DamagedPath(path), ec);
+      engine::FileUtils::getInstance()->renameFile(path, DamagedPath(path));
       engine::logError(kLog, path + " is damaged; kept as " + DamagedPath(path));
     }
   }

@@ -1,8 +1,5 @@
 #include "player/SaveJournal.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "player/CountdownTimer.h"
@@ -111,8 +108,7 @@ bool SaveJournal::Commit() {
     engine::logError(kLog, "a file of a change could not be written; the next start finishes it");
     return false;
   }
-  std::error_code ec;
-  std::filesystem::remove(path, ec);
+  engine::FileUtils::getInstance()->removeFile(path);
   entries_.clear();
   return true;
 }
@@ -122,11 +118,10 @@ bool SaveJournal::Recover() {
   std::string text;
   if (!SaveFile::ReadRaw(path, text)) return true;
   std::vector<Entry> entries;
-  std::error_code ec;
   if (!FromText(text, entries)) {
     // The atomic write never leaves a torn journal; this one was made by
     // something else. Keep it for inspection, apply nothing.
-    std::filesystem::rename(path, SaveFile::DamagedPath(path), ec);
+    engine::FileUtils::getInstance()->renameFile(path, SaveFile::DamagedPath(path));
     engine::logError(kLog, path + " is not a whole journal; kept as " + SaveFile::DamagedPath(path));
     return false;
   }
@@ -135,6 +130,6 @@ bool SaveJournal::Recover() {
     return false;
   }
   engine::logInfo(kLog, "finished a change interrupted at the last run (" + std::to_string(entries.size()) + " files)");
-  std::filesystem::remove(path, ec);
+  engine::FileUtils::getInstance()->removeFile(path);
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -168,9 +167,9 @@ void Analytics::Write(const std::string& op, const std::string& fields) {
   }
   std::string line = "{\"seq\":" + std::to_string(++sequence_) + ",\"session_s\":" + Number(sessionSeconds_) +
                      ",\"op\":" + Quote(op) + fields + "}\n";
-  // An append-only log: each line is written whole and flushed.
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out || !out.write(line.data(), static_cast<std::streamsize>(line.size())).flush()) {
+  // An append-only log: each line is written whole (in memory in a
+  // throw-away writable folder).
+  if (!engine::FileUtils::getInstance()->appendFile(path, line)) {
     engine::logError("analytics", "cannot append to " + path);
     return;
   }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,13 +70,18 @@ TEST(FileUtils, DurabilityIsASettingOfTheWritableFolder) {
     uint64_t flushes;
   } cases[] = {{true, save, 2}, {false, save, 0}, {false, (other / "kept.txt").string(), 2}};
   for (const Case& c : cases) {
+    fs::remove(c.path);
     fu->setWritableDurable(c.durable);
     EXPECT_EQ(fu->isDurablePath(c.path), c.flushes > 0) << c.path;
     const uint64_t before = engine::atomicWriteFlushCount();
     ASSERT_TRUE(engine::writeFileAtomic(c.path, "first"));
     ASSERT_TRUE(engine::writeFileAtomic(c.path, "second"));
     EXPECT_EQ(engine::atomicWriteFlushCount() - before, 2 * c.flushes) << c.path << " durable " << c.durable;
-    EXPECT_EQ(slurp(c.path), "second");
+    std::string read;
+    EXPECT_TRUE(fu->readFileAt(c.path, read));
+    EXPECT_EQ(read, "second");
+    // The throw-away folder's file is kept in memory, everything else on disk.
+    EXPECT_EQ(slurp(c.path), fu->isDurablePath(c.path) ? "second" : "") << c.path;
     EXPECT_FALSE(fs::exists(c.path + ".tmp"));
   }
   // A failed write into a throw-away folder still leaves the old file.
@@ -83,6 +89,12 @@ TEST(FileUtils, DurabilityIsASettingOfTheWritableFolder) {
   engine::setAtomicWriteFailAfter(2);
   EXPECT_FALSE(engine::writeFileAtomic(save, "replacement"));
   engine::setAtomicWriteFailAfter(-1);
+  EXPECT_TRUE(capture.contains("cannot write " + save));
+  EXPECT_EQ(fu->getStringFromFile(save), "second");
+  // Made durable again, the folder gets its files back on disk, flushed.
+  const uint64_t before = engine::atomicWriteFlushCount();
+  fu->setWritableDurable(true);
+  EXPECT_EQ(engine::atomicWriteFlushCount() - before, 2u);
   EXPECT_EQ(slurp(save), "second");
   fu->reset();
   EXPECT_TRUE(fu->isWritableDurable()) << "reset makes writes durable again";
@@ -265,4 +277,141 @@ TEST(FileUtils, FullContentPathsAreRememberedWritableOnesAreNot) {
   EXPECT_EQ(fu->fullPathForFilename(content), "");
   fu->reset();
   fs::remove_all(root);
+}
+
+namespace {
+// Every regular file under dir with its bytes: what the disk holds.
+std::map<std::string, std::string> onDisk(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (auto& e : fs::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) out[fs::relative(e.path(), dir).string()] = slurp(e.path());
+  return out;
+}
+}  // namespace
+
+// A folder that is not durable is read in once and then lives in memory:
+// writes, appends, renames and removals are seen by every reader, and the
+// disk keeps what it held until the files are written out.
+TEST(FileUtils, AFolderThatIsNotDurableKeepsItsFilesInMemory) {
+  fs::path dir = tempDir("volatile");
+  fs::create_directories(dir / "sub");
+  std::ofstream(dir / "old.txt") << "old";
+  std::ofstream(dir / "sub" / "deep.txt") << "deep";
+  std::ofstream(dir / "gone.txt") << "gone";
+  const auto before = onDisk(dir);
+  auto* fu = engine::FileUtils::getInstance();
+  fu->reset();
+  fu->setContentRoot(tempDir("volatile_content").string());
+  fu->setWritablePath(dir.string());
+  fu->setWritableDurable(false);
+  const std::string d = fu->getWritablePath();
+  const uint64_t flushes = engine::atomicWriteFlushCount();
+
+  std::string read;
+  EXPECT_TRUE(fu->readFileAt(d + "old.txt", read));
+  EXPECT_EQ(read, "old") << "what the folder held is read in";
+  EXPECT_EQ(fu->getStringFromFile(d + "sub/deep.txt"), "deep");
+
+  ASSERT_TRUE(engine::writeFileAtomic(d + "new.txt", "new"));
+  ASSERT_TRUE(engine::writeFileAtomic(d + "sub/new.txt", "sub new"));
+  ASSERT_TRUE(engine::writeFileAtomic(d + "old.txt", "replaced"));
+  ASSERT_TRUE(fu->appendFile(d + "log.jsonl", "one\n"));
+  ASSERT_TRUE(fu->appendFile(d + "log.jsonl", "two\n"));
+  ASSERT_TRUE(fu->renameFile(d + "new.txt", d + "moved.txt"));
+  ASSERT_TRUE(fu->removeFile(d + "gone.txt"));
+  EXPECT_TRUE(fu->removeFile(d + "never.txt")) << "a missing file is already gone";
+
+  struct Seen {
+    const char* name;
+    const char* text;  // nullptr: no such file
+  } seen[] = {{"old.txt", "replaced"}, {"sub/new.txt", "sub new"}, {"log.jsonl", "one\ntwo\n"},
+              {"moved.txt", "new"},    {"new.txt", nullptr},       {"gone.txt", nullptr}};
+  for (const Seen& s : seen) {
+    SCOPED_TRACE(s.name);
+    EXPECT_EQ(fu->isRegularFileAt(d + s.name), s.text != nullptr);
+    EXPECT_EQ(fu->isFileExist(d + s.name), s.text != nullptr);
+    EXPECT_EQ(fu->readFileAt(d + s.name, read), s.text != nullptr);
+    EXPECT_EQ(fu->getStringFromFile(d + s.name), s.text != nullptr ? s.text : "");
+  }
+  // Paths reach the same file however they are spelled.
+  EXPECT_EQ(fu->getStringFromFile(d + "sub/../old.txt"), "replaced");
+  EXPECT_EQ(onDisk(dir), before) << "nothing reached the disk";
+  EXPECT_EQ(engine::atomicWriteFlushCount(), flushes);
+
+  // Failures are those the disk would give, and change nothing.
+  {
+    engine::LogCapture capture;
+    std::string why;
+    EXPECT_FALSE(fu->renameFile(d + "never.txt", d + "x.txt", &why));
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(engine::writeFileAtomic(d + "nofolder/x.txt", "x"));
+    EXPECT_FALSE(engine::writeFileAtomic(d + "sub", "x")) << "a folder stands there";
+    EXPECT_FALSE(fu->renameFile(d + "old.txt", d + "sub", &why));
+    EXPECT_EQ(fu->getStringFromFile(d + "old.txt"), "replaced");
+  }
+
+  // Written out on request: the disk then holds what the memory holds.
+  ASSERT_TRUE(fu->flushVolatile());
+  const std::map<std::string, std::string> after = {{"old.txt", "replaced"}, {"sub/deep.txt", "deep"},
+                                                    {"sub/new.txt", "sub new"}, {"log.jsonl", "one\ntwo\n"},
+                                                    {"moved.txt", "new"}};
+  EXPECT_EQ(onDisk(dir), after);
+  EXPECT_EQ(engine::atomicWriteFlushCount(), flushes) << "a throw-away folder is written without flushes";
+  EXPECT_EQ(fu->getVolatileFiles(), after);
+
+  // Moving to another folder writes the old one out and reads the new one in.
+  ASSERT_TRUE(fu->removeFile(d + "moved.txt"));
+  fs::path other = tempDir("volatile_other");
+  std::ofstream(other / "there.txt") << "there";
+  fu->setWritablePath(other.string());
+  EXPECT_FALSE(fs::exists(dir / "moved.txt"));
+  EXPECT_EQ(fu->getVolatileFiles(), (std::map<std::string, std::string>{{"there.txt", "there"}}));
+  // Reset forgets what memory holds without writing it.
+  ASSERT_TRUE(engine::writeFileAtomic(fu->getWritablePath() + "there.txt", "changed"));
+  fu->reset();
+  EXPECT_EQ(slurp(other / "there.txt"), "there");
+  EXPECT_TRUE(fu->getVolatileFiles().empty());
+  fs::remove_all(dir);
+  fs::remove_all(other);
+  fs::remove_all(tempDir("volatile_content"));
+}
+
+// A snapshot of the memory put back gives the same folder: changed files
+// back as they were, added ones gone, removed ones there again, and the
+// disk written out to match.
+TEST(FileUtils, PuttingBackTheFilesGivesTheSameFolder) {
+  fs::path dir = tempDir("snapshot");
+  std::ofstream(dir / "kept.txt") << "kept";
+  auto* fu = engine::FileUtils::getInstance();
+  fu->reset();
+  fu->setWritablePath(dir.string());
+  fu->setWritableDurable(false);
+  const std::string d = fu->getWritablePath();
+  ASSERT_TRUE(engine::writeFileAtomic(d + "profile.txt", "fresh"));
+  ASSERT_TRUE(engine::writeFileAtomic(d + "removed.txt", "here"));
+  const auto fresh = fu->getVolatileFiles();
+  ASSERT_EQ(fresh.size(), 3u);
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_TRUE(engine::writeFileAtomic(d + "profile.txt", "won " + std::to_string(run)));
+    ASSERT_TRUE(fu->appendFile(d + "added.txt", "x"));
+    ASSERT_TRUE(fu->removeFile(d + "removed.txt"));
+    fu->setVolatileFiles(fresh);
+    EXPECT_EQ(fu->getVolatileFiles(), fresh);
+    EXPECT_FALSE(fu->isRegularFileAt(d + "added.txt"));
+    EXPECT_EQ(fu->getStringFromFile(d + "removed.txt"), "here");
+  }
+  EXPECT_EQ(onDisk(dir), (std::map<std::string, std::string>{{"kept.txt", "kept"}}));
+  ASSERT_TRUE(engine::writeFileAtomic(d + "added.txt", "x"));
+  ASSERT_TRUE(fu->flushVolatile());
+  fu->setVolatileFiles(fresh);
+  ASSERT_TRUE(fu->flushVolatile());
+  EXPECT_EQ(onDisk(dir), fresh) << "the file written out and then dropped is removed from disk";
+  // A durable folder has no memory to put back.
+  fu->setWritableDurable(true);
+  fu->setVolatileFiles({{"kept.txt", "other"}});
+  EXPECT_TRUE(fu->getVolatileFiles().empty());
+  EXPECT_EQ(slurp(dir / "kept.txt"), "kept");
+  fu->reset();
+  fs::remove_all(dir);
 }

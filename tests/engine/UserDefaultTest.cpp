@@ -171,6 +171,8 @@ TEST_F(UserDefaultTest, AThrowAwayFolderIsWrittenOnFlushADurableOneOnEverySet) {
     EXPECT_EQ(fs::exists(file), c.writtenBeforeFlush);
     EXPECT_EQ(ud()->getIntegerForKey("LIFE_NUM"), 5) << "read back from memory";
     EXPECT_TRUE(ud()->flush());
+    // A throw-away folder's file is written to memory only.
+    EXPECT_EQ(fs::exists(file), c.durable);
     reload();
     EXPECT_EQ(ud()->getIntegerForKey("LIFE_NUM"), 5);
     EXPECT_FALSE(ud()->hasKey("name"));

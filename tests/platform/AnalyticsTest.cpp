@@ -64,6 +64,26 @@ TEST_F(AnalyticsTest, EachCallIsOneLineInTheWritableDirectory) {
   for (const auto& l : lines) EXPECT_EQ(l.find(kKey), std::string::npos) << "the key is never written";
 }
 
+// A throw-away writable folder (the headless runner's) keeps the log in
+// memory; written out, it is the same file.
+TEST_F(AnalyticsTest, AThrowAwayFolderKeepsTheLogInMemory) {
+  auto* files = engine::FileUtils::getInstance();
+  files->setWritableDurable(false);
+  auto& a = Analytics::Instance();
+  ASSERT_TRUE(a.Start(kKey, "GooglePlay"));
+  a.StartLevel("1");
+  a.End();
+  EXPECT_EQ(a.LinesWritten(), 3);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "analytics.jsonl"));
+  std::string kept;
+  ASSERT_TRUE(files->readFileAt((dir_ / "analytics.jsonl").string(), kept));
+  ASSERT_TRUE(files->flushVolatile());
+  const auto lines = Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], R"({"seq":1,"session_s":0,"op":"start","channel":"GooglePlay"})");
+  EXPECT_EQ(kept, lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
+}
+
 TEST_F(AnalyticsTest, KeyIsCheckedAndNeverLogged) {
   struct Case {
     const char* key;

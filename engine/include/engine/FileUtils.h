@@ -3,7 +3,9 @@
 // reads (thread-safe), the writable directory and the atomic write helper.
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <set>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
@@ -55,16 +57,44 @@ class FileUtils {
   void setWritablePath(const std::string& dir);
   std::string getWritablePath() const;
 
-  // Whether whole-file writes into the writable folder wait for the disk
-  // (on by default, so saves survive a crash or a power cut). A throw-away
-  // profile, such as the headless runner's, turns it off: its files are
-  // still replaced atomically, only not flushed.
+  // Whether the writable folder's files are kept on disk (on by default:
+  // whole-file writes wait for the disk, so saves survive a crash or a power
+  // cut). A throw-away profile, such as the headless runner's, turns it off:
+  // from then on the folder's files live in memory (what the folder held is
+  // read in once), and writes, reads, appends, renames and removals of them
+  // make no file system call. Turning it back on, or moving the writable
+  // folder, writes them out first.
   void setWritableDurable(bool durable);
   bool isWritableDurable() const { return writableDurable_.load(std::memory_order_acquire); }
   // False only for a path inside a writable folder that is not durable.
   bool isDurablePath(const std::string& path) const;
 
+  // The game's own files by their exact path (saves, settings, logs; not
+  // names from content, so no search and no confinement): in memory for a
+  // folder that is not durable, on disk elsewhere.
+  // Whole-file read; false when there is no regular file or it is unreadable.
+  bool readFileAt(const std::string& path, std::string& out) const;
+  bool isRegularFileAt(const std::string& path) const;
+  // Adds data at the end of the file, creating it (not atomic, not flushed:
+  // for append-only logs whose lines are written whole).
+  bool appendFile(const std::string& path, std::string_view data);
+  // True when the file is gone afterwards (a missing file is no error).
+  bool removeFile(const std::string& path, std::string* error = nullptr);
+  // Moves a file over another; false with a reason when it cannot.
+  bool renameFile(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+  // Writes the in-memory files of a folder that is not durable to disk and
+  // removes those removed in memory, for something that reads the folder
+  // from outside. Without flushes; false when a file could not be written.
+  bool flushVolatile();
+  // The in-memory files by their names inside the writable folder, and a
+  // whole set put back in their place (the runner's fresh profile between
+  // runs). Empty / ignored while the folder is durable.
+  std::map<std::string, std::string> getVolatileFiles() const;
+  void setVolatileFiles(const std::map<std::string, std::string>& files);
+
   // Back to an empty root, no search paths, no writable path, durable (tests).
+  // In-memory files are forgotten, not written.
   void reset();
 
   // Changes whenever the root or the search paths change, so caches of
@@ -85,6 +115,26 @@ class FileUtils {
   std::vector<std::string> extraRoots_;
   std::string writablePath_;
   std::atomic<bool> writableDurable_{true};
+
+  // The in-memory folder. Lock order: mutex_ before volatileMutex_; nothing
+  // under volatileMutex_ takes mutex_.
+  struct VolatileFile {
+    std::string data;
+    bool dirty = true;  // differs from what the disk holds
+  };
+  friend bool writeFileAtomic(const std::string& path, std::string_view data);
+  // The store's key for a path inside it ("" when the path is on disk).
+  std::string volatileKeyLocked(const std::string& path) const;
+  // Starts keeping dir's files in memory (dir not ""), or stops. The files
+  // kept so far are written out first when `write` is set, flushed when
+  // `durable` is.
+  void switchVolatile(const std::string& dir, bool write, bool durable);
+  bool flushVolatileLocked(bool durable);
+  mutable std::mutex volatileMutex_;
+  std::string volatileDir_;                         // ends with '/'; "" when none
+  std::map<std::string, VolatileFile> volatileFiles_;  // full path -> file
+  std::set<std::string> volatileOnDisk_;             // full paths the disk holds
+  std::set<std::string> volatileDirs_;               // its sub-folders, with '/'
 };
 
 // Writes a whole file so that a reader sees either the old or the new
@@ -92,7 +142,8 @@ class FileUtils {
 // write ("<path>.tmp.<pid>.<n>", created exclusively, never through a
 // symlink), is flushed to disk and renamed over the target. On any failure the old file stays as it was, the
 // temp file is removed, the failure is logged (category "file") and false is
-// returned.
+// returned. Inside a writable folder that is not durable the file is
+// replaced in memory.
 bool writeFileAtomic(const std::string& path, std::string_view data);
 
 // Test hook: the next atomic writes fail after writing this many bytes of the

@@ -4,7 +4,8 @@
 // writes the whole file atomically, so a crash never leaves a half-written
 // file; flush() retries a write that failed. In a writable folder that is
 // not durable (a throw-away profile) sets only mark the store changed and
-// flush() writes it: nothing there is worth a write per set. Safe to use from the loading
+// flush() writes it (to the folder's files in memory): nothing there is
+// worth a write per set. Safe to use from the loading
 // thread and the main thread at the same time. Keys must be XML names
 // (letters, digits, '_', '-', '.', not starting with a digit); other keys
 // are refused with a log line.

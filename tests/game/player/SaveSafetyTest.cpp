@@ -255,8 +255,38 @@ TEST_F(SaveSafetyTest, AThrowAwayFolderKeepsNoBackup) {
     Clear();
     ASSERT_TRUE(s.save(1));
     ASSERT_TRUE(s.save(2));
-    EXPECT_FALSE(fs::exists(SaveFile::BackupPath(s.Path())));
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isRegularFileAt(SaveFile::BackupPath(s.Path())));
+    EXPECT_FALSE(fs::exists(s.Path())) << "kept in memory";
     EXPECT_EQ(s.load(0), s.describe(2));
+  }
+}
+
+// In a throw-away folder a damaged file is set aside and its backup put
+// back in memory; the disk sees it all once the folder is made durable.
+TEST_F(SaveSafetyTest, AThrowAwayFolderSetsADamagedFileAsideInMemory) {
+  auto* files = engine::FileUtils::getInstance();
+  struct Durable {
+    ~Durable() { engine::FileUtils::getInstance()->setWritableDurable(true); }
+  } back;
+  for (const auto& s : Subjects()) {
+    SCOPED_TRACE(s.name);
+    Clear();
+    ASSERT_TRUE(s.save(1));
+    ASSERT_TRUE(s.save(2));
+    const std::string backup = Slurp(SaveFile::BackupPath(s.Path()));
+    Spit(s.Path(), Signature());
+    files->setWritableDurable(false);
+    engine::LogCapture log;
+    EXPECT_EQ(s.load(0), s.describe(1));
+    EXPECT_TRUE(log.contains("damaged"));
+    std::string aside;
+    EXPECT_TRUE(files->readFileAt(SaveFile::DamagedPath(s.Path()), aside));
+    EXPECT_EQ(aside, Signature());
+    EXPECT_EQ(Slurp(s.Path()), Signature()) << "the disk is as it was";
+    EXPECT_FALSE(fs::exists(SaveFile::DamagedPath(s.Path())));
+    files->setWritableDurable(true);
+    EXPECT_EQ(Slurp(SaveFile::DamagedPath(s.Path())), Signature());
+    EXPECT_EQ(Slurp(s.Path()), backup);
   }
 }
 
