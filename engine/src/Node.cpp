@@ -415,7 +415,11 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
   if (running_ && hasListeners_) graphChanged();
   running_ = false;
-  pause();
+  // As pause(), without a scheduler entry for every node of a scene that
+  // is torn down.
+  getScheduler()->pauseTargetIfKnown(this);
+  getActionManager()->pauseTarget(this);
+  if (hasListeners_) getEventDispatcher()->pauseEventListenersForTarget(this);
   HeldChildren held(children_);
   for (Node* c : held.nodes)
     if (c->parent_ == this && c->running_) c->onExit();
