@@ -6,6 +6,7 @@
 
 #include "board/BorderHelper.h"
 #include "board/Direction.h"
+#include "board/InfoGroups.h"
 #include "board/LevelFactories.h"
 #include "board/LyrEliminationBase.h"
 #include "entity/MapData.h"
@@ -14,7 +15,6 @@
 #include "board/OrthoTileMapHelper.h"
 #include "common/InformationBox.h"
 #include "data/CiLevel.h"
-#include "data/KeyValueGroupParser.h"
 #include "data/PieceRules.h"
 #include "data/StringHelper.h"
 #include "data/TableAnimation.h"
@@ -219,7 +219,7 @@ void ConfiguratorElimination::CreateDecorations(engine::TMXTiledMap* map) {
     };
     auto entityProp = object.find("Entity");
     if (entityProp == object.end()) continue;
-    std::vector<KeyValueGroup> groups = KeyValueGroupParser::Parse(entityProp->second.asString());
+    const std::vector<KeyValueGroup>& groups = InfoGroups::Parse(entityProp->second.asString());
     if (groups.empty() || !groups.front().Has("Id")) {
       InformationBox::Show("装饰物缺少Id：" + entityProp->second.asString());
       continue;
@@ -304,12 +304,16 @@ std::vector<int> ConfiguratorElimination::ParseWeights(const std::string& text) 
 
 void ConfiguratorElimination::CreateEntitiesOnGround(engine::TMXTiledMap* map, const CiLevel*) {
   engine::Node* ground = impl_->layer->GetGroundContainer();
+  std::unordered_map<std::string, std::vector<int>> weightsByText;  // the same few texts on many cells
   ForEachTile(map, "<Ground>", [&](int x, int y, const Properties& props) {
     std::string type = Get(props, "Type");
     // A tile with weights holds a random coloured piece, whatever its Type
     // (the properties the entity takes below do not include the type).
-    if (const std::string& weights = Get(props, "EliminationAppearingProbabilities"); !weights.empty())
-      type = PieceRules::PickColouredPieceId(ParseWeights(weights));
+    if (const std::string& weights = Get(props, "EliminationAppearingProbabilities"); !weights.empty()) {
+      auto parsed = weightsByText.find(weights);
+      if (parsed == weightsByText.end()) parsed = weightsByText.emplace(weights, ParseWeights(weights)).first;
+      type = PieceRules::PickColouredPieceId(parsed->second);
+    }
     if (type.empty()) return;
     Entity* entity = EntityCache::GetInstance()->GetEntity(type);
     if (entity == nullptr) return;
@@ -460,7 +464,7 @@ ConfiguratorElimination::Properties ConfiguratorElimination::GidInfo(engine::TMX
   if (props->getType() != engine::Value::Type::MAP) return {};
   auto it = props->asValueMap().find("Info");
   if (it == props->asValueMap().end()) return {};
-  std::vector<KeyValueGroup> groups = KeyValueGroupParser::Parse(it->second.asString());
+  const std::vector<KeyValueGroup>& groups = InfoGroups::Parse(it->second.asString());
   if (present != nullptr) *present = true;
   if (groups.empty()) return {};
   return Properties(groups.front().Values.begin(), groups.front().Values.end());
