@@ -39,7 +39,12 @@ struct LayoutNodeDesc {
   uint64_t keyBits = 0;                     // one bit per attribute name's sketch
   size_t indexedKeys = static_cast<size_t>(-1);  // attrs.size() when keyBits was built
 
-  std::vector<std::string> knownValues;  // the values of the known keys present
+  struct KnownValue {
+    std::string text;
+    float number = 0.f;     // the text read as a number, when it starts with one
+    bool isNumber = false;
+  };
+  std::vector<KnownValue> knownValues;  // the values of the known keys present
   std::array<uint8_t, static_cast<size_t>(LayoutKey::Count)> knownSlots{};  // index into knownValues + 1, 0 = absent
 
   const std::string* find(const std::string& key) const;

@@ -182,10 +182,13 @@ const std::map<std::string, LayoutKey, std::less<>>& keysByName() {
   return keys;
 }
 
-float toFloat(const std::string& v, float fallback) {
+// What getFloat reads: a leading number, finite.
+bool readNumber(const std::string& v, float& out) {
   char* end = nullptr;
   float f = std::strtof(v.c_str(), &end);
-  return (end == v.c_str() || !std::isfinite(f)) ? fallback : f;
+  if (end == v.c_str() || !std::isfinite(f)) return false;
+  out = f;
+  return true;
 }
 }  // namespace
 
@@ -198,7 +201,9 @@ void LayoutNodeDesc::index() {
     keyBits |= keyBit(key);
     auto k = known.find(key);
     if (k == known.end()) continue;
-    knownValues.push_back(value);
+    KnownValue& known = knownValues.emplace_back();
+    known.text = value;
+    known.isNumber = readNumber(value, known.number);
     knownSlots[static_cast<size_t>(k->second)] = static_cast<uint8_t>(knownValues.size());
   }
   indexedKeys = attrs.size();
@@ -207,7 +212,7 @@ void LayoutNodeDesc::index() {
 const std::string* LayoutNodeDesc::find(LayoutKey key) const {
   if (indexedKeys != attrs.size()) return find(layoutKeyName(key));
   const uint8_t slot = knownSlots[static_cast<size_t>(key)];
-  return slot == 0 ? nullptr : &knownValues[slot - 1u];
+  return slot == 0 ? nullptr : &knownValues[slot - 1u].text;
 }
 
 const std::string& LayoutNodeDesc::text(LayoutKey key) const {
@@ -217,14 +222,16 @@ const std::string& LayoutNodeDesc::text(LayoutKey key) const {
 }
 
 float LayoutNodeDesc::getFloat(LayoutKey key, float fallback) const {
-  const std::string* v = find(key);
-  return v ? toFloat(*v, fallback) : fallback;
+  if (indexedKeys != attrs.size()) return getFloat(layoutKeyName(key), fallback);
+  const uint8_t slot = knownSlots[static_cast<size_t>(key)];
+  if (slot == 0) return fallback;
+  const KnownValue& v = knownValues[slot - 1u];
+  return v.isNumber ? v.number : fallback;
 }
 
 int LayoutNodeDesc::getInt(LayoutKey key, int fallback) const {
-  const std::string* v = find(key);
-  if (!v) return fallback;
-  float f = toFloat(*v, static_cast<float>(fallback));
+  if (!find(key)) return fallback;
+  float f = getFloat(key, static_cast<float>(fallback));
   if (f > 2e9f || f < -2e9f) return fallback;
   return static_cast<int>(f);
 }
