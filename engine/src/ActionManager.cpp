@@ -41,6 +41,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     e->paused = paused;
     entries_.push_back(e);
     byTarget_[target] = e;
+    target->hadActions_ = true;
   }
   if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) {
     logError("engine", "runAction: the action is already running on this node");

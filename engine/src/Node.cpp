@@ -67,7 +67,7 @@ Node::~Node() {
   if (!children_.empty()) g_detachVersion.fetch_add(1, std::memory_order_relaxed);
   children_.clear();
   Director* d = Director::getInstance();
-  d->getActionManager()->forgetTarget(this);
+  if (hadActions_) d->getActionManager()->forgetTarget(this);
   d->getScheduler()->unscheduleAllForTarget(this);
   if (hasListeners_) d->getEventDispatcher()->removeEventListenersForTarget(this);
 }
@@ -415,7 +415,11 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
   if (running_ && hasListeners_) graphChanged();
   running_ = false;
-  pause();
+  // As pause(), without a scheduler entry for every node of a scene that
+  // is torn down.
+  getScheduler()->pauseTargetIfKnown(this);
+  if (hadActions_) getActionManager()->pauseTarget(this);
+  if (hasListeners_) getEventDispatcher()->pauseEventListenersForTarget(this);
   HeldChildren held(children_);
   for (Node* c : held.nodes)
     if (c->parent_ == this && c->running_) c->onExit();
@@ -431,13 +435,13 @@ void Node::cleanup() {
 
 void Node::pause() {
   getScheduler()->pauseTarget(this);
-  getActionManager()->pauseTarget(this);
+  if (hadActions_) getActionManager()->pauseTarget(this);
   if (hasListeners_) getEventDispatcher()->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
   getScheduler()->resumeTarget(this);
-  getActionManager()->resumeTarget(this);
+  if (hadActions_) getActionManager()->resumeTarget(this);
   if (hasListeners_) getEventDispatcher()->resumeEventListenersForTarget(this);
 }
 
@@ -451,7 +455,9 @@ Action* Node::runAction(Action* action) {
 void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
 void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
 void Node::stopAllActionsByTag(int tag) { getActionManager()->removeAllActionsByTag(tag, this); }
-void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+  if (hadActions_) getActionManager()->removeAllActionsFromTarget(this);
+}
 Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const { return getActionManager()->getNumberOfRunningActionsInTarget(this); }
 size_t Node::getNumberOfRunningActionsByTag(int tag) const {

@@ -153,6 +153,11 @@ void Scheduler::unscheduleAll() {
 
 void Scheduler::pauseTarget(void* target) { state(target).paused = true; }
 
+void Scheduler::pauseTargetIfKnown(void* target) {
+  auto it = targets_.find(target);
+  if (it != targets_.end()) it->second.paused = true;
+}
+
 void Scheduler::resumeTarget(void* target) {
   auto it = targets_.find(target);
   if (it != targets_.end()) it->second.paused = false;

@@ -6,6 +6,7 @@
 
 #include "board/BorderHelper.h"
 #include "board/Direction.h"
+#include "board/InfoGroups.h"
 #include "board/LevelFactories.h"
 #include "board/LyrEliminationBase.h"
 #include "entity/MapData.h"
@@ -14,7 +15,6 @@
 #include "board/OrthoTileMapHelper.h"
 #include "common/InformationBox.h"
 #include "data/CiLevel.h"
-#include "data/KeyValueGroupParser.h"
 #include "data/PieceRules.h"
 #include "data/StringHelper.h"
 #include "data/TableAnimation.h"
@@ -133,14 +133,14 @@ void ForEachTile(engine::TMXTiledMap* map, const char* layerName, Fn&& fn) {
         it = parsed.emplace(gid, std::make_pair(present, std::move(props))).first;
       }
       if (!it->second.first) continue;
-      ConfiguratorElimination::Properties props = it->second.second;  // the step may change its copy
-      fn(x, y, props);
+      fn(x, y, static_cast<const ConfiguratorElimination::Properties&>(it->second.second));
     }
 }
 
-std::string Get(const ConfiguratorElimination::Properties& props, const std::string& key) {
+const std::string& Get(const ConfiguratorElimination::Properties& props, const std::string& key) {
+  static const std::string none;
   auto it = props.find(key);
-  return it == props.end() ? std::string() : it->second;
+  return it == props.end() ? none : it->second;
 }
 
 }  // namespace
@@ -219,7 +219,7 @@ void ConfiguratorElimination::CreateDecorations(engine::TMXTiledMap* map) {
     };
     auto entityProp = object.find("Entity");
     if (entityProp == object.end()) continue;
-    std::vector<KeyValueGroup> groups = KeyValueGroupParser::Parse(entityProp->second.asString());
+    const std::vector<KeyValueGroup>& groups = InfoGroups::Parse(entityProp->second.asString());
     if (groups.empty() || !groups.front().Has("Id")) {
       InformationBox::Show("装饰物缺少Id：" + entityProp->second.asString());
       continue;
@@ -282,7 +282,7 @@ size_t ConfiguratorElimination::GetIndicatorPoolSize() { return Indicators().nod
 
 void ConfiguratorElimination::CreateEntitiesOnSurface(engine::TMXTiledMap* map) {
   engine::Node* surface = impl_->layer->GetSurfaceContainer();
-  ForEachTile(map, "<Surface>", [&](int x, int y, Properties& props) {
+  ForEachTile(map, "<Surface>", [&](int x, int y, const Properties& props) {
     if (Get(props, "Type") != "Cushion") return;
     Entity* cushion = LevelFactories::CreateEntity("Cushion");
     if (cushion == nullptr) return;
@@ -304,12 +304,15 @@ std::vector<int> ConfiguratorElimination::ParseWeights(const std::string& text) 
 
 void ConfiguratorElimination::CreateEntitiesOnGround(engine::TMXTiledMap* map, const CiLevel*) {
   engine::Node* ground = impl_->layer->GetGroundContainer();
-  ForEachTile(map, "<Ground>", [&](int x, int y, Properties& props) {
+  std::unordered_map<std::string, std::vector<int>> weightsByText;  // the same few texts on many cells
+  ForEachTile(map, "<Ground>", [&](int x, int y, const Properties& props) {
     std::string type = Get(props, "Type");
-    // A tile with weights holds a random coloured piece, whatever its Type.
-    if (const std::string weights = Get(props, "EliminationAppearingProbabilities"); !weights.empty()) {
-      type = PieceRules::PickColouredPieceId(ParseWeights(weights));
-      props["Type"] = type;
+    // A tile with weights holds a random coloured piece, whatever its Type
+    // (the properties the entity takes below do not include the type).
+    if (const std::string& weights = Get(props, "EliminationAppearingProbabilities"); !weights.empty()) {
+      auto parsed = weightsByText.find(weights);
+      if (parsed == weightsByText.end()) parsed = weightsByText.emplace(weights, ParseWeights(weights)).first;
+      type = PieceRules::PickColouredPieceId(parsed->second);
     }
     if (type.empty()) return;
     Entity* entity = EntityCache::GetInstance()->GetEntity(type);
@@ -327,7 +330,7 @@ void ConfiguratorElimination::CreateEntitiesOnGround(engine::TMXTiledMap* map, c
 }
 
 void ConfiguratorElimination::CreateEntitiesAttached(engine::TMXTiledMap* map) {
-  ForEachTile(map, "<Attachment>", [&](int x, int y, Properties& props) {
+  ForEachTile(map, "<Attachment>", [&](int x, int y, const Properties& props) {
     MapCell* cell = MapData::GetInstance()->GetCell(x, y);
     // A container needs something to hold: over an empty cell nothing is made.
     if (cell == nullptr || cell->occupant == nullptr) return;
@@ -353,7 +356,7 @@ void ConfiguratorElimination::CreateBorders(engine::TMXTiledMap* map) {
   engine::Node* ground = impl_->layer->GetGroundContainer();
   const engine::Size tile = map->getTileSize();
   MapData* data = MapData::GetInstance();
-  ForEachTile(map, "<Border>", [&](int x, int y, Properties& props) {
+  ForEachTile(map, "<Border>", [&](int x, int y, const Properties& props) {
     const std::string type = Get(props, "BorderType");
     const CiBorderSpecification* borderSpec = nullptr;
     bool reported = false;
@@ -461,7 +464,7 @@ ConfiguratorElimination::Properties ConfiguratorElimination::GidInfo(engine::TMX
   if (props->getType() != engine::Value::Type::MAP) return {};
   auto it = props->asValueMap().find("Info");
   if (it == props->asValueMap().end()) return {};
-  std::vector<KeyValueGroup> groups = KeyValueGroupParser::Parse(it->second.asString());
+  const std::vector<KeyValueGroup>& groups = InfoGroups::Parse(it->second.asString());
   if (present != nullptr) *present = true;
   if (groups.empty()) return {};
   return Properties(groups.front().Values.begin(), groups.front().Values.end());

@@ -15,7 +15,7 @@
 #include "common/Singleton.h"
 #include "data/CfgGeneral.h"
 #include "data/CiLevel.h"
-#include "data/KeyValueGroupParser.h"
+#include "board/InfoGroups.h"
 #include "data/PieceRules.h"
 #include "data/TableAnimation.h"
 #include "data/TableParticle.h"
@@ -45,7 +45,7 @@ constexpr int kMaskZ = -2000;
 bool ObjectInfo(const engine::ValueMap& object, KeyValueGroup& out) {
   auto it = object.find("Info");
   if (it == object.end()) return false;
-  std::vector<KeyValueGroup> groups = KeyValueGroupParser::Parse(it->second.asString());
+  const std::vector<KeyValueGroup>& groups = InfoGroups::Parse(it->second.asString());
   if (groups.empty()) return false;
   out = groups.front();
   return true;
@@ -337,7 +337,7 @@ float ConfiguratorStage::LayerRatio(const std::string& name, const std::string* 
   float ratio = 1.f;
   bool fromInfo = false;
   if (info != nullptr) {
-    std::vector<KeyValueGroup> groups = KeyValueGroupParser::Parse(*info);
+    const std::vector<KeyValueGroup>& groups = InfoGroups::Parse(*info);
     if (!groups.empty()) {
       ratio = static_cast<float>(std::atof(groups.front().Get("ParallaxValue").c_str()));
       fromInfo = true;

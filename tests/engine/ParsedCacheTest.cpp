@@ -60,6 +60,52 @@ TEST(ParsedCache, ParsesOnceUntilTheFileOrTheSearchPathsChange) {
   fs::remove_all(dir);
 }
 
+// Content does not change while the game runs: a file inside the content
+// root is stat'ed once per set of search paths, so rewriting it is seen only
+// after the paths change or the caches are purged. Files in the writable
+// folder inside it are still checked every time.
+TEST(ParsedCache, ContentFilesAreCheckedOncePerSetOfSearchPaths) {
+  fs::path root = TempDir("content");
+  fs::create_directories(root / "save");
+  auto* fu = engine::FileUtils::getInstance();
+  fu->reset();
+  fu->setContentRoot(root.string());
+  fu->setWritablePath((root / "save").string());
+  engine::ParsedCache<std::string> cache;
+  int parses = 0;
+  auto load = [&](const fs::path& path) {
+    auto got = cache.get(path.string(), [&](std::string& out) {
+      ++parses;
+      std::ifstream in(path);
+      if (!in) return false;
+      std::getline(in, out);
+      return true;
+    });
+    return got ? *got : std::string("(none)");
+  };
+  const fs::path content = root / "map.txt";
+  const fs::path save = root / "save" / "slot.txt";
+  std::ofstream(content) << "one";
+  std::ofstream(save) << "one";
+  EXPECT_EQ(load(content), "one");
+  EXPECT_EQ(load(save), "one");
+  std::ofstream(content) << "three";
+  std::ofstream(save) << "three";
+  EXPECT_EQ(load(content), "one") << "content is taken as unchanged";
+  EXPECT_EQ(load(save), "three") << "the writable folder is looked at every time";
+  EXPECT_EQ(parses, 3);
+  engine::purgeParsedContent();
+  EXPECT_EQ(load(content), "three");
+  std::ofstream(content) << "fifth";
+  fu->addSearchPath("studio");
+  EXPECT_EQ(load(content), "fifth") << "new search paths look again";
+  EXPECT_EQ(load((root / "late.txt")), "(none)");
+  std::ofstream(root / "late.txt") << "late";
+  EXPECT_EQ(load((root / "late.txt")), "late") << "a file that was missing is looked for again";
+  fu->reset();
+  fs::remove_all(root);
+}
+
 // Relative names are resolved once per set of search paths, found or not.
 TEST(ParsedCache, FileLookupsAreMemoisedUntilTheSearchPathsChange) {
   fs::path root = TempDir("lookup");

@@ -2,6 +2,7 @@
 // Our layout format as plain data: a node tree and an optional timeline,
 // read from "<stem>.layout.xml" (see docs/formats.md). CSLoader builds nodes
 // and timelines from it; the content tool prints it.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -9,6 +10,26 @@
 #include <vector>
 
 namespace engine {
+
+// The attributes the node builder reads, by number, so building a node
+// compares no names.
+#define QM_LAYOUT_KEYS(X)                                                                                     \
+  X(alignH) X(alignV) X(anchorX) X(anchorY) X(areaHeight) X(areaWidth) X(background) X(bgColor) X(bgImage)   \
+  X(bgOpacity) X(blend) X(bounce) X(cascadeColor) X(cascadeOpacity) X(clipping) X(color) X(cross) X(direction) \
+  X(disabled) X(enabled) X(file) X(flipX) X(flipY) X(font) X(fontSize) X(hAlign) X(height) X(inertia)          \
+  X(innerHeight) X(innerWidth) X(marginBottom) X(marginLeft) X(marginRight) X(marginTop) X(maxLength) X(name)  \
+  X(normal) X(opacity) X(outlineColor) X(outlineSize) X(password) X(percent) X(percentHeight) X(percentWidth)  \
+  X(percentX) X(percentY) X(placeholder) X(pressed) X(rotation) X(scale) X(scaleX) X(scaleY) X(selected)       \
+  X(skewX) X(skewY) X(smooth) X(tag) X(text) X(textColor) X(threshold) X(title) X(titleColor) X(titleFont)     \
+  X(titleFontSize) X(touchEnabled) X(userData) X(vAlign) X(visible) X(width) X(x) X(y) X(z)
+enum class LayoutKey : uint8_t {
+#define QM_LAYOUT_KEY_ENUM(k) k,
+  QM_LAYOUT_KEYS(QM_LAYOUT_KEY_ENUM)
+#undef QM_LAYOUT_KEY_ENUM
+      Count
+};
+// The attribute's name as written in the file.
+const std::string& layoutKeyName(LayoutKey key);
 
 struct LayoutNodeDesc {
   std::string type;                            // "Node", "Sprite", "Text", ...
@@ -18,15 +39,33 @@ struct LayoutNodeDesc {
   uint64_t keyBits = 0;                     // one bit per attribute name's sketch
   size_t indexedKeys = static_cast<size_t>(-1);  // attrs.size() when keyBits was built
 
+  struct KnownValue {
+    std::string text;
+    float number = 0.f;     // the text read as a number, when it starts with one
+    bool isNumber = false;
+  };
+  std::vector<KnownValue> knownValues;  // the values of the known keys present
+  std::array<uint8_t, static_cast<size_t>(LayoutKey::Count)> knownSlots{};  // index into knownValues + 1, 0 = absent
+
   const std::string* find(const std::string& key) const;
-  // Builds the quick "no such attribute" test find() uses (the reader calls
-  // it; code that fills attrs itself may too). Most lookups of a node
-  // building ask for attributes it does not have.
+  // Builds the quick "no such attribute" test find() uses and the table of
+  // the known keys (the reader calls it; code that fills or changes attrs
+  // itself must call it again). Most lookups of a node building ask for
+  // attributes it does not have.
   void index();
   std::string get(const std::string& key, const std::string& fallback = "") const;
   float getFloat(const std::string& key, float fallback = 0.f) const;
   int getInt(const std::string& key, int fallback = 0) const;
   bool getBool(const std::string& key, bool fallback = false) const;
+
+  // The same by number; an attrs changed since index() is searched by name.
+  const std::string* find(LayoutKey key) const;
+  bool has(LayoutKey key) const { return find(key) != nullptr; }
+  // The value, or "" when absent.
+  const std::string& text(LayoutKey key) const;
+  float getFloat(LayoutKey key, float fallback = 0.f) const;
+  int getInt(LayoutKey key, int fallback = 0) const;
+  bool getBool(LayoutKey key, bool fallback = false) const;
 };
 
 // Values one key frame sets; a property a key leaves out is interpolated

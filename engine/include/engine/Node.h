@@ -294,7 +294,11 @@ class Node : public Ref {
 
   bool running_ = false;
   bool hasListeners_ = false;
+  // Set by the action manager once an action has run on this node, so a
+  // node that never had one (most of a torn-down scene) skips its lookups.
+  bool hadActions_ = false;
   friend class EventDispatcher;
+  friend class ActionManager;
 };
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #pragma once
 // Parsed content kept as immutable data, keyed by the file's full path: a
 // level built the second time reads no file and parses nothing. Each entry
-// remembers the file's size and modification time, so a map an author
-// saves while the game runs is read again the next time (one stat, no
-// read). A cache forgets everything when the content root or the search
-// paths change, and purgeParsedContent() empties every cache at once.
+// remembers the file's size and modification time. Content does not change
+// while the game runs: a file inside the content root is stat'ed once per
+// set of search paths, so a rebuild touches no file at all; a file
+// anywhere else (a tool's or a test's own) is stat'ed on every get and read
+// again when it changed. A cache forgets everything when the content root
+// or the search paths change, and purgeParsedContent() empties every cache
+// (and the remembered stamps) at once: tests that rewrite content call it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +31,7 @@ struct FileStamp {
   int64_t modifiedNs = 0;
   bool operator==(const FileStamp&) const = default;
 };
+// The file's stamp; remembered for read-only content (see above).
 FileStamp stampOf(const std::string& path);
 void registerParsedCache(std::function<void()> clear);
 void countParsedLoad();

@@ -70,6 +70,24 @@ class ParticleSystem : public Node {
     float size, deltaSize;
     float timeToLive;
   };
+  // What a description sets, read from its value map once per file.
+  struct Settings {
+    float duration = DURATION_INFINITY;
+    PositionType positionType = PositionType::FREE;
+    int totalParticles = 0;
+    float life = 1.f, lifeVar = 0.f;
+    float emissionRate = 0.f;
+    float angle = 90.f, angleVar = 0.f;
+    float speed = 0.f, speedVar = 0.f;
+    Vec2 gravity, posVar;
+    float startSize = 16.f, startSizeVar = 0.f, endSize = -1.f, endSizeVar = 0.f;
+    Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
+    bool additive = false;
+    bool hasTexture = false;
+    std::string texture;
+  };
+  static Settings readSettings(const ValueMap& dictionary, const std::string& baseDir);
+  bool initWithSettings(const Settings& settings);
   float random11();  // -1..1
   void emit();
   AffineTransform spaceToWorld() const;

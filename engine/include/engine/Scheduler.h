@@ -45,6 +45,10 @@ class Scheduler {
   void unscheduleAll();
 
   void pauseTarget(void* target);
+  // Pauses a target only when it has (or had) something scheduled: a node
+  // leaving the stage with nothing scheduled gets no entry, and what it
+  // schedules later starts paused anyway while it is off the stage.
+  void pauseTargetIfKnown(void* target);
   void resumeTarget(void* target);
   bool isTargetPaused(const void* target) const;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,9 @@ bool parseTMX(const std::string& xml, const std::string& baseDir, TMXMapInfo& ou
 // Reads a map through FileUtils (search paths apply). Errors are logged
 // (category "tmx") and false is returned.
 bool loadTMXFile(const std::string& path, TMXMapInfo& out, std::string* error = nullptr);
+// The same, without a copy: the parsed map as the cache keeps it (null and
+// logged on failure).
+std::shared_ptr<const TMXMapInfo> loadTMXShared(const std::string& path, std::string* error = nullptr);
 
 // Byte helpers, also used by the layout reader.
 bool base64Decode(const std::string& text, std::string& out);

@@ -18,6 +18,8 @@ namespace engine {
 
 namespace {
 
+using K = LayoutKey;
+
 constexpr int kMaxNesting = 8;  // ProjectNode inside ProjectNode
 
 struct Cache {
@@ -45,14 +47,14 @@ std::shared_ptr<const LayoutDesc> loadDesc(const std::string& filename) {
   return desc;
 }
 
-Color3B rgb(const LayoutNodeDesc& d, const char* key, Color3B fallback) {
+Color3B rgb(const LayoutNodeDesc& d, LayoutKey key, Color3B fallback) {
   unsigned char c[4];
   auto* v = d.find(key);
   if (!v || !parseLayoutColor(*v, c)) return fallback;
   return Color3B(c[0], c[1], c[2]);
 }
 
-Color4B rgba(const LayoutNodeDesc& d, const char* key, Color4B fallback) {
+Color4B rgba(const LayoutNodeDesc& d, LayoutKey key, Color4B fallback) {
   unsigned char c[4];
   auto* v = d.find(key);
   if (!v || !parseLayoutColor(*v, c)) return fallback;
@@ -67,17 +69,18 @@ TextVAlign vAlign(const std::string& s) {
 }
 
 void readLayoutParameter(const LayoutNodeDesc& d, ui::LayoutParameter& lp) {
-  auto pct = [&](const char* key, bool& use, float& value) {
-    if (d.find(key)) {
+  auto pct = [&](LayoutKey key, bool& use, float& value) {
+    if (d.has(key)) {
       use = true;
       value = d.getFloat(key) / 100.f;
     }
   };
-  pct("percentX", lp.usePercentX, lp.percentX);
-  pct("percentY", lp.usePercentY, lp.percentY);
-  pct("percentWidth", lp.usePercentWidth, lp.percentWidth);
-  pct("percentHeight", lp.usePercentHeight, lp.percentHeight);
-  std::string h = d.get("alignH"), v = d.get("alignV");
+  pct(K::percentX, lp.usePercentX, lp.percentX);
+  pct(K::percentY, lp.usePercentY, lp.percentY);
+  pct(K::percentWidth, lp.usePercentWidth, lp.percentWidth);
+  pct(K::percentHeight, lp.usePercentHeight, lp.percentHeight);
+  const std::string& h = d.text(K::alignH);
+  const std::string& v = d.text(K::alignV);
   lp.hEdge = h == "left" ? ui::LayoutParameter::HEdge::Left
              : h == "right" ? ui::LayoutParameter::HEdge::Right
              : h == "center" ? ui::LayoutParameter::HEdge::Center
@@ -86,15 +89,15 @@ void readLayoutParameter(const LayoutNodeDesc& d, ui::LayoutParameter& lp) {
              : v == "top" ? ui::LayoutParameter::VEdge::Top
              : v == "center" ? ui::LayoutParameter::VEdge::Center
                              : ui::LayoutParameter::VEdge::None;
-  lp.marginLeft = d.getFloat("marginLeft");
-  lp.marginRight = d.getFloat("marginRight");
-  lp.marginTop = d.getFloat("marginTop");
-  lp.marginBottom = d.getFloat("marginBottom");
+  lp.marginLeft = d.getFloat(K::marginLeft);
+  lp.marginRight = d.getFloat(K::marginRight);
+  lp.marginTop = d.getFloat(K::marginTop);
+  lp.marginBottom = d.getFloat(K::marginBottom);
 }
 
 bool hasLayoutParameter(const LayoutNodeDesc& d) {
-  for (const char* k : {"percentX", "percentY", "percentWidth", "percentHeight", "alignH", "alignV"})
-    if (d.find(k)) return true;
+  for (LayoutKey k : {K::percentX, K::percentY, K::percentWidth, K::percentHeight, K::alignH, K::alignV})
+    if (d.has(k)) return true;
   return false;
 }
 
@@ -108,79 +111,79 @@ Node* makeNode(const LayoutNodeDesc& d, int nesting) {
     return engine::create<Node>();
   }
   if (t == "Sprite") {
-    std::string file = d.get("file");
+    const std::string& file = d.text(K::file);
     Sprite* s = file.empty() ? Sprite::create() : Sprite::create(file);
     if (s) {
-      s->setFlippedX(d.getBool("flipX"));
-      s->setFlippedY(d.getBool("flipY"));
-      s->setSmooth(d.getBool("smooth", true));
-      s->setBlendAdditive(d.get("blend") == "additive");
+      s->setFlippedX(d.getBool(K::flipX));
+      s->setFlippedY(d.getBool(K::flipY));
+      s->setSmooth(d.getBool(K::smooth, true));
+      s->setBlendAdditive(d.text(K::blend) == "additive");
     }
     return s;
   }
-  if (t == "ImageView") return ui::ImageView::create(d.get("file"));
+  if (t == "ImageView") return ui::ImageView::create(d.text(K::file));
   if (t == "Text") {
-    auto* x = ui::Text::create(d.get("text"), d.get("font"), d.getFloat("fontSize", 24.f));
+    auto* x = ui::Text::create(d.text(K::text), d.text(K::font), d.getFloat(K::fontSize, 24.f));
     if (!x) return nullptr;
-    x->setTextColor(rgba(d, "textColor", Color4B::WHITE));
-    if (d.find("outlineColor")) x->enableOutline(rgba(d, "outlineColor", Color4B::BLACK), d.getFloat("outlineSize", 1.f));
-    x->setTextHorizontalAlignment(hAlign(d.get("hAlign")));
-    x->setTextVerticalAlignment(vAlign(d.get("vAlign")));
-    if (d.find("areaWidth") || d.find("areaHeight"))
-      x->setTextAreaSize(Size(d.getFloat("areaWidth"), d.getFloat("areaHeight")));
+    x->setTextColor(rgba(d, K::textColor, Color4B::WHITE));
+    if (d.has(K::outlineColor)) x->enableOutline(rgba(d, K::outlineColor, Color4B::BLACK), d.getFloat(K::outlineSize, 1.f));
+    x->setTextHorizontalAlignment(hAlign(d.text(K::hAlign)));
+    x->setTextVerticalAlignment(vAlign(d.text(K::vAlign)));
+    if (d.has(K::areaWidth) || d.has(K::areaHeight))
+      x->setTextAreaSize(Size(d.getFloat(K::areaWidth), d.getFloat(K::areaHeight)));
     return x;
   }
   if (t == "Button") {
-    auto* b = ui::Button::create(d.get("normal"), d.get("pressed"), d.get("disabled"));
+    auto* b = ui::Button::create(d.text(K::normal), d.text(K::pressed), d.text(K::disabled));
     if (!b) return nullptr;
-    b->setTitleText(d.get("title"));
-    if (d.find("titleFont")) b->setTitleFontName(d.get("titleFont"));
-    b->setTitleFontSize(d.getFloat("titleFontSize", 24.f));
-    b->setTitleColor(rgb(d, "titleColor", Color3B::WHITE));
-    b->setEnabled(d.getBool("enabled", true));
+    b->setTitleText(d.text(K::title));
+    if (d.has(K::titleFont)) b->setTitleFontName(d.text(K::titleFont));
+    b->setTitleFontSize(d.getFloat(K::titleFontSize, 24.f));
+    b->setTitleColor(rgb(d, K::titleColor, Color3B::WHITE));
+    b->setEnabled(d.getBool(K::enabled, true));
     return b;
   }
   if (t == "CheckBox") {
-    auto* c = ui::CheckBox::create(d.get("background"), d.get("cross"));
+    auto* c = ui::CheckBox::create(d.text(K::background), d.text(K::cross));
     if (!c) return nullptr;
-    c->setSelected(d.getBool("selected"));
-    c->setEnabled(d.getBool("enabled", true));
+    c->setSelected(d.getBool(K::selected));
+    c->setEnabled(d.getBool(K::enabled, true));
     return c;
   }
   if (t == "LoadingBar") {
-    auto* l = ui::LoadingBar::create(d.get("file"), d.getFloat("percent"));
-    if (l && d.get("direction") == "right") l->setDirection(ui::LoadingBar::Direction::RIGHT);
+    auto* l = ui::LoadingBar::create(d.text(K::file), d.getFloat(K::percent));
+    if (l && d.text(K::direction) == "right") l->setDirection(ui::LoadingBar::Direction::RIGHT);
     return l;
   }
   if (t == "TextField") {
-    auto* f = ui::TextField::create(d.get("placeholder"), d.get("font"), d.getFloat("fontSize", 24.f));
+    auto* f = ui::TextField::create(d.text(K::placeholder), d.text(K::font), d.getFloat(K::fontSize, 24.f));
     if (!f) return nullptr;
-    if (d.find("maxLength")) {
+    if (d.has(K::maxLength)) {
       f->setMaxLengthEnabled(true);
-      f->setMaxLength(d.getInt("maxLength"));
+      f->setMaxLength(d.getInt(K::maxLength));
     }
-    f->setPasswordEnabled(d.getBool("password"));
-    f->setTextColor(rgba(d, "textColor", Color4B::WHITE));
-    f->setString(d.get("text"));
+    f->setPasswordEnabled(d.getBool(K::password));
+    f->setTextColor(rgba(d, K::textColor, Color4B::WHITE));
+    f->setString(d.text(K::text));
     return f;
   }
   if (t == "ScrollView" || t == "PageView") {
     ui::ScrollView* v = t == "ScrollView" ? ui::ScrollView::create() : ui::PageView::create();
     if (!v) return nullptr;
-    std::string dir = d.get("direction", t == "ScrollView" ? "vertical" : "horizontal");
+    std::string dir = d.has(K::direction) ? d.text(K::direction) : std::string(t == "ScrollView" ? "vertical" : "horizontal");
     v->setDirection(dir == "horizontal" ? ui::ScrollView::Direction::HORIZONTAL
                     : dir == "both"     ? ui::ScrollView::Direction::BOTH
                     : dir == "none"     ? ui::ScrollView::Direction::NONE
                                         : ui::ScrollView::Direction::VERTICAL);
-    v->setBounceEnabled(d.getBool("bounce"));
-    if (t == "ScrollView") v->setInertiaScrollEnabled(d.getBool("inertia", true));
-    if (auto* pv = dynamic_cast<ui::PageView*>(v); pv && d.find("threshold"))
-      pv->setCustomScrollThreshold(d.getFloat("threshold"));
+    v->setBounceEnabled(d.getBool(K::bounce));
+    if (t == "ScrollView") v->setInertiaScrollEnabled(d.getBool(K::inertia, true));
+    if (auto* pv = dynamic_cast<ui::PageView*>(v); pv && d.has(K::threshold))
+      pv->setCustomScrollThreshold(d.getFloat(K::threshold));
     return v;
   }
   if (t == "Layout" || t == "Panel") return ui::Layout::create();
   if (t == "ProjectNode") {
-    std::string file = d.get("file");
+    const std::string& file = d.text(K::file);
     if (nesting >= kMaxNesting) {
       logError("layout", "layouts nested too deeply at " + file);
       return nullptr;
@@ -196,7 +199,7 @@ Node* makeNode(const LayoutNodeDesc& d, int nesting) {
     return n;
   }
   if (t == "Particle") {
-    std::string file = d.get("file");
+    const std::string& file = d.text(K::file);
     if (auto* p = ParticleSystem::create(file)) return p;
     // The node still exists so lookups by name work; the gap is logged.
     return engine::create<Node>();
@@ -205,47 +208,47 @@ Node* makeNode(const LayoutNodeDesc& d, int nesting) {
 }
 
 void applyCommon(Node* n, const LayoutNodeDesc& d) {
-  if (d.find("name")) n->setName(d.get("name"));
-  if (d.find("tag")) n->setTag(d.getInt("tag"));
-  if (d.find("width") || d.find("height")) {
+  if (d.has(K::name)) n->setName(d.text(K::name));
+  if (d.has(K::tag)) n->setTag(d.getInt(K::tag));
+  if (d.has(K::width) || d.has(K::height)) {
     Size s = n->getContentSize();
-    n->setContentSize(Size(d.getFloat("width", s.width), d.getFloat("height", s.height)));
+    n->setContentSize(Size(d.getFloat(K::width, s.width), d.getFloat(K::height, s.height)));
   }
-  if (d.find("anchorX") || d.find("anchorY")) {
+  if (d.has(K::anchorX) || d.has(K::anchorY)) {
     Vec2 a = n->getAnchorPoint();
-    n->setAnchorPoint(Vec2(d.getFloat("anchorX", a.x), d.getFloat("anchorY", a.y)));
+    n->setAnchorPoint(Vec2(d.getFloat(K::anchorX, a.x), d.getFloat(K::anchorY, a.y)));
   }
-  n->setPosition(Vec2(d.getFloat("x"), d.getFloat("y")));
-  if (d.find("scale")) n->setScale(d.getFloat("scale", 1.f));
-  if (d.find("scaleX")) n->setScaleX(d.getFloat("scaleX", 1.f));
-  if (d.find("scaleY")) n->setScaleY(d.getFloat("scaleY", 1.f));
-  if (d.find("rotation")) n->setRotation(d.getFloat("rotation"));
-  if (d.find("skewX")) n->setSkewX(d.getFloat("skewX"));
-  if (d.find("skewY")) n->setSkewY(d.getFloat("skewY"));
-  n->setVisible(d.getBool("visible", true));
-  if (d.find("opacity")) n->setOpacity(static_cast<uint8_t>(std::clamp(d.getFloat("opacity", 255.f), 0.f, 255.f)));
-  if (d.find("color")) n->setColor(rgb(d, "color", Color3B::WHITE));
-  n->setCascadeOpacityEnabled(d.getBool("cascadeOpacity", true));
-  n->setCascadeColorEnabled(d.getBool("cascadeColor", false));
-  if (d.find("userData")) n->setUserData(d.get("userData"));
+  n->setPosition(Vec2(d.getFloat(K::x), d.getFloat(K::y)));
+  if (d.has(K::scale)) n->setScale(d.getFloat(K::scale, 1.f));
+  if (d.has(K::scaleX)) n->setScaleX(d.getFloat(K::scaleX, 1.f));
+  if (d.has(K::scaleY)) n->setScaleY(d.getFloat(K::scaleY, 1.f));
+  if (d.has(K::rotation)) n->setRotation(d.getFloat(K::rotation));
+  if (d.has(K::skewX)) n->setSkewX(d.getFloat(K::skewX));
+  if (d.has(K::skewY)) n->setSkewY(d.getFloat(K::skewY));
+  n->setVisible(d.getBool(K::visible, true));
+  if (d.has(K::opacity)) n->setOpacity(static_cast<uint8_t>(std::clamp(d.getFloat(K::opacity, 255.f), 0.f, 255.f)));
+  if (d.has(K::color)) n->setColor(rgb(d, K::color, Color3B::WHITE));
+  n->setCascadeOpacityEnabled(d.getBool(K::cascadeOpacity, true));
+  n->setCascadeColorEnabled(d.getBool(K::cascadeColor, false));
+  if (d.has(K::userData)) n->setUserData(d.text(K::userData));
   if (auto* w = dynamic_cast<ui::Widget*>(n)) {
     readLayoutParameter(d, w->getLayoutParameter());
-    if (d.find("touchEnabled")) w->setTouchEnabled(d.getBool("touchEnabled"));
+    if (d.has(K::touchEnabled)) w->setTouchEnabled(d.getBool(K::touchEnabled));
   }
   if (auto* l = dynamic_cast<ui::Layout*>(n)) {
-    if (d.find("bgColor")) {
+    if (d.has(K::bgColor)) {
       l->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
-      l->setBackGroundColor(rgb(d, "bgColor", Color3B::WHITE));
+      l->setBackGroundColor(rgb(d, K::bgColor, Color3B::WHITE));
       unsigned char c[4];
-      parseLayoutColor(d.get("bgColor"), c);
-      l->setBackGroundColorOpacity(static_cast<uint8_t>(d.getInt("bgOpacity", c[3])));
+      parseLayoutColor(d.text(K::bgColor), c);
+      l->setBackGroundColorOpacity(static_cast<uint8_t>(d.getInt(K::bgOpacity, c[3])));
     }
-    if (d.find("bgImage")) l->setBackGroundImage(d.get("bgImage"));
-    if (d.find("clipping")) l->setClippingEnabled(d.getBool("clipping"));
+    if (d.has(K::bgImage)) l->setBackGroundImage(d.text(K::bgImage));
+    if (d.has(K::clipping)) l->setClippingEnabled(d.getBool(K::clipping));
   }
-  if (auto* sv = dynamic_cast<ui::ScrollView*>(n); sv && (d.find("innerWidth") || d.find("innerHeight")))
-    sv->setInnerContainerSize(Size(d.getFloat("innerWidth", sv->getContentSize().width),
-                                   d.getFloat("innerHeight", sv->getContentSize().height)));
+  if (auto* sv = dynamic_cast<ui::ScrollView*>(n); sv && (d.has(K::innerWidth) || d.has(K::innerHeight)))
+    sv->setInnerContainerSize(Size(d.getFloat(K::innerWidth, sv->getContentSize().width),
+                                   d.getFloat(K::innerHeight, sv->getContentSize().height)));
 }
 
 Node* build(const LayoutNodeDesc& d, int nesting) {
@@ -260,9 +263,9 @@ Node* build(const LayoutNodeDesc& d, int nesting) {
     if (pages && w)
       pages->addPage(w);
     else
-      n->addChild(c, cd.getInt("z"));
+      n->addChild(c, cd.getInt(K::z));
   }
-  if (auto* sv = dynamic_cast<ui::ScrollView*>(n); sv && !pages && !d.find("innerWidth") && !d.find("innerHeight"))
+  if (auto* sv = dynamic_cast<ui::ScrollView*>(n); sv && !pages && !d.has(K::innerWidth) && !d.has(K::innerHeight))
     sv->jumpToTop();
   return n;
 }

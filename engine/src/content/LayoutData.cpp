@@ -160,10 +160,86 @@ uint64_t keyBit(const std::string& key) {
 }
 }  // namespace
 
+const std::string& layoutKeyName(LayoutKey key) {
+  static const std::string names[] = {
+#define QM_LAYOUT_KEY_NAME(k) #k,
+      QM_LAYOUT_KEYS(QM_LAYOUT_KEY_NAME)
+#undef QM_LAYOUT_KEY_NAME
+  };
+  static const std::string none;
+  const size_t i = static_cast<size_t>(key);
+  return i < static_cast<size_t>(LayoutKey::Count) ? names[i] : none;
+}
+
+namespace {
+const std::map<std::string, LayoutKey, std::less<>>& keysByName() {
+  static const std::map<std::string, LayoutKey, std::less<>> keys = [] {
+    std::map<std::string, LayoutKey, std::less<>> m;
+    for (size_t i = 0; i < static_cast<size_t>(LayoutKey::Count); ++i)
+      m.emplace(layoutKeyName(static_cast<LayoutKey>(i)), static_cast<LayoutKey>(i));
+    return m;
+  }();
+  return keys;
+}
+
+// What getFloat reads: a leading number, finite.
+bool readNumber(const std::string& v, float& out) {
+  char* end = nullptr;
+  float f = std::strtof(v.c_str(), &end);
+  if (end == v.c_str() || !std::isfinite(f)) return false;
+  out = f;
+  return true;
+}
+}  // namespace
+
 void LayoutNodeDesc::index() {
   keyBits = 0;
-  for (const auto& [key, value] : attrs) keyBits |= keyBit(key);
+  knownValues.clear();
+  knownSlots.fill(0);
+  const auto& known = keysByName();
+  for (const auto& [key, value] : attrs) {
+    keyBits |= keyBit(key);
+    auto k = known.find(key);
+    if (k == known.end()) continue;
+    KnownValue& known = knownValues.emplace_back();
+    known.text = value;
+    known.isNumber = readNumber(value, known.number);
+    knownSlots[static_cast<size_t>(k->second)] = static_cast<uint8_t>(knownValues.size());
+  }
   indexedKeys = attrs.size();
+}
+
+const std::string* LayoutNodeDesc::find(LayoutKey key) const {
+  if (indexedKeys != attrs.size()) return find(layoutKeyName(key));
+  const uint8_t slot = knownSlots[static_cast<size_t>(key)];
+  return slot == 0 ? nullptr : &knownValues[slot - 1u].text;
+}
+
+const std::string& LayoutNodeDesc::text(LayoutKey key) const {
+  static const std::string none;
+  const std::string* v = find(key);
+  return v ? *v : none;
+}
+
+float LayoutNodeDesc::getFloat(LayoutKey key, float fallback) const {
+  if (indexedKeys != attrs.size()) return getFloat(layoutKeyName(key), fallback);
+  const uint8_t slot = knownSlots[static_cast<size_t>(key)];
+  if (slot == 0) return fallback;
+  const KnownValue& v = knownValues[slot - 1u];
+  return v.isNumber ? v.number : fallback;
+}
+
+int LayoutNodeDesc::getInt(LayoutKey key, int fallback) const {
+  if (!find(key)) return fallback;
+  float f = getFloat(key, static_cast<float>(fallback));
+  if (f > 2e9f || f < -2e9f) return fallback;
+  return static_cast<int>(f);
+}
+
+bool LayoutNodeDesc::getBool(LayoutKey key, bool fallback) const {
+  const std::string* v = find(key);
+  if (!v) return fallback;
+  return *v == "true" || *v == "1";
 }
 
 const std::string* LayoutNodeDesc::find(const std::string& key) const {

@@ -32,18 +32,28 @@ constexpr int kMaxParticles = 10000;
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
-  static ParsedCache<ValueMap> descriptions;
+  // A description is read once per file, its texture looked for once too:
+  // effects are made again and again while a level runs.
+  static ParsedCache<Settings> descriptions;
   std::string full = FileUtils::getInstance()->fullPathForFilename(plistFile);
-  auto dict = full.empty() ? nullptr : descriptions.get(full, [&full](ValueMap& out) {
-    out = plistToValueMap(full);
-    return !out.empty();
+  auto settings = full.empty() ? nullptr : descriptions.get(full, [&full](Settings& out) {
+    const ValueMap dict = plistToValueMap(full);
+    if (dict.empty()) return false;
+    auto slash = full.find_last_of('/');
+    out = readSettings(dict, slash == std::string::npos ? std::string() : full.substr(0, slash + 1));
+    return true;
   });
-  if (!dict) {
+  if (!settings) {
     logError("particle", "missing or empty particle file " + plistFile);
     return nullptr;
   }
-  auto slash = full.find_last_of('/');
-  return createWithValueMap(*dict, slash == std::string::npos ? std::string() : full.substr(0, slash + 1));
+  auto* p = new (std::nothrow) ParticleSystem();
+  if (p == nullptr || !p->initWithSettings(*settings)) {
+    delete p;
+    return nullptr;
+  }
+  p->autorelease();
+  return p;
 }
 
 ParticleSystem* ParticleSystem::createWithValueMap(const ValueMap& dictionary, const std::string& baseDir) {
@@ -53,38 +63,70 @@ ParticleSystem* ParticleSystem::createWithValueMap(const ValueMap& dictionary, c
 bool ParticleSystem::init() { return init(ValueMap(), ""); }
 
 bool ParticleSystem::init(const ValueMap& d, const std::string& baseDir) {
-  if (!Node::init()) return false;
-  setAnchorPoint(Vec2(0.5f, 0.5f));
-  duration_ = num(d, "duration", DURATION_INFINITY);
-  if (duration_ < 0) duration_ = DURATION_INFINITY;
-  totalParticles_ = std::clamp(static_cast<int>(num(d, "maxParticles", 0.f)), 0, kMaxParticles);
-  life_ = std::max(0.f, num(d, "particleLifespan", 1.f));
-  lifeVar_ = num(d, "particleLifespanVariance");
-  emissionRate_ = num(d, "emissionRate", life_ > 0 ? static_cast<float>(totalParticles_) / life_ : 0.f);
-  angle_ = num(d, "angle", 90.f);
-  angleVar_ = num(d, "angleVariance");
-  speed_ = num(d, "speed");
-  speedVar_ = num(d, "speedVariance");
-  gravity_ = Vec2(num(d, "gravityx"), num(d, "gravityy"));
-  posVar_ = Vec2(num(d, "sourcePositionVariancex"), num(d, "sourcePositionVariancey"));
-  startSize_ = num(d, "startParticleSize", 16.f);
-  startSizeVar_ = num(d, "startParticleSizeVariance");
-  endSize_ = num(d, "finishParticleSize", -1.f);
-  endSizeVar_ = num(d, "finishParticleSizeVariance");
-  startColor_ = colour(d, "startColor", 1.f);
-  startColorVar_ = colourVar(d, "startColorVariance");
-  endColor_ = colour(d, "finishColor", 1.f);
-  endColorVar_ = colourVar(d, "finishColorVariance");
+  return initWithSettings(readSettings(d, baseDir));
+}
+
+ParticleSystem::Settings ParticleSystem::readSettings(const ValueMap& d, const std::string& baseDir) {
+  Settings s;
+  s.duration = num(d, "duration", DURATION_INFINITY);
+  if (s.duration < 0) s.duration = DURATION_INFINITY;
+  s.totalParticles = std::clamp(static_cast<int>(num(d, "maxParticles", 0.f)), 0, kMaxParticles);
+  s.life = std::max(0.f, num(d, "particleLifespan", 1.f));
+  s.lifeVar = num(d, "particleLifespanVariance");
+  s.emissionRate = num(d, "emissionRate", s.life > 0 ? static_cast<float>(s.totalParticles) / s.life : 0.f);
+  s.angle = num(d, "angle", 90.f);
+  s.angleVar = num(d, "angleVariance");
+  s.speed = num(d, "speed");
+  s.speedVar = num(d, "speedVariance");
+  s.gravity = Vec2(num(d, "gravityx"), num(d, "gravityy"));
+  s.posVar = Vec2(num(d, "sourcePositionVariancex"), num(d, "sourcePositionVariancey"));
+  s.startSize = num(d, "startParticleSize", 16.f);
+  s.startSizeVar = num(d, "startParticleSizeVariance");
+  s.endSize = num(d, "finishParticleSize", -1.f);
+  s.endSizeVar = num(d, "finishParticleSizeVariance");
+  s.startColor = colour(d, "startColor", 1.f);
+  s.startColorVar = colourVar(d, "startColorVariance");
+  s.endColor = colour(d, "finishColor", 1.f);
+  s.endColorVar = colourVar(d, "finishColorVariance");
   // The blend factors GL_SRC_ALPHA (770) / GL_ONE (1) mean additive.
-  additive_ = static_cast<int>(num(d, "blendFuncDestination", 771.f)) == 1;
+  s.additive = static_cast<int>(num(d, "blendFuncDestination", 771.f)) == 1;
   int pt = static_cast<int>(num(d, "positionType", 0.f));
-  positionType_ = pt == 1 ? PositionType::RELATIVE : pt == 2 ? PositionType::GROUPED : PositionType::FREE;
+  s.positionType = pt == 1 ? PositionType::RELATIVE : pt == 2 ? PositionType::GROUPED : PositionType::FREE;
   auto tex = d.find("textureFileName");
   if (tex != d.end()) {
+    s.hasTexture = true;
     std::string name = tex->second.asString();
     std::string beside = baseDir + name;
-    texture_ = !name.empty() && FileUtils::getInstance()->isFileExist(beside) ? beside : name;
+    s.texture = !name.empty() && FileUtils::getInstance()->isFileExist(beside) ? beside : name;
   }
+  return s;
+}
+
+bool ParticleSystem::initWithSettings(const Settings& s) {
+  if (!Node::init()) return false;
+  setAnchorPoint(Vec2(0.5f, 0.5f));
+  duration_ = s.duration;
+  totalParticles_ = s.totalParticles;
+  life_ = s.life;
+  lifeVar_ = s.lifeVar;
+  emissionRate_ = s.emissionRate;
+  angle_ = s.angle;
+  angleVar_ = s.angleVar;
+  speed_ = s.speed;
+  speedVar_ = s.speedVar;
+  gravity_ = s.gravity;
+  posVar_ = s.posVar;
+  startSize_ = s.startSize;
+  startSizeVar_ = s.startSizeVar;
+  endSize_ = s.endSize;
+  endSizeVar_ = s.endSizeVar;
+  startColor_ = s.startColor;
+  startColorVar_ = s.startColorVar;
+  endColor_ = s.endColor;
+  endColorVar_ = s.endColorVar;
+  additive_ = s.additive;
+  positionType_ = s.positionType;
+  if (s.hasTexture) texture_ = s.texture;
   particles_.reserve(static_cast<size_t>(std::min(totalParticles_, 256)));
   scheduleUpdate();
   return true;

@@ -412,18 +412,18 @@ bool parseTMX(const std::string& xml, const std::string& baseDir, TMXMapInfo& ou
   return ok;
 }
 
-bool loadTMXFile(const std::string& path, TMXMapInfo& out, std::string* error) {
+std::shared_ptr<const TMXMapInfo> loadTMXShared(const std::string& path, std::string* error) {
   auto* fu = FileUtils::getInstance();
   std::string full = fu->fullPathForFilename(path);
   // A map (and its external tilesets) is parsed once; every level built
   // from it afterwards copies the parsed data.
   static ParsedCache<TMXMapInfo> maps;
   std::string err;
-  bool ok = false;
+  std::shared_ptr<const TMXMapInfo> info;
   if (full.empty()) {
     err = "missing map file";
   } else {
-    auto info = maps.get(full, [&](TMXMapInfo& parsed) {
+    info = maps.get(full, [&](TMXMapInfo& parsed) {
       std::string text;
       if (!fu->readFile(full, text)) {
         err = "missing map file";
@@ -432,14 +432,19 @@ bool loadTMXFile(const std::string& path, TMXMapInfo& out, std::string* error) {
       TMXFileLoader loader = [fu](const std::string& p, std::string& o) { return fu->readFile(p, o); };
       return parseTMX(text, dirOf(full), parsed, err, loader);
     });
-    ok = info != nullptr;
-    if (ok) out = *info;
   }
-  if (!ok) {
+  if (!info) {
     logError("tmx", path + ": " + err);
     if (error) *error = err;
   }
-  return ok;
+  return info;
+}
+
+bool loadTMXFile(const std::string& path, TMXMapInfo& out, std::string* error) {
+  auto info = loadTMXShared(path, error);
+  if (!info) return false;
+  out = *info;
+  return true;
 }
 
 }  // namespace engine

@@ -19,7 +19,25 @@ ValueMap tmxPropertiesToValueMap(const TMXProperties& props) {
 bool TMXLayer::init(const TMXMapInfo& map, size_t layerIndex) {
   if (!Node::init() || layerIndex >= map.layers.size()) return false;
   info_ = map.layers[layerIndex];
-  tilesets_ = map.tilesets;
+  // A layer draws with its tilesets' geometry and pictures; their
+  // properties stay with the map.
+  tilesets_.clear();
+  tilesets_.reserve(map.tilesets.size());
+  for (const TMXTilesetInfo& ts : map.tilesets) {
+    TMXTilesetInfo& t = tilesets_.emplace_back();
+    t.name = ts.name;
+    t.firstGid = ts.firstGid;
+    t.source = ts.source;
+    t.tileWidth = ts.tileWidth;
+    t.tileHeight = ts.tileHeight;
+    t.spacing = ts.spacing;
+    t.margin = ts.margin;
+    t.tileCount = ts.tileCount;
+    t.columns = ts.columns;
+    t.imageSource = ts.imageSource;
+    t.imageWidth = ts.imageWidth;
+    t.imageHeight = ts.imageHeight;
+  }
   tileSize_ = Size(static_cast<float>(map.tileWidth), static_cast<float>(map.tileHeight));
   properties_ = tmxPropertiesToValueMap(info_.properties);
   setName(info_.name);
@@ -161,9 +179,9 @@ Value TMXObjectGroup::getProperty(const std::string& name) const {
 // -------------------------------------------------------------------- map
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
-  TMXMapInfo info;
-  if (!loadTMXFile(tmxFile, info)) return nullptr;
-  auto* map = engine::create<TMXTiledMap>(info);
+  auto info = loadTMXShared(tmxFile);
+  if (!info) return nullptr;
+  auto* map = engine::create<TMXTiledMap>(*info);
   if (map) map->file_ = tmxFile;
   return map;
 }

@@ -37,6 +37,8 @@ Texture2D* TextureCache::addImage(const std::string& path, bool reportMissing) {
   auto* fu = FileUtils::getInstance();
   // Names resolve through the search paths: forget them when those change.
   const uint64_t generation = fu->getSearchGeneration();
+  std::string full;
+  bool resolved = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (generation != namesGeneration_) {
@@ -48,14 +50,23 @@ Texture2D* TextureCache::addImage(const std::string& path, bool reportMissing) {
       if (it->second.empty()) return nullptr;  // reported the first time
       auto t = textures_.find(it->second);
       if (t != textures_.end()) return t->second;
+      // Resolved before, under the same search paths; only the texture was
+      // dropped as unused (every level build asks again).
+      full = it->second;
+      resolved = true;
     }
   }
-  std::string full = fu->fullPathForFilename(path);
+  if (!resolved) full = fu->fullPathForFilename(path);
   int w = 0, h = 0;
   Texture2D* tex = nullptr;
+  auto cached = [this](const std::string& key) -> Texture2D* {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto t = textures_.find(key);
+    return t == textures_.end() ? nullptr : t->second;
+  };
   if (full.empty()) {
     if (reportMissing) logError("texture", "missing image " + path);
-  } else if ((tex = getTextureForKey(full)) == nullptr) {
+  } else if ((tex = cached(full)) == nullptr) {
     if (imageSizeOfFile(full, w, h))
       tex = insert(full, w, h);
     else if (reportMissing)

@@ -40,6 +40,40 @@ TEST(LayoutPath, CsbNamesMapToTheXmlBesideThem) {
   for (auto& c : cases) EXPECT_EQ(layoutPathFor(c.in), c.out) << c.in;
 }
 
+// The builder reads attributes by number: every known key answers as its
+// name does (text, numbers, bad numbers, absent keys), and a node whose
+// attributes were changed after indexing is read by name.
+TEST(LayoutNodeDesc, LookupsByKeyAgreeWithLookupsByName) {
+  LayoutDesc desc;
+  std::string error;
+  ASSERT_TRUE(parseLayout("<layout><node type=\"Sprite\" name=\"A\" x=\"12.5\" y=\"-3\" tag=\"7\" "
+                          "scale=\"2.5e9\" file=\"p.png\" flipX=\"1\" smooth=\"false\" blend=\"additive\" "
+                          "userData=\"12abc\" color=\"#102030\"/></layout>",
+                          desc, error))
+      << error;
+  const LayoutNodeDesc& d = desc.root.children.empty() ? desc.root : desc.root.children.front();
+  for (size_t i = 0; i < static_cast<size_t>(LayoutKey::Count); ++i) {
+    const LayoutKey key = static_cast<LayoutKey>(i);
+    const std::string& name = layoutKeyName(key);
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(d.find(key) != nullptr, d.find(name) != nullptr) << name;
+    EXPECT_EQ(d.text(key), d.get(name)) << name;
+    EXPECT_EQ(d.getFloat(key, -1.f), d.getFloat(name, -1.f)) << name;
+    EXPECT_EQ(d.getInt(key, -1), d.getInt(name, -1)) << name;
+    EXPECT_EQ(d.getBool(key, true), d.getBool(name, true)) << name;
+  }
+  EXPECT_EQ(d.getFloat(LayoutKey::x), 12.5f);
+  EXPECT_EQ(d.getInt(LayoutKey::scale, 4), 4) << "out of int range";
+  EXPECT_EQ(d.getFloat(LayoutKey::userData, 9.f), 12.f) << "a leading number, as strtof reads it";
+  EXPECT_EQ(d.find(LayoutKey::width), nullptr);
+
+  LayoutNodeDesc changed = d;
+  changed.attrs["width"] = "40";
+  EXPECT_EQ(changed.getFloat(LayoutKey::width), 40.f) << "attributes added after index() are still found";
+  changed.index();
+  EXPECT_EQ(changed.getFloat(LayoutKey::width), 40.f);
+}
+
 TEST_F(LayoutTest, EveryNodeTypeLoadsWithItsProperties) {
   Node* root = load("layouts/every_node.csb");
   ASSERT_NE(root, nullptr);
