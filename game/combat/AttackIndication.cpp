@@ -1,7 +1,6 @@
 #include "combat/AttackIndication.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 
 #include "board/BoardModel.h"
@@ -128,7 +127,11 @@ template <class Handle, class Facts>
 PredictedAttack PredictWith(const std::vector<Handle>& pieces, const std::vector<Handle>& scope, bool hasTarget,
                              const Facts& facts) {
   PredictedAttack ret;
-  std::set<Handle> seen;
+  // A connection and its explosion hold a few dozen pieces at most: a flat
+  // list beats a tree.
+  std::vector<Handle> seen;
+  seen.reserve(pieces.size() + scope.size());
+  auto wasSeen = [&seen](Handle piece) { return std::find(seen.begin(), seen.end(), piece) != seen.end(); };
   Counts connection, explosion;
   int lastCollector = -1;
   // Uncollected pieces by id, in order of first appearance.
@@ -158,12 +161,12 @@ PredictedAttack PredictWith(const std::vector<Handle>& pieces, const std::vector
       addUncollected(piece);
       ret.uncollected[i] = 1;
     }
-    seen.insert(piece);
+    if (!wasSeen(piece)) seen.push_back(piece);
   }
   std::vector<Handle> scopeOnly;
   for (const Handle piece : scope) {
-    if (!facts.Valid(piece) || seen.count(piece) != 0) continue;
-    seen.insert(piece);
+    if (!facts.Valid(piece) || wasSeen(piece)) continue;
+    seen.push_back(piece);
     scopeOnly.push_back(piece);
     const int role = facts.Collector(piece);
     if (role >= 0) {

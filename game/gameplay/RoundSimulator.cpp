@@ -190,7 +190,8 @@ namespace {
 // What stands in each connected cell once the bomb mover is done: a
 // joining bomb is carried on, each further piece swaps with it.
 std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, const ExplosionGrid& grid) {
-  if (pieces.empty()) return {};
+  // A board without a bomb blows nothing up.
+  if (pieces.empty() || grid.forms.empty()) return {};
   std::vector<engine::Vec2> cells;
   cells.reserve(pieces.size());
   for (Entity* p : pieces) {
