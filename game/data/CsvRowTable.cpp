@@ -3,26 +3,113 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "data/Csv.h"
 
 namespace {
 
-// FNV-1a: keys and names are short.
-inline uint32_t Hash(std::string_view s) {
-  uint32_t h = 2166136261u;
-  for (char c : s) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 16777619u;
-  }
-  return h;
+inline uint64_t Load64(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
-// Bytes that end an unquoted cell.
-struct Stops {
-  bool stop[256] = {};
-  Stops() { stop[static_cast<unsigned char>(',')] = stop[static_cast<unsigned char>('\r')] = stop[static_cast<unsigned char>('\n')] = true; }
+inline uint32_t Load32(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline uint64_t Mix(uint64_t a, uint64_t b) {
+  uint64_t x = (a ^ (b >> 29)) * 0xD6E8FEB86659FD93ull + b;
+  x ^= x >> 32;
+  x *= 0x9E3779B97F4A7C15ull;
+  return x ^ (x >> 29);
+}
+
+// Keys and names are short: a few wide loads and multiplies rather than a
+// multiply per byte (a table of thousands of rows hashes every key).
+inline uint32_t Hash(std::string_view s) {
+  constexpr uint64_t k0 = 0x9E3779B97F4A7C15ull, k1 = 0xBF58476D1CE4E5B9ull;
+  const char* p = s.data();
+  const size_t n = s.size();
+  uint64_t h = k0 ^ n;
+  uint64_t a = 0, b = 0;
+  if (n > 16) {
+    const char* end = p + n;
+    for (; p + 16 < end; p += 16) h = Mix(Load64(p) ^ h, Load64(p + 8) ^ k1);
+    a = Load64(end - 16);
+    b = Load64(end - 8);
+  } else if (n >= 8) {
+    a = Load64(p);
+    b = Load64(p + n - 8);
+  } else if (n >= 4) {
+    a = Load32(p);
+    b = Load32(p + n - 4);
+  } else if (n > 0) {
+    a = static_cast<unsigned char>(p[0]) | static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+        static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+  }
+  h = Mix(a ^ h, b ^ k1);
+  return static_cast<uint32_t>(h ^ (h >> 32));
+}
+
+inline bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
+
+// Which of 64 bytes are separators (comma, CR, LF) and which are quotes.
+struct Bits {
+  uint64_t separators = 0;
+  uint64_t quotes = 0;
 };
-const Stops kStops;
+
+#if defined(__SSE2__)
+inline void Classify16(const char* p, int shift, Bits& bits) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i sep = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
+                                   _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+  bits.separators |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(sep))) << shift;
+  bits.quotes |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')))))
+                 << shift;
+}
+#endif
+
+inline Bits Classify(const char* p) {
+  Bits bits;
+#if defined(__SSE2__)
+  Classify16(p, 0, bits);
+  Classify16(p + 16, 16, bits);
+  Classify16(p + 32, 32, bits);
+  Classify16(p + 48, 48, bits);
+#else
+  for (int k = 0; k < 64; ++k) {
+    bits.separators |= static_cast<uint64_t>(IsSeparator(p[k])) << k;
+    bits.quotes |= static_cast<uint64_t>(p[k] == '"') << k;
+  }
+#endif
+  return bits;
+}
+
+// Bit k set when an odd number of the bits 0..k are: with quotes in, the
+// bytes from an opening quote up to (not including) its closing one.
+inline uint64_t PrefixXor(uint64_t x) {
+  x ^= x << 1;
+  x ^= x << 2;
+  x ^= x << 4;
+  x ^= x << 8;
+  x ^= x << 16;
+  x ^= x << 32;
+  return x;
+}
+
+size_t Pow2Above(size_t n) {
+  size_t size = 16;
+  while (size < n) size *= 2;
+  return size;
+}
 
 }  // namespace
 
@@ -37,25 +124,13 @@ int CsvRowTable::FindIn(const std::vector<Slot>& slots, const std::vector<Span>&
   }
 }
 
-namespace {
-size_t Pow2Above(size_t n) {
-  size_t size = 16;
-  while (size < n) size *= 2;
-  return size;
-}
-}  // namespace
-
-// Keeps the load at most one half.
-void CsvRowTable::Insert(std::vector<Slot>& slots, const std::vector<Span>& spans, int32_t index, uint32_t hash) {
-  if (spans.size() * 2 + 2 > slots.size()) {
-    const size_t size = Pow2Above(spans.size() * 2 + 2);
-    std::vector<Slot> old;
-    old.swap(slots);
-    slots.assign(size, Slot{});
-    for (const Slot& o : old)
-      if (o.index >= 0) Place(slots, o);
-  }
-  Place(slots, Slot{index, hash});
+// Room for count entries at a load of at most one half.
+void CsvRowTable::Grow(std::vector<Slot>& slots, size_t count) {
+  std::vector<Slot> old;
+  old.swap(slots);
+  slots.assign(Pow2Above(count * 2 + 2), Slot{});
+  for (const Slot& o : old)
+    if (o.index >= 0) Place(slots, o);
 }
 
 void CsvRowTable::Place(std::vector<Slot>& slots, Slot slot) {
@@ -65,31 +140,48 @@ void CsvRowTable::Place(std::vector<Slot>& slots, Slot slot) {
   slots[i] = slot;
 }
 
-int CsvRowTable::AddColumn(Span name) {
-  const uint32_t hash = Hash(View(name));
-  const int found = FindIn(columnSlots_, columns_, View(name), hash);
-  if (found >= 0) return found;
-  columns_.push_back(name);
-  Insert(columnSlots_, columns_, static_cast<int32_t>(columns_.size() - 1), hash);
-  return static_cast<int>(columns_.size() - 1);
+size_t CsvRowTable::FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans, Span span, bool& added) {
+  return FindOrAdd(slots, spans, span, Hash(View(span)), added);
 }
 
-int CsvRowTable::AddRecord(Span key) {
-  const uint32_t hash = Hash(View(key));
-  const int found = FindIn(keySlots_, keys_, View(key), hash);
-  if (found >= 0) return found;
-  keys_.push_back(key);
-  cells_.resize(cells_.size() + columns_.size());
-  Insert(keySlots_, keys_, static_cast<int32_t>(keys_.size() - 1), hash);
-  return static_cast<int>(keys_.size() - 1);
+size_t CsvRowTable::FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans, Span span, uint32_t hash,
+                              bool& added) {
+  const std::string_view text = View(span);
+  if ((spans.size() + 1) * 2 + 2 > slots.size()) Grow(slots, spans.size() + 1);
+  const size_t mask = slots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots[i];
+    if (slot.index < 0) {
+      slot = Slot{static_cast<int32_t>(spans.size()), hash};
+      spans.push_back(span);
+      added = true;
+      return spans.size() - 1;
+    }
+    if (slot.hash == hash && View(spans[static_cast<size_t>(slot.index)]) == text) {
+      added = false;
+      return static_cast<size_t>(slot.index);
+    }
+  }
+}
+
+size_t CsvRowTable::AddRecord(Span key) {
+  bool added = false;
+  const size_t record = FindOrAdd(keySlots_, keys_, key, added);
+  if (added) cells_.resize(cells_.size() + columns_.size());
+  return record;
+}
+
+size_t CsvRowTable::AddColumn(Span name) {
+  bool added = false;
+  return FindOrAdd(columnSlots_, columns_, name, added);
 }
 
 int CsvRowTable::FindColumn(std::string_view name) const { return FindIn(columnSlots_, columns_, name, Hash(name)); }
 
 int CsvRowTable::FindRecord(std::string_view key) const { return FindIn(keySlots_, keys_, key, Hash(key)); }
 
-bool CsvRowTable::Parse(std::string text) {
-  buffer_ = std::move(text);
+bool CsvRowTable::Parse(std::string&& text) {
+  buffer_.swap(text);
   error_.clear();
   errorRow_ = 0;
   marker_ = false;
@@ -99,6 +191,7 @@ bool CsvRowTable::Parse(std::string text) {
   rows_ = 0;
   layout_ = Layout::Unknown;
   columnOf_.clear();
+  columnsInOrder_ = false;
   columns_.clear();
   columnSlots_.clear();
   keys_.clear();
@@ -112,14 +205,134 @@ bool CsvRowTable::Parse(std::string text) {
   return ok;
 }
 
+// Most of a table is plain cells and quoted cells without doubled quotes;
+// the quick scan reads those 64 bytes at a time and hands every row it is
+// not sure of to the exact reader, which has the last word on any input.
+bool CsvRowTable::ParseGrid() {
+  const size_t n = buffer_.size();
+  size_t at = 0;
+  while (at < n) {
+    const Stop stop = ScanQuick(at);
+    row_.clear();  // a row the quick scan gave up on is read again
+    at = stop.rowStart;
+    if (at >= n) break;
+    if (!ScanExact(at, stop.until)) return false;
+  }
+  return true;
+}
+
+// Quotes are matched up by parity across the bytes; that is the dialect's
+// reading wherever every opening quote starts a cell and every closing one
+// ends it. A block with any other quote (doubled, or inside an unquoted
+// cell), an empty line or a lone CR stops the scan at the row it is in.
+CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
+  const char* p = buffer_.data();
+  const size_t n = buffer_.size();
+  size_t rowStart = from, cell = from;
+  uint64_t inside = 0;     // all ones while the block begins inside quotes
+  uint64_t cellStart = 1;  // whether the block's first byte begins a cell
+  char tail[64];
+  // A landscape data row (once the first has sized the arrays) is read
+  // straight onto the end of the records' cells, and its key's slot is
+  // fetched while the rest of the row is read.
+  bool straight = false;
+  Spans* out = &row_;
+  Span* w = nullptr;     // where the next cell goes
+  Span* room = nullptr;  // the end of out's room
+  size_t rowBegin = 0;
+  uint32_t keyHash = 0;
+  auto startRow = [&] {
+    straight = layout_ == Layout::Landscape && rows_ > 3 && columnsInOrder_;
+    out = straight ? &cells_ : &row_;
+    rowBegin = out->size();
+    w = out->data() + rowBegin;
+    room = out->data() + out->capacity();
+  };
+  auto push = [&](size_t a, size_t b) __attribute__((always_inline)) {
+    if (w == room) {
+      const size_t count = static_cast<size_t>(w - out->data());
+      out->setSize(count);
+      out->reserve(count + 1);
+      w = out->data() + count;
+      room = out->data() + out->capacity();
+    }
+    // A quoted cell here is a quote, its text and a quote.
+    const bool quoted = a < b && p[a] == '"';
+    const Span span{static_cast<uint32_t>(a + quoted), static_cast<uint32_t>(b - a - 2 * quoted)};
+    *w++ = span;
+    if (straight && a == rowStart) {
+      keyHash = Hash(View(span));
+      __builtin_prefetch(keySlots_.data() + (keyHash & (keySlots_.size() - 1)));
+    }
+  };
+  auto endRow = [&] {
+    out->setSize(static_cast<size_t>(w - out->data()));
+    if (straight)
+      EndRecordRow(rowBegin, keyHash);
+    else
+      EndRow();
+    startRow();
+  };
+  auto stop = [&](size_t until) {
+    out->setSize(rowBegin);  // the row is read again
+    return Stop{rowStart, until};
+  };
+  startRow();
+  for (size_t base = from; base < n; base += 64) {
+    const char* block = p + base;
+    if (n - base < 64) {
+      std::memset(tail, 0, sizeof tail);
+      std::memcpy(tail, block, n - base);
+      block = tail;
+    }
+    const Bits bits = Classify(block);
+    const uint64_t quoted = PrefixXor(bits.quotes) ^ inside;
+    inside = static_cast<uint64_t>(static_cast<int64_t>(quoted) >> 63);
+    const uint64_t separators = bits.separators & ~quoted;
+    const uint64_t opening = bits.quotes & quoted, closing = bits.quotes & ~quoted;
+    const uint64_t before = (separators << 1) | cellStart;
+    const uint64_t nextEnds = base + 64 >= n || IsSeparator(p[base + 64]) ? 1 : 0;
+    const uint64_t after = (separators >> 1) | (nextEnds << 63);
+    cellStart = separators >> 63;
+    const uint64_t odd = (opening & ~before) | (closing & ~after);
+    // Separators before the first odd quote are read as they stand.
+    uint64_t events = odd != 0 ? separators & ((odd & (0 - odd)) - 1) : separators;
+    while (events != 0) {
+      const size_t s = base + static_cast<size_t>(__builtin_ctzll(events));
+      events &= events - 1;
+      if (s < cell) continue;  // the LF of a CR LF
+      const char c = p[s];
+      if (c == ',') {
+        push(cell, s);
+        cell = s + 1;
+        continue;
+      }
+      if (s == rowStart) return stop(s + 1);  // an empty line
+      if (c == '\r') {
+        if (s + 1 == n || p[s + 1] != '\n') return stop(s + 1);
+        push(cell, s);
+        cell = rowStart = s + 2;
+      } else {
+        push(cell, s);
+        cell = rowStart = s + 1;
+      }
+      endRow();
+    }
+    if (odd != 0) return stop(base + 64);
+  }
+  // The last row without a line end is the exact reader's.
+  return stop(n);
+}
+
 // Csv's state machine, writing spans instead of strings: an unquoted cell
 // is the bytes as they stand; a quoted cell is unquoted in place (its text
-// only ever moves towards its own start).
-bool CsvRowTable::ParseGrid() {
+// only ever moves towards its own start). Reads from a row start until a
+// row ends at or past until, or to the end.
+bool CsvRowTable::ScanExact(size_t& at, size_t until) {
   enum class State { RowStart, Unquoted, Quoted, FieldStart, QuoteInQuoted, AfterCr };
   char* p = buffer_.data();
   const size_t n = buffer_.size();
-  size_t i = 0;
+  size_t i = at;
   State state = State::RowStart;
   size_t start = 0;  // where the current cell's text begins
   size_t write = 0;  // the end of a quoted cell's text so far
@@ -140,6 +353,10 @@ bool CsvRowTable::ParseGrid() {
     char c = p[i];
     switch (state) {
       case State::RowStart:
+        if (i >= until) {
+          at = i;
+          return true;
+        }
         if (c == '\r' || c == '\n') return fail(Csv::ErrorEmptyLine());
         if (c == '"') {
           state = State::Quoted;
@@ -155,7 +372,7 @@ bool CsvRowTable::ParseGrid() {
         break;
       case State::Unquoted: {
         size_t j = i;
-        while (j < n && !kStops.stop[static_cast<unsigned char>(p[j])]) ++j;
+        while (j < n && !IsSeparator(p[j])) ++j;
         i = j;
         if (i == n) break;
         c = p[i];
@@ -254,6 +471,7 @@ bool CsvRowTable::ParseGrid() {
     default:
       break;
   }
+  at = n;
   return true;
 }
 
@@ -275,7 +493,8 @@ void CsvRowTable::EndRow() {
   } else if (layout_ == Layout::Landscape && r == 2) {
     // Row 2 names the columns; a name given twice is one column (the
     // later cell wins).
-    for (const Span& name : row_) columnOf_.push_back(AddColumn(name));
+    for (const Span& name : row_) columnOf_.push_back(static_cast<int>(AddColumn(name)));
+    columnsInOrder_ = columns_.size() == columnOf_.size();
   } else if (layout_ == Layout::Landscape && r > 2 && !row_.empty()) {
     const size_t width = columns_.size();
     if (r == 3) {
@@ -287,12 +506,38 @@ void CsvRowTable::EndRow() {
       cells_.reserve(guess * width);
       keySlots_.assign(Pow2Above(guess * 2 + 2), Slot{});
     }
-    const size_t record = static_cast<size_t>(AddRecord(row_[0]));
-    Span* cells = cells_.data() + record * width;
+    bool added = false;
+    const size_t record = FindOrAdd(keySlots_, keys_, row_[0], added);
     const size_t common = std::min(row_.size(), columnOf_.size());
-    for (size_t j = 0; j < common; ++j) cells[columnOf_[j]] = row_[j];
+    if (added && columnsInOrder_) {
+      // The usual row: its cells are the record as they stand.
+      const size_t begin = cells_.size();
+      cells_.resize(begin + width);
+      std::copy(row_.begin(), row_.begin() + common, cells_.begin() + begin);
+    } else {
+      if (added) cells_.resize(cells_.size() + width);
+      Span* cells = cells_.data() + record * width;
+      for (size_t j = 0; j < common; ++j) cells[columnOf_[j]] = row_[j];
+    }
   }
   row_.clear();
+}
+
+void CsvRowTable::EndRecordRow(size_t begin, uint32_t keyHash) {
+  ++rows_;
+  const size_t width = columns_.size();
+  bool added = false;
+  const size_t record = FindOrAdd(keySlots_, keys_, cells_[begin], keyHash, added);
+  if (added) {
+    // Cells beyond the named columns go, missing ones are empty.
+    cells_.resize(begin + width);
+    return;
+  }
+  // A key seen before: the row's cells replace the earlier ones as far as
+  // the row goes.
+  const size_t common = std::min(cells_.size() - begin, width);
+  std::copy(cells_.begin() + begin, cells_.begin() + begin + common, cells_.begin() + record * width);
+  cells_.resize(begin);
 }
 
 void CsvRowTable::LayoutPortrait() {
@@ -302,7 +547,7 @@ void CsvRowTable::LayoutPortrait() {
   for (size_t k = 1; k < rowEnds_.size(); ++k) {
     const uint32_t from = rowEnds_[k - 1], to = rowEnds_[k];
     if (to - from < 2 || grid_[from + 1].length == 0) continue;
-    columnOf[k] = AddColumn(grid_[from + 1]);
+    columnOf[k] = static_cast<int>(AddColumn(grid_[from + 1]));
   }
   const size_t width = columns_.size();
   // Row 1 holds the keys from column 2 on.
@@ -310,7 +555,7 @@ void CsvRowTable::LayoutPortrait() {
   for (uint32_t j = 2; j < keysTo - keysFrom; ++j) {
     const Span key = grid_[keysFrom + j];
     if (key.length == 0) continue;
-    const size_t record = static_cast<size_t>(AddRecord(key));
+    const size_t record = AddRecord(key);
     for (size_t k = 1; k < rowEnds_.size(); ++k) {
       if (columnOf[k] < 0) continue;
       const uint32_t from = rowEnds_[k - 1], to = rowEnds_[k];
