@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
 #endif
 
 #include "data/Csv.h"
+#include "data/CsvScan.h"
 
 namespace {
 
@@ -59,38 +60,91 @@ inline uint32_t Hash(std::string_view s) {
 
 inline bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
 
-// Which of 64 bytes are separators (comma, CR, LF) and which are quotes.
-struct Bits {
-  uint64_t separators = 0;
-  uint64_t quotes = 0;
-};
+}  // namespace
 
-#if defined(__SSE2__)
-inline void Classify16(const char* p, int shift, Bits& bits) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i sep = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(',')),
-                                   _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
-                                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
-  bits.separators |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(sep))) << shift;
-  bits.quotes |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')))))
-                 << shift;
+namespace csv_scan {
+
+void ClassifyPortable(const char* p, size_t blocks, Bits* out) {
+  for (size_t b = 0; b < blocks; ++b, p += 64) {
+    Bits bits;
+    for (int k = 0; k < 64; ++k) {
+      const uint64_t bit = uint64_t{1} << k;
+      if (p[k] == ',') bits.commas |= bit;
+      if (p[k] == '\r') bits.crs |= bit;
+      if (p[k] == '\n') bits.lfs |= bit;
+      if (p[k] == '"') bits.quotes |= bit;
+    }
+    out[b] = bits;
+  }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QM_CSV_X86 1
+
+namespace {
+inline uint64_t Mask16(__m128i v, char c) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+}
+}  // namespace
+
+void ClassifySse2(const char* p, size_t blocks, Bits* out) {
+  for (size_t b = 0; b < blocks; ++b, p += 64) {
+    Bits bits;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      bits.commas |= Mask16(v, ',') << (16 * k);
+      bits.crs |= Mask16(v, '\r') << (16 * k);
+      bits.lfs |= Mask16(v, '\n') << (16 * k);
+      bits.quotes |= Mask16(v, '"') << (16 * k);
+    }
+    out[b] = bits;
+  }
+}
+
+__attribute__((target("avx2"))) void ClassifyAvx2(const char* p, size_t blocks, Bits* out) {
+  const __m256i comma = _mm256_set1_epi8(','), cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'),
+                quote = _mm256_set1_epi8('"');
+  auto mask = [](__m256i v, __m256i c) __attribute__((target("avx2"))) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, c))));
+  };
+  for (size_t b = 0; b < blocks; ++b, p += 64) {
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    out[b] = Bits{mask(lo, comma) | mask(hi, comma) << 32, mask(lo, cr) | mask(hi, cr) << 32,
+                  mask(lo, lf) | mask(hi, lf) << 32, mask(lo, quote) | mask(hi, quote) << 32};
+  }
+}
+
+__attribute__((target("avx512bw"))) void ClassifyAvx512(const char* p, size_t blocks, Bits* out) {
+  const __m512i comma = _mm512_set1_epi8(','), cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n'),
+                quote = _mm512_set1_epi8('"');
+  for (size_t b = 0; b < blocks; ++b, p += 64) {
+    const __m512i v = _mm512_loadu_si512(p);
+    out[b] = Bits{_mm512_cmpeq_epi8_mask(v, comma), _mm512_cmpeq_epi8_mask(v, cr), _mm512_cmpeq_epi8_mask(v, lf),
+                  _mm512_cmpeq_epi8_mask(v, quote)};
+  }
 }
 #endif
 
-inline Bits Classify(const char* p) {
-  Bits bits;
-#if defined(__SSE2__)
-  Classify16(p, 0, bits);
-  Classify16(p + 16, 16, bits);
-  Classify16(p + 32, 32, bits);
-  Classify16(p + 48, 48, bits);
-#else
-  for (int k = 0; k < 64; ++k) {
-    bits.separators |= static_cast<uint64_t>(IsSeparator(p[k])) << k;
-    bits.quotes |= static_cast<uint64_t>(p[k] == '"') << k;
-  }
+std::vector<Classifier> Classifiers() {
+  std::vector<Classifier> all{{"portable", ClassifyPortable}};
+#ifdef QM_CSV_X86
+  all.push_back({"sse2", ClassifySse2});
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) all.push_back({"avx2", ClassifyAvx2});
+  if (__builtin_cpu_supports("avx512bw")) all.push_back({"avx512bw", ClassifyAvx512});
 #endif
-  return bits;
+  return all;
+}
+
+}  // namespace csv_scan
+
+namespace {
+
+// The widest the machine has.
+csv_scan::ClassifyFn Classify() {
+  static const csv_scan::ClassifyFn best = csv_scan::Classifiers().back().classify;
+  return best;
 }
 
 // Bit k set when an odd number of the bits 0..k are: with quotes in, the
@@ -231,7 +285,6 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
   size_t rowStart = from, cell = from;
   uint64_t inside = 0;     // all ones while the block begins inside quotes
   uint64_t cellStart = 1;  // whether the block's first byte begins a cell
-  char tail[64];
   // A landscape data row (once the first has sized the arrays) is read
   // straight onto the end of the records' cells, and its key's slot is
   // fetched while the rest of the row is read.
@@ -241,24 +294,29 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
   Span* room = nullptr;  // the end of out's room
   size_t rowBegin = 0;
   uint32_t keyHash = 0;
+  // Room for a block's worth of cells, checked as each row and each block
+  // starts rather than at every cell.
+  auto makeRoom = [&] {
+    if (room - w >= 64) return;
+    const size_t count = static_cast<size_t>(w - out->data());
+    out->setSize(count);
+    out->reserve(count + 64);
+    w = out->data() + count;
+    room = out->data() + out->capacity();
+  };
   auto startRow = [&] {
     straight = layout_ == Layout::Landscape && rows_ > 3 && columnsInOrder_;
     out = straight ? &cells_ : &row_;
     rowBegin = out->size();
     w = out->data() + rowBegin;
     room = out->data() + out->capacity();
+    makeRoom();
   };
   auto push = [&](size_t a, size_t b) __attribute__((always_inline)) {
-    if (w == room) {
-      const size_t count = static_cast<size_t>(w - out->data());
-      out->setSize(count);
-      out->reserve(count + 1);
-      w = out->data() + count;
-      room = out->data() + out->capacity();
-    }
-    // A quoted cell here is a quote, its text and a quote.
-    const bool quoted = a < b && p[a] == '"';
-    const Span span{static_cast<uint32_t>(a + quoted), static_cast<uint32_t>(b - a - 2 * quoted)};
+    // A quoted cell here is a quote, its text and a quote (an empty cell's
+    // first byte is its separator).
+    const uint32_t quoted = p[a] == '"';
+    const Span span{static_cast<uint32_t>(a) + quoted, static_cast<uint32_t>(b - a) - 2 * quoted};
     *w++ = span;
     if (straight && a == rowStart) {
       keyHash = Hash(View(span));
@@ -278,47 +336,61 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
     return Stop{rowStart, until};
   };
   startRow();
-  for (size_t base = from; base < n; base += 64) {
-    const char* block = p + base;
-    if (n - base < 64) {
+  constexpr size_t kWindow = 64;  // blocks classified at a time
+  csv_scan::Bits window[kWindow];
+  char tail[64];
+  const csv_scan::ClassifyFn classify = Classify();
+  uint64_t crCarry = 0;  // whether the block before ended with a CR
+  for (size_t from64 = from; from64 < n; from64 += 64 * kWindow) {
+    const size_t left = n - from64;
+    const size_t whole = std::min(kWindow, left / 64);
+    classify(p + from64, whole, window);
+    size_t blocks = whole;
+    if (whole < kWindow && left % 64 != 0) {
       std::memset(tail, 0, sizeof tail);
-      std::memcpy(tail, block, n - base);
-      block = tail;
+      std::memcpy(tail, p + from64 + 64 * whole, left % 64);
+      classify(tail, 1, window + whole);
+      ++blocks;
     }
-    const Bits bits = Classify(block);
-    const uint64_t quoted = PrefixXor(bits.quotes) ^ inside;
-    inside = static_cast<uint64_t>(static_cast<int64_t>(quoted) >> 63);
-    const uint64_t separators = bits.separators & ~quoted;
-    const uint64_t opening = bits.quotes & quoted, closing = bits.quotes & ~quoted;
-    const uint64_t before = (separators << 1) | cellStart;
-    const uint64_t nextEnds = base + 64 >= n || IsSeparator(p[base + 64]) ? 1 : 0;
-    const uint64_t after = (separators >> 1) | (nextEnds << 63);
-    cellStart = separators >> 63;
-    const uint64_t odd = (opening & ~before) | (closing & ~after);
-    // Separators before the first odd quote are read as they stand.
-    uint64_t events = odd != 0 ? separators & ((odd & (0 - odd)) - 1) : separators;
-    while (events != 0) {
-      const size_t s = base + static_cast<size_t>(__builtin_ctzll(events));
-      events &= events - 1;
-      if (s < cell) continue;  // the LF of a CR LF
-      const char c = p[s];
-      if (c == ',') {
+    for (size_t k = 0; k < blocks; ++k) {
+      const size_t base = from64 + 64 * k;
+      const csv_scan::Bits& bits = window[k];
+      const uint64_t quoted = PrefixXor(bits.quotes) ^ inside;
+      inside = static_cast<uint64_t>(static_cast<int64_t>(quoted) >> 63);
+      const uint64_t crs = bits.crs & ~quoted, lfs = bits.lfs & ~quoted;
+      const uint64_t separators = (bits.commas & ~quoted) | crs | lfs;
+      const uint64_t opening = bits.quotes & quoted, closing = bits.quotes & ~quoted;
+      const bool more = base + 64 < n;
+      const uint64_t nextEnds = !more || IsSeparator(p[base + 64]) ? 1 : 0;
+      const uint64_t nextLf = more && p[base + 64] == '\n' ? 1 : 0;
+      const uint64_t before = (separators << 1) | cellStart;
+      const uint64_t after = (separators >> 1) | (nextEnds << 63);
+      const uint64_t lfAfterCr = lfs & ((crs << 1) | crCarry);
+      const uint64_t loneCr = crs & ~((lfs >> 1) | (nextLf << 63));
+      crCarry = crs >> 63;
+      cellStart = separators >> 63;
+      const uint64_t odd = (opening & ~before) | (closing & ~after) | loneCr;
+      // Separators before the first odd byte are read as they stand; the
+      // LF of a CR LF is part of its CR.
+      uint64_t events = separators & ~lfAfterCr;
+      if (odd != 0) events &= (odd & (0 - odd)) - 1;
+      makeRoom();
+      while (events != 0) {
+        const size_t s = base + static_cast<size_t>(__builtin_ctzll(events));
+        events &= events - 1;
+        const char c = p[s];
+        if (c == ',') {
+          push(cell, s);
+          cell = s + 1;
+          continue;
+        }
+        if (s == rowStart) return stop(s + 1);  // an empty line
         push(cell, s);
-        cell = s + 1;
-        continue;
+        cell = rowStart = s + (c == '\r' ? 2 : 1);
+        endRow();
       }
-      if (s == rowStart) return stop(s + 1);  // an empty line
-      if (c == '\r') {
-        if (s + 1 == n || p[s + 1] != '\n') return stop(s + 1);
-        push(cell, s);
-        cell = rowStart = s + 2;
-      } else {
-        push(cell, s);
-        cell = rowStart = s + 1;
-      }
-      endRow();
+      if (odd != 0) return stop(base + 64);
     }
-    if (odd != 0) return stop(base + 64);
   }
   // The last row without a line end is the exact reader's.
   return stop(n);
