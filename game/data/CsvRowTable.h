@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/CsvRawGridDataConvert.h"
@@ -61,6 +62,19 @@ class CsvRowTable {
   // through a cursor and a table parsed again reuses the room.
   class Spans {
    public:
+    Spans() = default;
+    Spans(const Spans&) = default;
+    Spans& operator=(const Spans&) = default;
+    // A table moved from is left empty, count and room alike.
+    Spans(Spans&& other) noexcept : room_(std::move(other.room_)), count_(std::exchange(other.count_, 0)) {
+      other.room_.clear();
+    }
+    Spans& operator=(Spans&& other) noexcept {
+      room_ = std::move(other.room_);
+      count_ = std::exchange(other.count_, 0);
+      other.room_.clear();
+      return *this;
+    }
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
     Span* data() { return room_.data(); }
