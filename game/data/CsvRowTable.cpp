@@ -54,8 +54,11 @@ inline uint32_t Hash(std::string_view s) {
     a = static_cast<unsigned char>(p[0]) | static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
         static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
   }
-  h = Mix(a ^ h, b ^ k1);
-  return static_cast<uint32_t>(h ^ (h >> 32));
+  // Two products side by side; the fold brings their high halves (which
+  // every byte reaches) into the slot bits.
+  const uint64_t x = (a ^ h) * k1, y = (b ^ k1) * k0;
+  const uint64_t z = x ^ (y << 32 | y >> 32);
+  return static_cast<uint32_t>(z ^ (z >> 32));
 }
 
 inline bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
