@@ -378,6 +378,38 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
       uint64_t events = separators & ~lfAfterCr;
       if (odd != 0) events &= (odd & (0 - odd)) - 1;
       makeRoom();
+      if (straight) {
+        // Data rows: cells straight into the records, no per-cell choice of
+        // where they go; the key's slot is fetched at the row's first comma.
+        const uint64_t commas = bits.commas;
+        while (events != 0) {
+          const unsigned bit = static_cast<unsigned>(__builtin_ctzll(events));
+          events &= events - 1;
+          const size_t s = base + bit;
+          const uint32_t quoted = p[cell] == '"';
+          const Span span{static_cast<uint32_t>(cell) + quoted, static_cast<uint32_t>(s - cell) - 2 * quoted};
+          *w++ = span;
+          if ((commas >> bit) & 1) {
+            if (cell == rowStart) {
+              keyHash = Hash(View(span));
+              __builtin_prefetch(keySlots_.data() + (keyHash & (keySlots_.size() - 1)));
+            }
+            cell = s + 1;
+            continue;
+          }
+          if (s == rowStart) return stop(s + 1);  // an empty line
+          if (cell == rowStart) keyHash = Hash(View(span));
+          cell = rowStart = s + 1 + ((crs >> bit) & 1);
+          cells_.setSize(static_cast<size_t>(w - cells_.data()));
+          EndRecordRow(rowBegin, keyHash);
+          rowBegin = cells_.size();
+          w = cells_.data() + rowBegin;
+          room = cells_.data() + cells_.capacity();
+          makeRoom();
+        }
+        if (odd != 0) return stop(base + 64);
+        continue;
+      }
       while (events != 0) {
         const size_t s = base + static_cast<size_t>(__builtin_ctzll(events));
         events &= events - 1;
