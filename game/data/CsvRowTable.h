@@ -6,6 +6,11 @@
 // cell per named column. Converters bind their columns by index once per
 // table and then read cells without any per-cell lookup.
 //
+// Rows are found 64 bytes at a time (the byte classes of CsvScan.h, quotes
+// paired by parity); any row that scan is not sure of (a doubled quote, a
+// quote inside a plain cell, an empty line, a lone CR, the last row) is
+// read by Csv's own state machine, which has the last word on any input.
+//
 // The dialect and its errors are Csv's; the layout rules (markers, short
 // lines, repeated keys, cells beyond the named columns) are
 // CsvRawGridDataConvert's, so ToKeyed() gives exactly the keyed table the
