@@ -71,19 +71,20 @@ void BM_CsvKeyed(benchmark::State& state) {
 
 // What the loader does: the file's bytes are handed over and become the
 // row model's buffer. The copy standing for the file read is not timed, as
-// the keyed parse above reads the text in place.
+// the keyed parse above reads the text in place. The loader reads file
+// after file into tables it keeps (CsvLoader's spare table), so their cell
+// and index arrays keep their capacity; the parse hands the previous buffer
+// back, which here takes the next copy.
 void BM_CsvRows(benchmark::State& state) {
   const std::string& text = CsvText();
+  CsvRowTable rows;
+  std::string bytes;
   for (auto _ : state) {
     state.PauseTiming();
-    std::string bytes = text;
-    CsvRowTable rows;
+    bytes.assign(text);
     state.ResumeTiming();
     rows.Parse(std::move(bytes));
     benchmark::DoNotOptimize(rows.size());
-    state.PauseTiming();
-    rows = CsvRowTable();
-    state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }

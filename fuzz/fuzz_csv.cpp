@@ -1,17 +1,66 @@
 // CSV text: the parser never fails unsafely, whatever it accepts writes back
-// and reads the same, keying a grid copied or moved gives one table, and the
-// cell parsers take any bytes.
+// and reads the same, keying a grid copied or moved gives one table, the row
+// model gives what the grid keys to (fresh, or parsed into again after other
+// text, and behind a landscape header so its data-row path runs), every
+// byte classifier under the row model's scan agrees with the portable one,
+// and the cell parsers take any bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "data/Csv.h"
 #include "data/CsvRawGridDataConvert.h"
+#include "data/CsvRowTable.h"
+#include "data/CsvScan.h"
 #include "data/CsvWriter.h"
 #include "data/Parser.h"
 
+namespace {
+
+// The row model against the grid keyed by CsvRawGridDataConvert.
+void SameAsKeyedGrid(const std::string& text, CsvRowTable& rows) {
+  Csv csv;
+  const bool ok = csv.Parse(text);
+  CsvKeyedTable keyed;
+  const bool marked = CsvRawGridDataConvert::ToTableWithKey(csv.GetGrid(), keyed);
+  if (rows.Parse(text) != ok || rows.GetError() != csv.GetError() || rows.GetErrorRow() != csv.GetErrorRow() ||
+      rows.HasMarker() != marked || rows.ToKeyed() != keyed)
+    std::abort();
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (rows.FindRecord(rows.Key(r)) != static_cast<int>(r)) std::abort();
+  for (size_t c = 0; c < rows.ColumnCount(); ++c)
+    if (rows.FindColumn(rows.ColumnName(c)) != static_cast<int>(c)) std::abort();
+}
+
+void ClassifiersAgree(const std::string& text) {
+  std::string padded = text;
+  padded.resize((text.size() + 63) / 64 * 64);
+  const size_t blocks = padded.size() / 64;
+  std::vector<csv_scan::Bits> want(blocks), got(blocks);
+  const auto all = csv_scan::Classifiers();
+  all.front().classify(padded.data(), blocks, want.data());
+  for (const auto& c : all) {
+    c.classify(padded.data(), blocks, got.data());
+    for (size_t b = 0; b < blocks; ++b)
+      if (got[b].commas != want[b].commas || got[b].crs != want[b].crs || got[b].lfs != want[b].lfs ||
+          got[b].quotes != want[b].quotes)
+        std::abort();
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
+  {
+    // One table kept from input to input, as the loader keeps its tables.
+    static CsvRowTable reused;
+    CsvRowTable fresh;
+    SameAsKeyedGrid(text, fresh);
+    SameAsKeyedGrid(text, reused);
+    SameAsKeyedGrid("FieldOrientation=Landscape\r\nnote\r\n" + text, reused);
+    ClassifiersAgree(text);
+  }
   Csv csv;
   bool ok = csv.Parse(text);
   if (ok != csv.GetError().empty()) std::abort();

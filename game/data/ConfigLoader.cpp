@@ -68,14 +68,17 @@ const CsvKeyedTable* ConfigLoader::GetRawTable(const std::string& file) const {
 void ConfigLoader::Load() {
   const auto& files = Files();
   std::pair<int, int> progress{0, static_cast<int>(files.size())};
+  // Every file is parsed into the spare table and swapped in: the two keep
+  // their memory from file to file, never their rows (a file that does not
+  // load is skipped).
+  CsvRowTable rows, spare;
   for (size_t i = 0; i < files.size(); ++i) {
     const std::string& file = files[i];
     if (i > 0) {
       ++progress.first;
       if (progress_) progress_(this, &progress);
     }
-    CsvRowTable rows;
-    if (!loader_.Load(file, rows)) continue;  // reported; the table keeps what it had
+    if (!loader_.Load(file, rows, spare)) continue;  // reported; the table keeps what it had
 
     if (const ConfigRowConvertFn* convertRows = ConfigConverterRegistry::FindRows(file))
       (*convertRows)(rows, file);

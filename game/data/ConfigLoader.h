@@ -4,9 +4,10 @@
 // progress as (done, total). Files may be plain CSV or scrambled in the data
 // container with the configuration-file key (a setting).
 //
-// Each file is keyed into a fresh table, so a missing or unreadable file never
-// hands the previous file's rows to the next converter: its table simply
-// stays as it was, and the problem is reported through InformationBox.
+// Each file is parsed into rows of its own (the row tables are reused for
+// their memory only), so a missing or unreadable file never hands the
+// previous file's rows to the next converter: its table simply stays as it
+// was, and the problem is reported through InformationBox.
 // Runs on the loading thread; set the key and callback before Load.
 #include <functional>
 #include <string>

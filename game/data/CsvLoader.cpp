@@ -1,5 +1,7 @@
 #include "data/CsvLoader.h"
 
+#include <utility>
+
 #include "common/InformationBox.h"
 #include "common/TextEncoding.h"
 #include "data/DataReader.h"
@@ -27,24 +29,33 @@ bool CsvLoader::LoadBytes(const std::string& name, std::string bytes, CsvKeyedTa
 }
 
 bool CsvLoader::Load(const std::string& path, CsvRowTable& out) const {
+  CsvRowTable spare;
+  return Load(path, out, spare);
+}
+
+bool CsvLoader::LoadBytes(const std::string& name, std::string bytes, CsvRowTable& out) const {
+  CsvRowTable spare;
+  return LoadBytes(name, std::move(bytes), out, spare);
+}
+
+bool CsvLoader::Load(const std::string& path, CsvRowTable& out, CsvRowTable& spare) const {
   std::string bytes;
   if (!DataReader::Read(path, bytes)) {
     InformationBox::Show(path + ": file not found");
     return false;
   }
-  return LoadBytes(path, std::move(bytes), out);
+  return LoadBytes(path, std::move(bytes), out, spare);
 }
 
-bool CsvLoader::LoadBytes(const std::string& name, std::string bytes, CsvRowTable& out) const {
+bool CsvLoader::LoadBytes(const std::string& name, std::string bytes, CsvRowTable& out, CsvRowTable& spare) const {
   if (transform_) transform_(bytes);
-  CsvRowTable rows;
-  if (!rows.Parse(std::move(bytes)))
-    InformationBox::Show(name + ": row " + std::to_string(rows.GetErrorRow()) + ": " +
-                         TextEncoding::GbkToUtf8(rows.GetError()));
-  if (!rows.HasMarker()) {
+  if (!spare.Parse(std::move(bytes)))
+    InformationBox::Show(name + ": row " + std::to_string(spare.GetErrorRow()) + ": " +
+                         TextEncoding::GbkToUtf8(spare.GetError()));
+  if (!spare.HasMarker()) {
     InformationBox::Show(name + ": no orientation marker (FieldOrientation=Landscape or FieldOrientation=Portrait)");
     return false;
   }
-  out = std::move(rows);
+  std::swap(out, spare);
   return true;
 }

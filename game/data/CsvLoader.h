@@ -26,6 +26,13 @@ class CsvLoader {
   // The same into the row model (what the configuration loader reads).
   bool Load(const std::string& path, CsvRowTable& out) const;
   bool LoadBytes(const std::string& name, std::string bytes, CsvRowTable& out) const;
+  // The same, parsing into spare and swapping it with out when the file
+  // loads (out keeps its rows when it does not). A reader going through
+  // many files passes the same two tables each time: a table parsed into
+  // again keeps its memory, so the files do not each ask the system for
+  // fresh pages. Afterwards spare holds whatever it or out held before.
+  bool Load(const std::string& path, CsvRowTable& out, CsvRowTable& spare) const;
+  bool LoadBytes(const std::string& name, std::string bytes, CsvRowTable& out, CsvRowTable& spare) const;
 
  private:
   Transform transform_;

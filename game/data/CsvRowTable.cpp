@@ -3,26 +3,170 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 #include "data/Csv.h"
+#include "data/CsvScan.h"
 
 namespace {
 
-// FNV-1a: keys and names are short.
-inline uint32_t Hash(std::string_view s) {
-  uint32_t h = 2166136261u;
-  for (char c : s) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 16777619u;
-  }
-  return h;
+inline uint64_t Load64(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
-// Bytes that end an unquoted cell.
-struct Stops {
-  bool stop[256] = {};
-  Stops() { stop[static_cast<unsigned char>(',')] = stop[static_cast<unsigned char>('\r')] = stop[static_cast<unsigned char>('\n')] = true; }
-};
-const Stops kStops;
+inline uint32_t Load32(const char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+inline uint64_t Mix(uint64_t a, uint64_t b) {
+  uint64_t x = (a ^ (b >> 29)) * 0xD6E8FEB86659FD93ull + b;
+  x ^= x >> 32;
+  x *= 0x9E3779B97F4A7C15ull;
+  return x ^ (x >> 29);
+}
+
+// Keys and names are short: a few wide loads and multiplies rather than a
+// multiply per byte (a table of thousands of rows hashes every key).
+inline uint32_t Hash(std::string_view s) {
+  constexpr uint64_t k0 = 0x9E3779B97F4A7C15ull, k1 = 0xBF58476D1CE4E5B9ull;
+  const char* p = s.data();
+  const size_t n = s.size();
+  uint64_t h = k0 ^ n;
+  uint64_t a = 0, b = 0;
+  if (n > 16) {
+    const char* end = p + n;
+    for (; p + 16 < end; p += 16) h = Mix(Load64(p) ^ h, Load64(p + 8) ^ k1);
+    a = Load64(end - 16);
+    b = Load64(end - 8);
+  } else if (n >= 8) {
+    a = Load64(p);
+    b = Load64(p + n - 8);
+  } else if (n >= 4) {
+    a = Load32(p);
+    b = Load32(p + n - 4);
+  } else if (n > 0) {
+    a = static_cast<unsigned char>(p[0]) | static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+        static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+  }
+  // Two products side by side; the fold brings their high halves (which
+  // every byte reaches) into the slot bits.
+  const uint64_t x = (a ^ h) * k1, y = (b ^ k1) * k0;
+  const uint64_t z = x ^ (y << 32 | y >> 32);
+  return static_cast<uint32_t>(z ^ (z >> 32));
+}
+
+inline bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
+namespace csv_scan {
+
+void ClassifyPortable(const char* p, size_t blocks, Bits* out) {
+  for (size_t b = 0; b < blocks; ++b, p += 64) {
+    Bits bits;
+    for (int k = 0; k < 64; ++k) {
+      const uint64_t bit = uint64_t{1} << k;
+      if (p[k] == ',') bits.commas |= bit;
+      if (p[k] == '\r') bits.crs |= bit;
+      if (p[k] == '\n') bits.lfs |= bit;
+      if (p[k] == '"') bits.quotes |= bit;
+    }
+    out[b] = bits;
+  }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QM_CSV_X86 1
+
+namespace {
+inline uint64_t Mask16(__m128i v, char c) {
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c))));
+}
+}  // namespace
+
+void ClassifySse2(const char* p, size_t blocks, Bits* out) {
+  for (size_t b = 0; b < blocks; ++b, p += 64) {
+    Bits bits;
+    for (int k = 0; k < 4; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      bits.commas |= Mask16(v, ',') << (16 * k);
+      bits.crs |= Mask16(v, '\r') << (16 * k);
+      bits.lfs |= Mask16(v, '\n') << (16 * k);
+      bits.quotes |= Mask16(v, '"') << (16 * k);
+    }
+    out[b] = bits;
+  }
+}
+
+__attribute__((target("avx2"))) void ClassifyAvx2(const char* p, size_t blocks, Bits* out) {
+  const __m256i comma = _mm256_set1_epi8(','), cr = _mm256_set1_epi8('\r'), lf = _mm256_set1_epi8('\n'),
+                quote = _mm256_set1_epi8('"');
+  auto mask = [](__m256i v, __m256i c) __attribute__((target("avx2"))) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, c))));
+  };
+  for (size_t b = 0; b < blocks; ++b, p += 64) {
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    out[b] = Bits{mask(lo, comma) | mask(hi, comma) << 32, mask(lo, cr) | mask(hi, cr) << 32,
+                  mask(lo, lf) | mask(hi, lf) << 32, mask(lo, quote) | mask(hi, quote) << 32};
+  }
+}
+
+__attribute__((target("avx512bw"))) void ClassifyAvx512(const char* p, size_t blocks, Bits* out) {
+  const __m512i comma = _mm512_set1_epi8(','), cr = _mm512_set1_epi8('\r'), lf = _mm512_set1_epi8('\n'),
+                quote = _mm512_set1_epi8('"');
+  for (size_t b = 0; b < blocks; ++b, p += 64) {
+    const __m512i v = _mm512_loadu_si512(p);
+    out[b] = Bits{_mm512_cmpeq_epi8_mask(v, comma), _mm512_cmpeq_epi8_mask(v, cr), _mm512_cmpeq_epi8_mask(v, lf),
+                  _mm512_cmpeq_epi8_mask(v, quote)};
+  }
+}
+#endif
+
+std::vector<Classifier> Classifiers() {
+  std::vector<Classifier> all{{"portable", ClassifyPortable}};
+#ifdef QM_CSV_X86
+  all.push_back({"sse2", ClassifySse2});
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) all.push_back({"avx2", ClassifyAvx2});
+  if (__builtin_cpu_supports("avx512bw")) all.push_back({"avx512bw", ClassifyAvx512});
+#endif
+  return all;
+}
+
+}  // namespace csv_scan
+
+namespace {
+
+// The widest the machine has.
+csv_scan::ClassifyFn Classify() {
+  static const csv_scan::ClassifyFn best = csv_scan::Classifiers().back().classify;
+  return best;
+}
+
+// Bit k set when an odd number of the bits 0..k are: with quotes in, the
+// bytes from an opening quote up to (not including) its closing one.
+inline uint64_t PrefixXor(uint64_t x) {
+  x ^= x << 1;
+  x ^= x << 2;
+  x ^= x << 4;
+  x ^= x << 8;
+  x ^= x << 16;
+  x ^= x << 32;
+  return x;
+}
+
+size_t Pow2Above(size_t n) {
+  size_t size = 16;
+  while (size < n) size *= 2;
+  return size;
+}
 
 }  // namespace
 
@@ -37,25 +181,13 @@ int CsvRowTable::FindIn(const std::vector<Slot>& slots, const std::vector<Span>&
   }
 }
 
-namespace {
-size_t Pow2Above(size_t n) {
-  size_t size = 16;
-  while (size < n) size *= 2;
-  return size;
-}
-}  // namespace
-
-// Keeps the load at most one half.
-void CsvRowTable::Insert(std::vector<Slot>& slots, const std::vector<Span>& spans, int32_t index, uint32_t hash) {
-  if (spans.size() * 2 + 2 > slots.size()) {
-    const size_t size = Pow2Above(spans.size() * 2 + 2);
-    std::vector<Slot> old;
-    old.swap(slots);
-    slots.assign(size, Slot{});
-    for (const Slot& o : old)
-      if (o.index >= 0) Place(slots, o);
-  }
-  Place(slots, Slot{index, hash});
+// Room for count entries at a load of at most one half.
+void CsvRowTable::Grow(std::vector<Slot>& slots, size_t count) {
+  std::vector<Slot> old;
+  old.swap(slots);
+  slots.assign(Pow2Above(count * 2 + 2), Slot{});
+  for (const Slot& o : old)
+    if (o.index >= 0) Place(slots, o);
 }
 
 void CsvRowTable::Place(std::vector<Slot>& slots, Slot slot) {
@@ -65,31 +197,48 @@ void CsvRowTable::Place(std::vector<Slot>& slots, Slot slot) {
   slots[i] = slot;
 }
 
-int CsvRowTable::AddColumn(Span name) {
-  const uint32_t hash = Hash(View(name));
-  const int found = FindIn(columnSlots_, columns_, View(name), hash);
-  if (found >= 0) return found;
-  columns_.push_back(name);
-  Insert(columnSlots_, columns_, static_cast<int32_t>(columns_.size() - 1), hash);
-  return static_cast<int>(columns_.size() - 1);
+size_t CsvRowTable::FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans, Span span, bool& added) {
+  return FindOrAdd(slots, spans, span, Hash(View(span)), added);
 }
 
-int CsvRowTable::AddRecord(Span key) {
-  const uint32_t hash = Hash(View(key));
-  const int found = FindIn(keySlots_, keys_, View(key), hash);
-  if (found >= 0) return found;
-  keys_.push_back(key);
-  cells_.resize(cells_.size() + columns_.size());
-  Insert(keySlots_, keys_, static_cast<int32_t>(keys_.size() - 1), hash);
-  return static_cast<int>(keys_.size() - 1);
+size_t CsvRowTable::FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans, Span span, uint32_t hash,
+                              bool& added) {
+  const std::string_view text = View(span);
+  if ((spans.size() + 1) * 2 + 2 > slots.size()) Grow(slots, spans.size() + 1);
+  const size_t mask = slots.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& slot = slots[i];
+    if (slot.index < 0) {
+      slot = Slot{static_cast<int32_t>(spans.size()), hash};
+      spans.push_back(span);
+      added = true;
+      return spans.size() - 1;
+    }
+    if (slot.hash == hash && View(spans[static_cast<size_t>(slot.index)]) == text) {
+      added = false;
+      return static_cast<size_t>(slot.index);
+    }
+  }
+}
+
+size_t CsvRowTable::AddRecord(Span key) {
+  bool added = false;
+  const size_t record = FindOrAdd(keySlots_, keys_, key, added);
+  if (added) cells_.resize(cells_.size() + columns_.size());
+  return record;
+}
+
+size_t CsvRowTable::AddColumn(Span name) {
+  bool added = false;
+  return FindOrAdd(columnSlots_, columns_, name, added);
 }
 
 int CsvRowTable::FindColumn(std::string_view name) const { return FindIn(columnSlots_, columns_, name, Hash(name)); }
 
 int CsvRowTable::FindRecord(std::string_view key) const { return FindIn(keySlots_, keys_, key, Hash(key)); }
 
-bool CsvRowTable::Parse(std::string text) {
-  buffer_ = std::move(text);
+bool CsvRowTable::Parse(std::string&& text) {
+  buffer_.swap(text);
   error_.clear();
   errorRow_ = 0;
   marker_ = false;
@@ -99,6 +248,7 @@ bool CsvRowTable::Parse(std::string text) {
   rows_ = 0;
   layout_ = Layout::Unknown;
   columnOf_.clear();
+  columnsInOrder_ = false;
   columns_.clear();
   columnSlots_.clear();
   keys_.clear();
@@ -112,14 +262,184 @@ bool CsvRowTable::Parse(std::string text) {
   return ok;
 }
 
+// Most of a table is plain cells and quoted cells without doubled quotes;
+// the quick scan reads those 64 bytes at a time and hands every row it is
+// not sure of to the exact reader, which has the last word on any input.
+bool CsvRowTable::ParseGrid() {
+  const size_t n = buffer_.size();
+  size_t at = 0;
+  while (at < n) {
+    const Stop stop = ScanQuick(at);
+    row_.clear();  // a row the quick scan gave up on is read again
+    at = stop.rowStart;
+    if (at >= n) break;
+    if (!ScanExact(at, stop.until)) return false;
+  }
+  return true;
+}
+
+// Quotes are matched up by parity across the bytes; that is the dialect's
+// reading wherever every opening quote starts a cell and every closing one
+// ends it. A block with any other quote (doubled, or inside an unquoted
+// cell), an empty line or a lone CR stops the scan at the row it is in.
+CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
+  const char* p = buffer_.data();
+  const size_t n = buffer_.size();
+  size_t rowStart = from, cell = from;
+  uint64_t inside = 0;     // all ones while the block begins inside quotes
+  uint64_t cellStart = 1;  // whether the block's first byte begins a cell
+  // A landscape data row (once the first has sized the arrays) is read
+  // straight onto the end of the records' cells, and its key's slot is
+  // fetched while the rest of the row is read.
+  bool straight = false;
+  Spans* out = &row_;
+  Span* w = nullptr;     // where the next cell goes
+  Span* room = nullptr;  // the end of out's room
+  size_t rowBegin = 0;
+  uint32_t keyHash = 0;
+  // Room for a block's worth of cells, checked as each row and each block
+  // starts rather than at every cell.
+  auto makeRoom = [&] {
+    if (room - w >= 64) return;
+    const size_t count = static_cast<size_t>(w - out->data());
+    out->setSize(count);
+    out->reserve(count + 64);
+    w = out->data() + count;
+    room = out->data() + out->capacity();
+  };
+  auto startRow = [&] {
+    straight = layout_ == Layout::Landscape && rows_ > 3 && columnsInOrder_;
+    out = straight ? &cells_ : &row_;
+    rowBegin = out->size();
+    w = out->data() + rowBegin;
+    room = out->data() + out->capacity();
+    makeRoom();
+  };
+  auto push = [&](size_t a, size_t b) __attribute__((always_inline)) {
+    // A quoted cell here is a quote, its text and a quote (an empty cell's
+    // first byte is its separator).
+    const uint32_t quoted = p[a] == '"';
+    const Span span{static_cast<uint32_t>(a) + quoted, static_cast<uint32_t>(b - a) - 2 * quoted};
+    *w++ = span;
+    if (straight && a == rowStart) {
+      keyHash = Hash(View(span));
+      __builtin_prefetch(keySlots_.data() + (keyHash & (keySlots_.size() - 1)));
+    }
+  };
+  auto endRow = [&] {
+    out->setSize(static_cast<size_t>(w - out->data()));
+    if (straight)
+      EndRecordRow(rowBegin, keyHash);
+    else
+      EndRow();
+    startRow();
+  };
+  auto stop = [&](size_t until) {
+    out->setSize(rowBegin);  // the row is read again
+    return Stop{rowStart, until};
+  };
+  startRow();
+  constexpr size_t kWindow = 64;  // blocks classified at a time
+  csv_scan::Bits window[kWindow];
+  char tail[64];
+  const csv_scan::ClassifyFn classify = Classify();
+  uint64_t crCarry = 0;  // whether the block before ended with a CR
+  for (size_t from64 = from; from64 < n; from64 += 64 * kWindow) {
+    const size_t left = n - from64;
+    const size_t whole = std::min(kWindow, left / 64);
+    classify(p + from64, whole, window);
+    size_t blocks = whole;
+    if (whole < kWindow && left % 64 != 0) {
+      std::memset(tail, 0, sizeof tail);
+      std::memcpy(tail, p + from64 + 64 * whole, left % 64);
+      classify(tail, 1, window + whole);
+      ++blocks;
+    }
+    for (size_t k = 0; k < blocks; ++k) {
+      const size_t base = from64 + 64 * k;
+      const csv_scan::Bits& bits = window[k];
+      const uint64_t quoted = PrefixXor(bits.quotes) ^ inside;
+      inside = static_cast<uint64_t>(static_cast<int64_t>(quoted) >> 63);
+      const uint64_t crs = bits.crs & ~quoted, lfs = bits.lfs & ~quoted;
+      const uint64_t separators = (bits.commas & ~quoted) | crs | lfs;
+      const uint64_t opening = bits.quotes & quoted, closing = bits.quotes & ~quoted;
+      const bool more = base + 64 < n;
+      const uint64_t nextEnds = !more || IsSeparator(p[base + 64]) ? 1 : 0;
+      const uint64_t nextLf = more && p[base + 64] == '\n' ? 1 : 0;
+      const uint64_t before = (separators << 1) | cellStart;
+      const uint64_t after = (separators >> 1) | (nextEnds << 63);
+      const uint64_t lfAfterCr = lfs & ((crs << 1) | crCarry);
+      const uint64_t loneCr = crs & ~((lfs >> 1) | (nextLf << 63));
+      crCarry = crs >> 63;
+      cellStart = separators >> 63;
+      const uint64_t odd = (opening & ~before) | (closing & ~after) | loneCr;
+      // Separators before the first odd byte are read as they stand; the
+      // LF of a CR LF is part of its CR.
+      uint64_t events = separators & ~lfAfterCr;
+      if (odd != 0) events &= (odd & (0 - odd)) - 1;
+      makeRoom();
+      if (straight) {
+        // Data rows: cells straight into the records, no per-cell choice of
+        // where they go; the key's slot is fetched at the row's first comma.
+        const uint64_t commas = bits.commas;
+        while (events != 0) {
+          const unsigned bit = static_cast<unsigned>(__builtin_ctzll(events));
+          events &= events - 1;
+          const size_t s = base + bit;
+          const uint32_t quoted = p[cell] == '"';
+          const Span span{static_cast<uint32_t>(cell) + quoted, static_cast<uint32_t>(s - cell) - 2 * quoted};
+          *w++ = span;
+          if ((commas >> bit) & 1) {
+            if (cell == rowStart) {
+              keyHash = Hash(View(span));
+              __builtin_prefetch(keySlots_.data() + (keyHash & (keySlots_.size() - 1)));
+            }
+            cell = s + 1;
+            continue;
+          }
+          if (s == rowStart) return stop(s + 1);  // an empty line
+          if (cell == rowStart) keyHash = Hash(View(span));
+          cell = rowStart = s + 1 + ((crs >> bit) & 1);
+          cells_.setSize(static_cast<size_t>(w - cells_.data()));
+          EndRecordRow(rowBegin, keyHash);
+          rowBegin = cells_.size();
+          w = cells_.data() + rowBegin;
+          room = cells_.data() + cells_.capacity();
+          makeRoom();
+        }
+        if (odd != 0) return stop(base + 64);
+        continue;
+      }
+      while (events != 0) {
+        const size_t s = base + static_cast<size_t>(__builtin_ctzll(events));
+        events &= events - 1;
+        const char c = p[s];
+        if (c == ',') {
+          push(cell, s);
+          cell = s + 1;
+          continue;
+        }
+        if (s == rowStart) return stop(s + 1);  // an empty line
+        push(cell, s);
+        cell = rowStart = s + (c == '\r' ? 2 : 1);
+        endRow();
+      }
+      if (odd != 0) return stop(base + 64);
+    }
+  }
+  // The last row without a line end is the exact reader's.
+  return stop(n);
+}
+
 // Csv's state machine, writing spans instead of strings: an unquoted cell
 // is the bytes as they stand; a quoted cell is unquoted in place (its text
-// only ever moves towards its own start).
-bool CsvRowTable::ParseGrid() {
+// only ever moves towards its own start). Reads from a row start until a
+// row ends at or past until, or to the end.
+bool CsvRowTable::ScanExact(size_t& at, size_t until) {
   enum class State { RowStart, Unquoted, Quoted, FieldStart, QuoteInQuoted, AfterCr };
   char* p = buffer_.data();
   const size_t n = buffer_.size();
-  size_t i = 0;
+  size_t i = at;
   State state = State::RowStart;
   size_t start = 0;  // where the current cell's text begins
   size_t write = 0;  // the end of a quoted cell's text so far
@@ -140,6 +460,10 @@ bool CsvRowTable::ParseGrid() {
     char c = p[i];
     switch (state) {
       case State::RowStart:
+        if (i >= until) {
+          at = i;
+          return true;
+        }
         if (c == '\r' || c == '\n') return fail(Csv::ErrorEmptyLine());
         if (c == '"') {
           state = State::Quoted;
@@ -155,7 +479,7 @@ bool CsvRowTable::ParseGrid() {
         break;
       case State::Unquoted: {
         size_t j = i;
-        while (j < n && !kStops.stop[static_cast<unsigned char>(p[j])]) ++j;
+        while (j < n && !IsSeparator(p[j])) ++j;
         i = j;
         if (i == n) break;
         c = p[i];
@@ -254,6 +578,7 @@ bool CsvRowTable::ParseGrid() {
     default:
       break;
   }
+  at = n;
   return true;
 }
 
@@ -275,7 +600,8 @@ void CsvRowTable::EndRow() {
   } else if (layout_ == Layout::Landscape && r == 2) {
     // Row 2 names the columns; a name given twice is one column (the
     // later cell wins).
-    for (const Span& name : row_) columnOf_.push_back(AddColumn(name));
+    for (const Span& name : row_) columnOf_.push_back(static_cast<int>(AddColumn(name)));
+    columnsInOrder_ = columns_.size() == columnOf_.size();
   } else if (layout_ == Layout::Landscape && r > 2 && !row_.empty()) {
     const size_t width = columns_.size();
     if (r == 3) {
@@ -287,12 +613,38 @@ void CsvRowTable::EndRow() {
       cells_.reserve(guess * width);
       keySlots_.assign(Pow2Above(guess * 2 + 2), Slot{});
     }
-    const size_t record = static_cast<size_t>(AddRecord(row_[0]));
-    Span* cells = cells_.data() + record * width;
+    bool added = false;
+    const size_t record = FindOrAdd(keySlots_, keys_, row_[0], added);
     const size_t common = std::min(row_.size(), columnOf_.size());
-    for (size_t j = 0; j < common; ++j) cells[columnOf_[j]] = row_[j];
+    if (added && columnsInOrder_) {
+      // The usual row: its cells are the record as they stand.
+      const size_t begin = cells_.size();
+      cells_.resize(begin + width);
+      std::copy(row_.begin(), row_.begin() + common, cells_.begin() + begin);
+    } else {
+      if (added) cells_.resize(cells_.size() + width);
+      Span* cells = cells_.data() + record * width;
+      for (size_t j = 0; j < common; ++j) cells[columnOf_[j]] = row_[j];
+    }
   }
   row_.clear();
+}
+
+void CsvRowTable::EndRecordRow(size_t begin, uint32_t keyHash) {
+  ++rows_;
+  const size_t width = columns_.size();
+  bool added = false;
+  const size_t record = FindOrAdd(keySlots_, keys_, cells_[begin], keyHash, added);
+  if (added) {
+    // Cells beyond the named columns go, missing ones are empty.
+    cells_.resize(begin + width);
+    return;
+  }
+  // A key seen before: the row's cells replace the earlier ones as far as
+  // the row goes.
+  const size_t common = std::min(cells_.size() - begin, width);
+  std::copy(cells_.begin() + begin, cells_.begin() + begin + common, cells_.begin() + record * width);
+  cells_.resize(begin);
 }
 
 void CsvRowTable::LayoutPortrait() {
@@ -302,7 +654,7 @@ void CsvRowTable::LayoutPortrait() {
   for (size_t k = 1; k < rowEnds_.size(); ++k) {
     const uint32_t from = rowEnds_[k - 1], to = rowEnds_[k];
     if (to - from < 2 || grid_[from + 1].length == 0) continue;
-    columnOf[k] = AddColumn(grid_[from + 1]);
+    columnOf[k] = static_cast<int>(AddColumn(grid_[from + 1]));
   }
   const size_t width = columns_.size();
   // Row 1 holds the keys from column 2 on.
@@ -310,7 +662,7 @@ void CsvRowTable::LayoutPortrait() {
   for (uint32_t j = 2; j < keysTo - keysFrom; ++j) {
     const Span key = grid_[keysFrom + j];
     if (key.length == 0) continue;
-    const size_t record = static_cast<size_t>(AddRecord(key));
+    const size_t record = AddRecord(key);
     for (size_t k = 1; k < rowEnds_.size(); ++k) {
       if (columnOf[k] < 0) continue;
       const uint32_t from = rowEnds_[k - 1], to = rowEnds_[k];

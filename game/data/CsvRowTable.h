@@ -6,13 +6,20 @@
 // cell per named column. Converters bind their columns by index once per
 // table and then read cells without any per-cell lookup.
 //
+// Rows are found 64 bytes at a time (the byte classes of CsvScan.h, quotes
+// paired by parity); any row that scan is not sure of (a doubled quote, a
+// quote inside a plain cell, an empty line, a lone CR, the last row) is
+// read by Csv's own state machine, which has the last word on any input.
+//
 // The dialect and its errors are Csv's; the layout rules (markers, short
 // lines, repeated keys, cells beyond the named columns) are
 // CsvRawGridDataConvert's, so ToKeyed() gives exactly the keyed table the
 // grid would.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/CsvRawGridDataConvert.h"
@@ -21,8 +28,12 @@ class CsvRowTable {
  public:
   // Parses the text (taken over as the buffer). False on a syntax error:
   // the rows before it are kept and keyed, GetError/GetErrorRow say what
-  // and where (as Csv does).
-  bool Parse(std::string text);
+  // and where (as Csv does). A table parsed into again keeps the capacity
+  // of its cell and index arrays, and the taking form hands the previous
+  // buffer back through text, so a reader going from file to file does not
+  // ask the system for fresh memory each time.
+  bool Parse(std::string&& text);
+  bool Parse(const std::string& text) { return Parse(std::string(text)); }
   const std::string& GetError() const { return error_; }
   int GetErrorRow() const { return errorRow_; }
   // Whether the first cell carried a known orientation marker; without one
@@ -46,9 +57,64 @@ class CsvRowTable {
   CsvKeyedTable ToKeyed() const;
 
  private:
+  // Trivial, so room for cells is not filled before the scan writes it;
+  // Span{} is the empty cell.
   struct Span {
-    uint32_t offset = 0;
-    uint32_t length = 0;
+    uint32_t offset;
+    uint32_t length;
+  };
+  // Spans with room kept apart from the count: the quick scan writes cells
+  // through a cursor and a table parsed again reuses the room.
+  class Spans {
+   public:
+    Spans() = default;
+    Spans(const Spans&) = default;
+    Spans& operator=(const Spans&) = default;
+    // A table moved from is left empty, count and room alike.
+    Spans(Spans&& other) noexcept : room_(std::move(other.room_)), count_(std::exchange(other.count_, 0)) {
+      other.room_.clear();
+    }
+    Spans& operator=(Spans&& other) noexcept {
+      room_ = std::move(other.room_);
+      count_ = std::exchange(other.count_, 0);
+      other.room_.clear();
+      return *this;
+    }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    Span* data() { return room_.data(); }
+    const Span* data() const { return room_.data(); }
+    Span* begin() { return data(); }
+    Span* end() { return data() + count_; }
+    const Span* begin() const { return data(); }
+    const Span* end() const { return data() + count_; }
+    Span& operator[](size_t i) { return room_[i]; }
+    const Span& operator[](size_t i) const { return room_[i]; }
+    const Span& front() const { return room_[0]; }
+    const Span& back() const { return room_[count_ - 1]; }
+    size_t capacity() const { return room_.size(); }
+    void clear() { count_ = 0; }
+    void reserve(size_t n) {
+      if (n > room_.size()) room_.resize(std::max(n, room_.size() * 2));
+    }
+    // Growing gives empty cells.
+    void resize(size_t n) {
+      if (n > count_) {
+        reserve(n);
+        std::fill(data() + count_, data() + n, Span{});
+      }
+      count_ = n;
+    }
+    // For the cursor: the count set after writing into the room.
+    void setSize(size_t n) { count_ = n; }
+    void push_back(Span s) {
+      if (count_ == room_.size()) reserve(std::max<size_t>(16, count_ + 1));
+      room_[count_++] = s;
+    }
+
+   private:
+    std::vector<Span> room_;
+    size_t count_ = 0;
   };
   std::string_view View(Span s) const { return std::string_view(buffer_.data() + s.offset, s.length); }
   // Open addressing over record (or column) indices, with each text's hash.
@@ -58,23 +124,40 @@ class CsvRowTable {
   };
   enum class Layout { Unknown, Landscape, Portrait, None };
   bool ParseGrid();
+  // Where the quick scan stopped: a row start, and how far the exact reader
+  // must go from there before the quick scan can take over again.
+  struct Stop {
+    size_t rowStart;
+    size_t until;
+  };
+  Stop ScanQuick(size_t from);
+  // Csv's state machine from a row start; false on a syntax error.
+  bool ScanExact(size_t& at, size_t until);
   void EndRow();
+  // A landscape data row whose cells were read straight onto the end of
+  // cells_ (from begin), its key's hash already known.
+  void EndRecordRow(size_t begin, uint32_t keyHash);
   void LayoutPortrait();
   int FindIn(const std::vector<Slot>& slots, const std::vector<Span>& spans, std::string_view text, uint32_t hash) const;
-  static void Insert(std::vector<Slot>& slots, const std::vector<Span>& spans, int32_t index, uint32_t hash);
+  // The index of the span's text in spans, appending it when new.
+  size_t FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans, Span span, bool& added);
+  size_t FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans, Span span, uint32_t hash, bool& added);
+  static void Grow(std::vector<Slot>& slots, size_t count);
   static void Place(std::vector<Slot>& slots, Slot slot);
-  int AddRecord(Span key);
-  int AddColumn(Span name);
+  // A new record comes with a row of empty cells.
+  size_t AddRecord(Span key);
+  size_t AddColumn(Span name);
 
   std::string buffer_;
   std::string error_;
   int errorRow_ = 0;
   bool marker_ = false;
   // The row being read, how many rows ended, and the layout they follow.
-  std::vector<Span> row_;
+  Spans row_;
   size_t rows_ = 0;
   Layout layout_ = Layout::Unknown;
   std::vector<int> columnOf_;  // landscape: column of each named cell
+  bool columnsInOrder_ = false;  // columnOf_[j] == j for every j
   // A portrait table's rows, kept until its end: every cell in file order,
   // and where each row ends.
   std::vector<Span> grid_;
@@ -84,5 +167,5 @@ class CsvRowTable {
   std::vector<Slot> columnSlots_;
   std::vector<Span> keys_;
   std::vector<Slot> keySlots_;
-  std::vector<Span> cells_;  // keys_.size() x columns_.size()
+  Spans cells_;  // keys_.size() x columns_.size()
 };

@@ -44,6 +44,26 @@ TEST_F(CsvLoaderTest, ReportsEachKindOfProblemWithTheFileName) {
   }
 }
 
+// The configuration loader goes through its files with two row tables it
+// keeps: each file reads as into fresh tables, and one that does not load
+// leaves the rows read before.
+TEST_F(CsvLoaderTest, RowTablesKeptFromFileToFileReadAsFreshOnes) {
+  CsvLoader loader;
+  CsvRowTable rows, spare;
+  for (const char* file :
+       {"config/audio.csv", "config/entity.csv", "config/sprite.csv", "config/none.csv", "config/audio.csv"}) {
+    engine::LogCapture log;
+    CsvRowTable fresh;
+    const bool freshLoaded = loader.Load(file, fresh);
+    const CsvKeyedTable before = rows.ToKeyed();
+    EXPECT_EQ(loader.Load(file, rows, spare), freshLoaded) << file;
+    EXPECT_EQ(rows.ToKeyed(), freshLoaded ? fresh.ToKeyed() : before) << file;
+    const auto messages = log.messages("data");
+    ASSERT_EQ(messages.size() % 2, 0u) << file;
+    for (size_t i = 0; i < messages.size() / 2; ++i) EXPECT_EQ(messages[i], messages[i + messages.size() / 2]) << file;
+  }
+}
+
 TEST_F(CsvLoaderTest, TransformRunsOnTheBytesBeforeParsing) {
   CsvLoader loader;
   loader.SetTransform([](std::string& bytes) {

@@ -10,6 +10,7 @@
 
 #include "data/Csv.h"
 #include "data/CsvRawGridDataConvert.h"
+#include "data/CsvScan.h"
 #include "data/CsvTableConvert.h"
 #include "engine/Log.h"
 
@@ -44,29 +45,118 @@ const std::vector<Case>& Cases() {
   return cases;
 }
 
+void ExpectSameAsGrid(const std::string& text, CsvRowTable& rows, const std::string& what) {
+  Csv csv;
+  const bool gridOk = csv.Parse(text);
+  CsvKeyedTable keyed;
+  const bool marked = CsvRawGridDataConvert::ToTableWithKey(csv.GetGrid(), keyed);
+  EXPECT_EQ(rows.Parse(text), gridOk) << what;
+  EXPECT_EQ(rows.GetError(), csv.GetError()) << what;
+  EXPECT_EQ(rows.GetErrorRow(), csv.GetErrorRow()) << what;
+  EXPECT_EQ(rows.HasMarker(), marked) << what;
+  EXPECT_EQ(rows.ToKeyed(), keyed) << what;
+  for (const auto& [key, row] : keyed) {
+    const int record = rows.FindRecord(key);
+    ASSERT_GE(record, 0) << what << " " << key;
+    for (const auto& [name, cell] : row) {
+      const int column = rows.FindColumn(name);
+      ASSERT_GE(column, 0) << what << " " << name;
+      EXPECT_EQ(rows.Cell(static_cast<size_t>(record), static_cast<size_t>(column)), cell) << what;
+    }
+  }
+  EXPECT_EQ(rows.FindRecord("no such key"), -1);
+  EXPECT_EQ(rows.FindColumn("no such column"), -1);
+}
+
 TEST(CsvRowTable, GivesTheKeyedTableAndErrorsOfTheGrid) {
   for (const Case& c : Cases()) {
-    Csv csv;
-    const bool gridOk = csv.Parse(c.text);
-    CsvKeyedTable keyed;
-    const bool marked = CsvRawGridDataConvert::ToTableWithKey(csv.GetGrid(), keyed);
     CsvRowTable rows;
-    EXPECT_EQ(rows.Parse(c.text), gridOk) << c.what;
-    EXPECT_EQ(rows.GetError(), csv.GetError()) << c.what;
-    EXPECT_EQ(rows.GetErrorRow(), csv.GetErrorRow()) << c.what;
-    EXPECT_EQ(rows.HasMarker(), marked) << c.what;
-    EXPECT_EQ(rows.ToKeyed(), keyed) << c.what;
-    for (const auto& [key, row] : keyed) {
-      const int record = rows.FindRecord(key);
-      ASSERT_GE(record, 0) << c.what << " " << key;
-      for (const auto& [name, cell] : row) {
-        const int column = rows.FindColumn(name);
-        ASSERT_GE(column, 0) << c.what << " " << name;
-        EXPECT_EQ(rows.Cell(static_cast<size_t>(record), static_cast<size_t>(column)), cell) << c.what;
-      }
+    ExpectSameAsGrid(c.text, rows, c.what);
+  }
+}
+
+// Tables of many rows, so the quick scan meets every kind of cell at every
+// place in its 64-byte blocks and hands odd rows (doubled quotes, quotes
+// inside plain cells, long quoted cells, short and long lines, repeated
+// keys) to the exact reader and takes over again; some end in an error far
+// into the file.
+TEST(CsvRowTable, LongTablesOfMixedCellsGiveWhatTheGridGives) {
+  const std::vector<std::string> cells = {
+      "Red",  "", "\"a,b\"", "\"Idle,stand\r\nRun,run\"", "\"\"", "\"say \"\"hi\"\"\"", "x\"y", "0.75",
+      "\"\n\"", std::string(70, 'w'), "\"" + std::string(150, 'q') + ",\r\n\"", "TRUE"};
+  const std::vector<std::string> troubles = {"\n", "\r", "\"open", "\"a\"b", "\r\r\n"};
+  uint32_t x = 12345;
+  auto next = [&](uint32_t bound) {
+    x = x * 1664525u + 1013904223u;
+    return (x >> 8) % bound;
+  };
+  for (int t = 0; t < 60; ++t) {
+    const bool crlf = t % 2 == 0;
+    const char* end = crlf ? "\r\n" : "\n";
+    std::string text = std::string("FieldOrientation=Landscape") + end + "note,," + end + "Id,A,B,C,D,E" + end;
+    const int rowCount = 20 + static_cast<int>(next(200));
+    for (int r = 0; r < rowCount; ++r) {
+      text += "K" + std::to_string(next(t % 3 == 0 ? 30 : 100000));
+      const uint32_t width = next(9);
+      for (uint32_t c = 0; c < width; ++c) text += "," + cells[next(static_cast<uint32_t>(cells.size()))];
+      text += end;
     }
-    EXPECT_EQ(rows.FindRecord("no such key"), -1);
-    EXPECT_EQ(rows.FindColumn("no such column"), -1);
+    if (t % 5 == 4) text.insert(text.size() - next(static_cast<uint32_t>(text.size() / 2)), troubles[next(5)]);
+    if (t % 7 == 6) text.resize(text.size() - 1 - next(3));  // no line end, or half a CR LF
+    CsvRowTable rows;
+    ExpectSameAsGrid(text, rows, "table " + std::to_string(t));
+  }
+}
+
+// A table parsed into again gives what a fresh one gives, whatever it held.
+TEST(CsvRowTable, ParsingIntoAUsedTableGivesWhatAFreshOneGives) {
+  std::string big = "FieldOrientation=Landscape\nx\nId,A,B\n";
+  for (int r = 0; r < 2000; ++r) big += std::to_string(r) + ",\"v" + std::to_string(r) + "\",w\n";
+  const std::vector<std::string> texts = {big, Cases()[0].text, Cases()[5].text, Cases()[10].text, big,
+                                          Cases()[8].text, "", big};
+  CsvRowTable used;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    std::string bytes = texts[i];
+    EXPECT_EQ(used.Parse(std::move(bytes)), CsvRowTable().Parse(texts[i])) << i;
+    CsvRowTable fresh;
+    fresh.Parse(texts[i]);
+    EXPECT_EQ(used.ToKeyed(), fresh.ToKeyed()) << i;
+    EXPECT_EQ(used.GetError(), fresh.GetError()) << i;
+    EXPECT_EQ(used.GetErrorRow(), fresh.GetErrorRow()) << i;
+    ExpectSameAsGrid(texts[i], used, "text " + std::to_string(i));
+  }
+}
+
+// Every byte classifier this machine runs marks the same bytes as the
+// portable one.
+TEST(CsvRowTable, ByteClassifiersAgree) {
+  std::string bytes(64 * 40, '\0');
+  uint32_t x = 99;
+  const char special[] = {',', '\r', '\n', '"', 'a', '\0', '\x2c' + 0x80 - 0x100, '\xff'};
+  for (char& c : bytes) {
+    x = x * 1664525u + 1013904223u;
+    c = (x >> 28) < 8 ? special[(x >> 28)] : static_cast<char>(x >> 20);
+  }
+  const size_t blocks = bytes.size() / 64;
+  const auto all = csv_scan::Classifiers();
+  ASSERT_FALSE(all.empty());
+  std::vector<csv_scan::Bits> want(blocks), got(blocks);
+  all.front().classify(bytes.data(), blocks, want.data());
+  for (size_t b = 0; b < blocks; ++b) {
+    for (int k = 0; k < 64; ++k) {
+      const char c = bytes[b * 64 + static_cast<size_t>(k)];
+      ASSERT_EQ((want[b].commas >> k) & 1, c == ',' ? 1u : 0u);
+      ASSERT_EQ((want[b].quotes >> k) & 1, c == '"' ? 1u : 0u);
+    }
+  }
+  for (const auto& c : all) {
+    c.classify(bytes.data(), blocks, got.data());
+    for (size_t b = 0; b < blocks; ++b) {
+      EXPECT_EQ(got[b].commas, want[b].commas) << c.name << " " << b;
+      EXPECT_EQ(got[b].crs, want[b].crs) << c.name << " " << b;
+      EXPECT_EQ(got[b].lfs, want[b].lfs) << c.name << " " << b;
+      EXPECT_EQ(got[b].quotes, want[b].quotes) << c.name << " " << b;
+    }
   }
 }
 
