@@ -7,15 +7,44 @@
 #include "entity/Entity.h"
 
 namespace {
-void Fade(engine::Node* node, unsigned char opacity) {
-  node->stopAllActionsByTag(CtrlUserConnectHighlight::kFadeTag);
+void StartFade(engine::Node* node, unsigned char opacity) {
   engine::Action* fade = engine::FadeTo::create(0.2f, opacity);
   fade->setTag(CtrlUserConnectHighlight::kFadeTag);
   node->runAction(fade);
 }
-void FadeTree(engine::Node* node, unsigned char opacity) {
-  Fade(node, opacity);
-  for (engine::Node* child : node->getChildren()) FadeTree(child, opacity);
+void Fade(engine::Node* node, unsigned char opacity) {
+  node->stopAllActionsByTag(CtrlUserConnectHighlight::kFadeTag);
+  StartFade(node, opacity);
+}
+// Brings the whole tree back to full opacity, stopping any dimming under
+// way. A node already at full opacity with nothing (else) running on it
+// needs no fade: one from 255 to 255 shows nothing, so none is started (a
+// piece lifted before its dimming took a frame stays as it is, and so does
+// its body, which the dimming never touches).
+void FadeTreeIn(engine::Node* node) {
+  if (node->getNumberOfRunningActions() != 0) {
+    node->stopAllActionsByTag(CtrlUserConnectHighlight::kFadeTag);
+    if (node->getOpacity() != 255 || node->getNumberOfRunningActions() != 0) StartFade(node, 255);
+  } else if (node->getOpacity() != 255) {
+    StartFade(node, 255);
+  }
+  for (engine::Node* child : node->getChildren()) FadeTreeIn(child);
+}
+
+// Dims every board piece of the colours marked in `dim`, in reading order;
+// each one dimmed is retained and listed in `dimmed`.
+void DimColours(const bool (&dim)[PieceRules::kColourCount], std::vector<Entity*>& dimmed) {
+  for (MapCell* cell : MapData::GetInstance()->placeables) {
+    Entity* e = cell->occupant;
+    if (e == nullptr) continue;
+    const std::string& id = e->GetConfigId();
+    bool dims = false;
+    for (int i = 0; i < PieceRules::kColourCount && !dims; ++i) dims = dim[i] && id == PieceRules::ColouredPieceId(i);
+    if (!dims) continue;
+    Fade(e, CtrlUserConnectHighlight::kDimmedOpacity);
+    e->retain();  // held until the restore, whatever happens to the board meanwhile
+    dimmed.push_back(e);
+  }
 }
 }  // namespace
 
@@ -23,34 +52,29 @@ void CtrlUserConnectHighlight::Push(Entity* entity) {
   if (entity == nullptr) return;
   pushed_.push_back(entity);
   if (!enabled_ || pushed_.size() != 1) return;
-  std::set<std::string> ids;
-  if (auto* connect = entity->FindComponent<ComConnect>()) {
-    for (auto& [id, text] : connect->GetConnectableTo()) ids.insert(id);
+  // The colours the first piece can neither be nor connect with go dim.
+  const std::string& own = entity->GetConfigId();
+  auto* connect = entity->FindComponent<ComConnect>();
+  const ComConnect::IdSet* connectable = connect != nullptr ? &connect->GetConnectableTo() : nullptr;
+  bool dim[PieceRules::kColourCount];
+  for (int i = 0; i < PieceRules::kColourCount; ++i) {
+    const std::string& id = PieceRules::ColouredPieceId(i);
+    dim[i] = id != own && (connectable == nullptr || connectable->count(id) == 0);
   }
-  ids.insert(entity->GetConfigId());
-  Fadeout(ids);
+  DimColours(dim, dimmed_);
 }
 
 void CtrlUserConnectHighlight::Fadeout(const std::set<std::string>& ids) {
-  std::set<std::string> dim;
-  for (int i = 0; i < PieceRules::kColourCount; ++i) {
-    const std::string& id = PieceRules::ColouredPieceId(i);
-    if (ids.count(id) == 0) dim.insert(id);
-  }
-  for (MapCell* cell : MapData::GetInstance()->placeables) {
-    Entity* e = cell->occupant;
-    if (e == nullptr || dim.count(e->GetConfigId()) == 0) continue;
-    Fade(e, kDimmedOpacity);
-    e->retain();  // held until the restore, whatever happens to the board meanwhile
-    dimmed_.push_back(e);
-  }
+  bool dim[PieceRules::kColourCount];
+  for (int i = 0; i < PieceRules::kColourCount; ++i) dim[i] = ids.count(PieceRules::ColouredPieceId(i)) == 0;
+  DimColours(dim, dimmed_);
 }
 
 void CtrlUserConnectHighlight::Restore() {
   auto dimmed = std::move(dimmed_);
   dimmed_.clear();
   for (Entity* e : dimmed) {
-    FadeTree(e, 255);
+    FadeTreeIn(e);
     e->release();
   }
   pushed_.clear();
