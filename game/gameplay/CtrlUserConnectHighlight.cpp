@@ -16,19 +16,20 @@ void Fade(engine::Node* node, unsigned char opacity) {
   node->stopAllActionsByTag(CtrlUserConnectHighlight::kFadeTag);
   StartFade(node, opacity);
 }
-// Brings the whole tree back to full opacity, stopping any dimming under
-// way. A node already at full opacity with nothing (else) running on it
-// needs no fade: one from 255 to 255 shows nothing, so none is started (a
-// piece lifted before its dimming took a frame stays as it is, and so does
-// its body, which the dimming never touches).
-void FadeTreeIn(engine::Node* node) {
-  if (node->getNumberOfRunningActions() != 0) {
-    node->stopAllActionsByTag(CtrlUserConnectHighlight::kFadeTag);
-    if (node->getOpacity() != 255 || node->getNumberOfRunningActions() != 0) StartFade(node, 255);
-  } else if (node->getOpacity() != 255) {
-    StartFade(node, 255);
-  }
-  for (engine::Node* child : node->getChildren()) FadeTreeIn(child);
+void FadeTree(engine::Node* node, unsigned char opacity) {
+  Fade(node, opacity);
+  for (engine::Node* child : node->getChildren()) FadeTree(child, opacity);
+}
+// Brings a dimmed piece's whole tree back to full opacity. A piece lifted
+// before its dimming took a frame is still at full opacity: once the
+// dimming is stopped, a fade from 255 to 255 would show nothing, so none is
+// started on the piece itself when nothing else runs on it. (The piece's
+// own action list exists since the dimming, so later actions on it run when
+// they would have anyway.)
+void FadeBackIn(Entity* piece) {
+  piece->stopAllActionsByTag(CtrlUserConnectHighlight::kFadeTag);
+  if (piece->getOpacity() != 255 || piece->getNumberOfRunningActions() != 0) StartFade(piece, 255);
+  for (engine::Node* child : piece->getChildren()) FadeTree(child, 255);
 }
 
 // Dims every board piece of the colours marked in `dim`, in reading order;
@@ -74,7 +75,7 @@ void CtrlUserConnectHighlight::Restore() {
   auto dimmed = std::move(dimmed_);
   dimmed_.clear();
   for (Entity* e : dimmed) {
-    FadeTreeIn(e);
+    FadeBackIn(e);
     e->release();
   }
   pushed_.clear();
