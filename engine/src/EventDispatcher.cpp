@@ -150,10 +150,7 @@ void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
   if (node->hasListeners_)
     for (auto* v : {&listeners_, &pending_})
       for (EventListener* l : *v)
-        if (l->node_ == node && !l->paused_) {
-          l->paused_ = true;
-          EventListener::stateChanged();
-        }
+        if (l->node_ == node) l->paused_ = true;
   if (recursive)
     for (Node* c : node->getChildren()) pauseEventListenersForTarget(c, true);
 }
@@ -163,10 +160,7 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
   if (node->hasListeners_)
     for (auto* v : {&listeners_, &pending_})
       for (EventListener* l : *v)
-        if (l->node_ == node && l->paused_) {
-          l->paused_ = false;
-          EventListener::stateChanged();
-        }
+        if (l->node_ == node) l->paused_ = false;
   if (recursive)
     for (Node* c : node->getChildren()) resumeEventListenersForTarget(c, true);
 }
@@ -216,8 +210,10 @@ EventDispatcher::Order EventDispatcher::ordered(EventListener::Type type, const 
 std::vector<EventListener*> EventDispatcher::buildOrder(EventListener::Type type, const std::string& customName) const {
   std::vector<EventListener*> below, above;
   ListenersByNode byNode;
+  // Disabled and paused listeners keep their place: the dispatch skips them,
+  // so switching one on or off needs no new order.
   for (EventListener* l : listeners_) {
-    if (l->type_ != type || !active(l)) continue;
+    if (l->type_ != type || !l->registered_) continue;
     if (type == EventListener::Type::CUSTOM && l->id_ != customName) continue;
     if (l->node_)
       byNode[l->node_].push_back(l);  // listeners_ is in arrival order

@@ -14,7 +14,6 @@ uint64_t EventListener::stateVersion() { return g_listenerVersion.load(std::memo
 void EventListener::stateChanged() { g_listenerVersion.fetch_add(1, std::memory_order_relaxed); }
 
 void EventListener::setEnabled(bool enabled) {
-  if (enabled != enabled_) stateChanged();
   enabled_ = enabled;
   if (!enabled && type_ == Type::TOUCH_ONE_BY_ONE) static_cast<EventListenerTouchOneByOne*>(this)->claimed_.clear();
 }

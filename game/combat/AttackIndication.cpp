@@ -62,12 +62,52 @@ void SetLevel(PlayerRoleItem& item, int count, int lv2Quantity) {
   item.clipNames["Attack"] = std::string("Attack") + lv;
   item.clipNames["EffectAttack"] = std::string("Attack") + lv;
 }
+
+// The round's record of a prediction on entities.
+AttackIndicationRet ToRet(const PredictedAttack& p, const std::vector<Entity*>& pieces,
+                          const std::vector<Entity*>& roles, Entity* target, int lv2Quantity) {
+  AttackIndicationRet ret;
+  ret.target = target;
+  ret.totalAttack = p.totalAttack;
+  ret.unassignedAttack = p.unassignedAttack;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i] == nullptr) continue;
+    if (p.collectorOf[i] >= 0) ret.collectorOfPiece[pieces[i]] = roles[static_cast<size_t>(p.collectorOf[i])];
+    else if (p.uncollected[i] != 0) ret.uncollectedPiece[pieces[i]] = 1;
+  }
+  for (const PredictedAttack::Role& r : p.roles) {
+    PlayerRoleItem& item = RoleItem(ret, roles[static_cast<size_t>(r.role)]);
+    item.attackValue += r.attackValue;
+    if (r.connected) SetLevel(item, r.count, lv2Quantity);
+  }
+  return ret;
+}
 }  // namespace
 
 struct AttackIndication::Impl {
   std::vector<Entity*> pieces;
-  AttackIndicationRet ret;
   ConnectionSource source;
+  // The last prediction and what it was made from. The bar shows only its
+  // total, so the full record (per piece and per role, with the clips) is
+  // written out from it the first time someone asks for it.
+  PredictedAttack predicted;
+  std::vector<Entity*> predictedPieces;
+  std::vector<Entity*> predictedRoles;
+  Entity* target = nullptr;
+  int predictedLv2Quantity = 0;
+  bool retStale = false;
+  AttackIndicationRet ret;
+  // Reused by every prediction of the connection.
+  std::vector<engine::Vec2> cells;
+  std::vector<Entity*> scope;
+
+  const AttackIndicationRet& Ret() {
+    if (retStale) {
+      retStale = false;
+      ret = ToRet(predicted, predictedPieces, predictedRoles, target, predictedLv2Quantity);
+    }
+    return ret;
+  }
 };
 
 AttackIndication::AttackIndication() : impl_(std::make_unique<Impl>()) {
@@ -319,58 +359,55 @@ PredictedAttack AttackIndication::PredictOnEntities(const std::vector<Entity*>& 
 
 AttackIndicationRet AttackIndication::Compute(const std::vector<Entity*>& pieces, const std::vector<Entity*>& scope,
                                               const std::vector<Entity*>& roles, Entity* target, int lv2Quantity) {
-  PredictedAttack p = PredictOnEntities(pieces, scope, roles, target);
-
-  AttackIndicationRet ret;
-  ret.target = target;
-  ret.totalAttack = p.totalAttack;
-  ret.unassignedAttack = p.unassignedAttack;
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    if (pieces[i] == nullptr) continue;
-    if (p.collectorOf[i] >= 0) ret.collectorOfPiece[pieces[i]] = roles[static_cast<size_t>(p.collectorOf[i])];
-    else if (p.uncollected[i] != 0) ret.uncollectedPiece[pieces[i]] = 1;
-  }
-  for (const PredictedAttack::Role& r : p.roles) {
-    PlayerRoleItem& item = RoleItem(ret, roles[static_cast<size_t>(r.role)]);
-    item.attackValue += r.attackValue;
-    if (r.connected) SetLevel(item, r.count, lv2Quantity);
-  }
-  return ret;
+  return ToRet(PredictOnEntities(pieces, scope, roles, target), pieces, roles, target, lv2Quantity);
 }
 
+
 void AttackIndication::Process() {
-  const ConnectionSource& source = impl_->source;
+  Impl& impl = *impl_;
+  const ConnectionSource& source = impl.source;
   Entity* target = source.target ? source.target() : nullptr;
   // The connection's cells in order, as the finger drew them (a dragged bomb
   // swaps places with the pieces it passes, so the pieces' own cells are not
   // in that order).
-  std::vector<engine::Vec2> cells;
+  std::vector<engine::Vec2>& cells = impl.cells;
+  cells.clear();
   if (source.cells) cells = source.cells();
   if (cells.empty()) {
-    for (Entity* piece : impl_->pieces) {
+    for (Entity* piece : impl.pieces) {
       auto* cell = piece->FindComponent<ComCellAssociation>();
       if (cell != nullptr) cells.push_back(cell->coord);
     }
   }
-  std::vector<Entity*> scope;
+  std::vector<Entity*>& scope = impl.scope;
+  scope.clear();
   if (!cells.empty() && source.scope && source.pieceAt) {
     for (const engine::Vec2& c : source.scope(cells)) {
       if (c.x < 0.f || c.y < 0.f) continue;
       if (Entity* occupant = source.pieceAt(c)) scope.push_back(occupant);
     }
   }
-  impl_->ret = Compute(impl_->pieces, scope, source.roles ? source.roles() : std::vector<Entity*>{}, target,
-                       source.lv2Quantity);
+  impl.predictedRoles.clear();
+  if (source.roles) impl.predictedRoles = source.roles();
+  impl.predictedPieces = impl.pieces;
+  impl.target = target;
+  impl.predictedLv2Quantity = source.lv2Quantity;
+  impl.predicted = PredictOnEntities(impl.predictedPieces, scope, impl.predictedRoles, target);
+  impl.retStale = true;
 }
 
 void AttackIndication::ShowIndication() {
-  Entity* target = impl_->ret.target;
+  Entity* target = impl_->target;
   if (target == nullptr) return;
   auto* bar = target->FindComponent<ComHpBar>();
   auto* life = target->FindComponent<ComLife>();
   if (bar == nullptr || life == nullptr) return;
-  bar->SetPercentExpected(ExpectedPercent(life->GetHp(), life->GetHpMax(), impl_->ret.totalAttack));
-  bar->SetText(std::to_string(impl_->ret.totalAttack) + "/" + std::to_string(life->GetHp()));
+  const int total = impl_->predicted.totalAttack;
+  bar->SetPercentExpected(ExpectedPercent(life->GetHp(), life->GetHpMax(), total));
+  std::string text = std::to_string(total);
+  text += '/';
+  text += std::to_string(life->GetHp());
+  bar->SetText(text);
   bar->ShowText();
 }
 
@@ -389,7 +426,7 @@ void AttackIndication::Pop() {
 }
 
 void AttackIndication::Restore() {
-  Entity* target = impl_->ret.target;
+  Entity* target = impl_->target;
   if (target == nullptr) return;
   auto* bar = target->FindComponent<ComHpBar>();
   auto* life = target->FindComponent<ComLife>();
@@ -398,10 +435,10 @@ void AttackIndication::Restore() {
 
 void AttackIndication::Clear() {
   impl_->pieces.clear();
-  Entity* target = impl_->ret.target;
+  Entity* target = impl_->target;
   if (target == nullptr) return;
   if (auto* bar = target->FindComponent<ComHpBar>()) bar->HideText();
 }
 
-const AttackIndicationRet& AttackIndication::GetRet() const { return impl_->ret; }
+const AttackIndicationRet& AttackIndication::GetRet() const { return impl_->Ret(); }
 const std::vector<Entity*>& AttackIndication::GetPieces() const { return impl_->pieces; }

@@ -1,7 +1,6 @@
 #include "combat/CtrlSkillPrompt.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 #include <utility>
 
@@ -48,18 +47,25 @@ void CtrlSkillPrompt::HideAll() {
 }
 
 std::vector<std::pair<Entity*, int>> CtrlSkillPrompt::ExpectedGains(const std::vector<Entity*>& pieces) {
-  std::map<std::string, int> counts;
-  for (Entity* p : pieces) ++counts[p->GetConfigId()];
   std::vector<std::pair<Entity*, int>> out;
   LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance();
   if (stage == nullptr) return out;
+  // Pieces per id: a connection holds a handful of ids, so a short list
+  // does (each role's gain is a sum over them, in whatever order).
+  std::vector<std::pair<const std::string*, int>> counts;
+  for (Entity* p : pieces) {
+    const std::string& id = p->GetConfigId();
+    auto it = std::find_if(counts.begin(), counts.end(), [&id](const auto& c) { return *c.first == id; });
+    if (it != counts.end()) ++it->second;
+    else counts.emplace_back(&id, 1);
+  }
   for (auto& [id, role] : stage->roles) {
     auto* collecting = role != nullptr ? role->FindComponent<ComCollecting>() : nullptr;
     if (collecting == nullptr) continue;
     int gain = 0;
     bool matched = false;
     for (auto& [piece, n] : counts) {
-      if (!collecting->Collects(piece)) continue;
+      if (!collecting->Collects(*piece)) continue;
       gain += n;
       matched = true;
     }

@@ -1,8 +1,10 @@
 #include "entity/GameEntityFind.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "entity/MapData.h"
+#include "engine/Node.h"
 #include "entity/ComBoundingCircle.h"
 #include "entity/Entity.h"
 #include "entity/LevelSceneNodes.h"
@@ -66,12 +68,46 @@ std::vector<Entity*> GameEntityFind::FindEntitiesOnSurfaceByConfigId(const std::
   return out;
 }
 
+namespace {
+// Whether a circle whose centre was estimated at `c` could hold the point.
+// The estimate comes from the same transforms multiplied in another order,
+// so it is off by rounding only; the slack is far wider than that.
+bool CouldHold(const engine::Vec2& c, float radius, const engine::Vec2& p) {
+  const float r = std::fabs(radius);
+  const float slack = 1e-3f * (r + std::fabs(c.x) + std::fabs(c.y) + std::fabs(p.x) + std::fabs(p.y)) + 1e-3f;
+  const float reach = r + slack;
+  const float dx = c.x - p.x, dy = c.y - p.y;
+  return dx * dx + dy * dy <= reach * reach;
+}
+}  // namespace
+
 Entity* GameEntityFind::HitEntityOnGroundTest(const engine::Vec2& worldPoint) {
+  // The exact test works a piece's whole chain of transforms out. Most pieces
+  // are far from the finger, so a cheap estimate of each centre (the piece's
+  // own transform on its parent's, worked out once per parent) rules them
+  // out first; the few near enough get the exact test. So the answer is the
+  // exact test's, taken in cell order as ever.
+  const engine::Node* parent = nullptr;
+  bool haveParent = false;
+  engine::AffineTransform parentToWorld = engine::AffineTransform::IDENTITY;
   for (auto& row : MapData::GetInstance()->cells) {
     for (auto& cell : row) {
-      if (cell.occupant == nullptr) continue;
-      auto* circle = cell.occupant->FindComponent<ComBoundingCircle>();
-      if (circle != nullptr && circle->IsCollision(worldPoint)) return cell.occupant;
+      Entity* e = cell.occupant;
+      if (e == nullptr) continue;
+      auto* circle = e->FindComponent<ComBoundingCircle>();
+      if (circle == nullptr) continue;
+      if (circle->GetOwner() == e) {
+        if (!haveParent || e->getParent() != parent) {
+          parent = e->getParent();
+          haveParent = true;
+          parentToWorld = parent != nullptr ? parent->getNodeToWorldTransform() : engine::AffineTransform::IDENTITY;
+        }
+        const engine::Vec2 inParent =
+            engine::PointApplyAffineTransform(circle->GetCenterPosition(), e->getNodeToParentTransform());
+        if (!CouldHold(engine::PointApplyAffineTransform(inParent, parentToWorld), circle->GetRadius(), worldPoint))
+          continue;
+      }
+      if (circle->IsCollision(worldPoint)) return e;
     }
   }
   return nullptr;

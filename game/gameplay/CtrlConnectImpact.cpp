@@ -1,5 +1,7 @@
 #include "gameplay/CtrlConnectImpact.h"
 
+#include <string>
+
 #include "entity/MapData.h"
 #include "board/TileExpandHelper.h"
 #include "entity/ComArmature.h"
@@ -15,7 +17,11 @@ bool OnMap(const engine::Vec2& cell) {
   return cell.x >= 0.f && cell.y >= 0.f &&
          MapData::GetInstance()->IsInside(static_cast<int>(cell.x), static_cast<int>(cell.y));
 }
-void PlayOn(const engine::Vec2& cell, const char* clip) {
+// The clip names, made once: every connected cell asks for them.
+const std::string kEnter = "ConnectImpactEnter";
+const std::string kExit = "ConnectImpactExit";
+
+void PlayOn(const engine::Vec2& cell, const std::string& clip) {
   Entity* e = Occupant(cell);
   if (e == nullptr) return;
   if (auto* armature = e->FindComponent<ComArmature>()) armature->Play(clip, ComArmature::kLoopDefault, true);
@@ -36,7 +42,7 @@ void CtrlConnectImpact::Push(const engine::Vec2& cell) {
     if (reacting_.count(key) != 0) continue;
     reacting_.insert(key);
     reactingCells_[key] = n;
-    PlayOn(n, "ConnectImpactEnter");
+    PlayOn(n, kEnter);
   }
 }
 
@@ -65,7 +71,7 @@ void CtrlConnectImpact::Pop() {
   }
 }
 
-void CtrlConnectImpact::OnImpactExit(const engine::Vec2& cell) { PlayOn(cell, "ConnectImpactExit"); }
+void CtrlConnectImpact::OnImpactExit(const engine::Vec2& cell) { PlayOn(cell, kExit); }
 
 void CtrlConnectImpact::ExitAll() {
   auto cells = std::move(reactingCells_);

@@ -1,6 +1,5 @@
 #include "gameplay/PlayerRoleCollectingExpression.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,16 @@
 Entity* PlayerRoleCollectingExpression::FindRole(Entity* piece) {
   if (piece == nullptr) return nullptr;
   const std::string& id = piece->GetConfigId();
-  std::vector<std::string> connects;
-  if (auto* connect = piece->FindComponent<ComConnect>()) {
-    for (auto& [c, text] : connect->GetConnectableTo()) connects.push_back(c);
-  }
-  // A stable order, whatever the hashing.
-  std::sort(connects.begin(), connects.end());
+  auto* connect = piece->FindComponent<ComConnect>();
+  const ComConnect::IdSet* connects = connect != nullptr ? &connect->GetConnectableTo() : nullptr;
+  // A role either collects one of the ids or not, so the order the ids are
+  // tried in cannot change which role is found.
   for (Entity* role : EnemyInfoHelper::StageRoles()) {
     auto* collecting = role->FindComponent<ComCollecting>();
     if (collecting == nullptr) continue;
     if (collecting->Collects(id)) return role;
-    for (const std::string& c : connects) {
+    if (connects == nullptr) continue;
+    for (const auto& [c, text] : *connects) {
       if (collecting->Collects(c)) return role;
     }
   }

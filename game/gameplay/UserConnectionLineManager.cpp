@@ -8,6 +8,7 @@
 
 #include "board/LyrEliminationBase.h"
 #include "entity/MapData.h"
+#include "engine/Armature.h"
 #include "engine/Node.h"
 #include "entity/ComArmature.h"
 #include "entity/ComLockable.h"
@@ -52,13 +53,48 @@ struct UserConnectionLineManager::Impl {
     float w = body != nullptr ? body->getContentSize().width : line->getContentSize().width;
     return w;
   }
+  // What ShowCtrl last asked of a line and the movement the line then had.
+  struct Asked {
+    Entity* line = nullptr;
+    std::string clip;
+    std::string movement;
+  };
+  std::vector<Asked> asked;
+
+  static const std::string* MovementOf(ComArmature* armature) {
+    engine::Armature* main = armature->GetArmatureMain();
+    engine::ArmatureAnimation* animation = main != nullptr ? main->getAnimation() : nullptr;
+    return animation != nullptr ? &animation->getCurrentMovementID() : nullptr;
+  }
+  Asked& AskedOf(Entity* line) {
+    for (Asked& a : asked) {
+      if (a.line == line) return a;
+    }
+    asked.push_back({});
+    asked.back().line = line;
+    return asked.back();
+  }
+  // Asks a line for a clip, unless it was asked for the same clip last time
+  // and still has the movement it had then: asked again it would keep on
+  // playing as it does, so the lookup is spared.
+  void PlayOn(Entity* line, const std::string& clip) {
+    auto* armature = line->FindComponent<ComArmature>();
+    if (armature == nullptr) return;
+    Asked& a = AskedOf(line);
+    const std::string* before = MovementOf(armature);
+    if (before != nullptr && a.clip == clip && *before == a.movement) return;
+    armature->Play(clip, ComArmature::kLoopForever, false);
+    const std::string* after = MovementOf(armature);
+    a.clip = clip;
+    a.movement = after != nullptr ? *after : std::string();
+  }
   void ShowCtrl() {
     std::string suffix = LookSuffix(edges.size());
     std::string clip = suffix.empty() ? std::string() : (colorSource ? colorSource() : std::string()) + suffix;
     for (auto& [key, line] : edges) {
       line->setVisible(!suffix.empty());
       if (suffix.empty()) continue;
-      if (auto* armature = line->FindComponent<ComArmature>()) armature->Play(clip, ComArmature::kLoopForever, false);
+      PlayOn(line, clip);
     }
   }
   void Drop(Entity* line) {

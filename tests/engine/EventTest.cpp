@@ -192,6 +192,27 @@ TEST_F(EventTest, OrderFollowsGraphAndListenerChangesBetweenEvents) {
        "b.began a.began c.began "},
       {"subtree detached", [](World& w) { w.box->removeFromParentAndCleanup(false); }, "c.began "},
       {"listener disabled", [](World& w) { w.a.listener->setEnabled(false); }, "c.began b.began "},
+      // An order worked out while a listener is off or paused must still hold it, in its place.
+      {"order worked out while a listener was off, then on",
+       [this](World& w) {
+         w.b.listener->setEnabled(false);
+         w.box->setLocalZOrder(3);
+         tap();
+         w.b.listener->setEnabled(true);
+         log.clear();
+       },
+       "b.began a.began c.began "},
+      {"listener's node paused",
+       [this](World& w) { dispatcher()->pauseEventListenersForTarget(w.b.node); }, "c.began a.began "},
+      {"order worked out while a node was paused, then resumed",
+       [this](World& w) {
+         dispatcher()->pauseEventListenersForTarget(w.c.node);
+         w.a.node->setLocalZOrder(5);
+         tap();
+         dispatcher()->resumeEventListenersForTarget(w.c.node);
+         log.clear();
+       },
+       "c.began a.began b.began "},
       {"listener removed", [this](World& w) { dispatcher()->removeEventListener(w.b.listener); },
        "c.began a.began "},
       {"fixed listener added",

@@ -7,8 +7,9 @@
 // added. Listeners of nodes that are not in the running scene are paused.
 // Listeners may be added, removed, enabled or disabled during a dispatch:
 // removed ones are skipped at once, added ones hear the next event.
-// The order is worked out once and kept until a listener changes or the
-// running scene's tree does (a node added, removed, reordered, entered or left).
+// The order is worked out once and kept until a listener is added or removed
+// or the running scene's tree changes (a listening node added, removed,
+// reordered, entered or left); switching a listener off or pausing it keeps it.
 #include <cstdint>
 #include <functional>
 #include <map>

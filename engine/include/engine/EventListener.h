@@ -32,8 +32,9 @@ class EventListener : public Ref {
   explicit EventListener(Type t) : type_(t) {}
 
   friend class EventDispatcher;
-  // Bumped whenever a listener is added, removed, enabled, disabled, paused
-  // or resumed: the dispatcher's cached delivery order depends on all that.
+  // Bumped whenever a listener is added or removed: the dispatcher's cached
+  // delivery order holds every registered listener, and switching one off
+  // or pausing it only makes the dispatch skip it, so those leave it alone.
   static uint64_t stateVersion();
   static void stateChanged();
 

@@ -115,6 +115,78 @@ TEST_F(AttackPrediction, AdditionalDamageGoesToTheFirstRoleAndSkipsResistedColou
   EXPECT_EQ(ret.totalAttack, 30 + 55 + 12);
 }
 
+// The preview kept while the finger moves is the round's prediction of the
+// connection as it stands, however often it changed since it was last read.
+TEST_F(AttackPrediction, TheDrawnConnectionsRecordFollowsEveryJoinAndTakeBack) {
+  Entity* red = Role("PlayerRoleFox", "Red", 10);
+  Entity* green = Role("PlayerRoleFrog", "Green", 7);
+  Entity* enemy = Enemy(0, 1000);
+  const std::vector<Entity*> roles = {green, red};
+  std::vector<Entity*> connection = Pieces("Red", 5);
+  connection.insert(connection.begin() + 2, Piece("Blue"));
+  connection.push_back(Piece("Red", 4));
+  const std::vector<Entity*> bombed = {Piece("Green"), Piece("Green"), Piece("Yellow")};
+
+  AttackIndication indication;
+  AttackIndication::ConnectionSource source;
+  size_t drawn = 0;
+  source.cells = [&drawn] { return std::vector<engine::Vec2>(drawn, engine::Vec2(1.f, 1.f)); };
+  // Once four pieces are drawn, the end is a bomb that hits the three others.
+  source.scope = [](const std::vector<engine::Vec2>& cells) {
+    std::vector<engine::Vec2> out;
+    if (cells.size() >= 4)
+      for (int i = 0; i < 3; ++i) out.emplace_back(float(i), 7.f);
+    return out;
+  };
+  source.pieceAt = [&bombed](const engine::Vec2& c) { return bombed[static_cast<size_t>(c.x)]; };
+  source.target = [enemy] { return enemy; };
+  source.roles = [&roles] { return roles; };
+  source.lv2Quantity = 6;
+  indication.SetConnectionSource(std::move(source));
+
+  auto expectRecord = [&](size_t n, const char* when) {
+    SCOPED_TRACE(when);
+    std::vector<Entity*> pieces(connection.begin(), connection.begin() + static_cast<long>(n));
+    std::vector<Entity*> scope = n >= 4 ? bombed : std::vector<Entity*>{};
+    const AttackIndicationRet want = AttackIndication::Compute(pieces, scope, roles, enemy, 6);
+    const AttackIndicationRet& got = indication.GetRet();
+    EXPECT_EQ(got.target, enemy);
+    EXPECT_EQ(got.totalAttack, want.totalAttack);
+    EXPECT_EQ(got.unassignedAttack, want.unassignedAttack);
+    EXPECT_EQ(got.collectorOfPiece, want.collectorOfPiece);
+    EXPECT_EQ(got.uncollectedPiece, want.uncollectedPiece);
+    EXPECT_EQ(got.roleOrder, want.roleOrder);
+    ASSERT_EQ(got.roleResults.size(), want.roleResults.size());
+    for (auto& [role, item] : want.roleResults) {
+      const PlayerRoleItem* mine = got.FindRole(role);
+      ASSERT_NE(mine, nullptr);
+      EXPECT_EQ(mine->attackValue, item.attackValue);
+      EXPECT_EQ(mine->attackLevel, item.attackLevel);
+      EXPECT_EQ(mine->clipNames, item.clipNames);
+    }
+  };
+  // Read after every step, then only now and then.
+  for (size_t n = 1; n <= 3; ++n) {
+    drawn = n;
+    indication.Push(connection[n - 1]);
+    expectRecord(n, "joined, read each time");
+  }
+  for (size_t n = 4; n <= connection.size(); ++n) {
+    drawn = n;
+    indication.Push(connection[n - 1]);
+  }
+  expectRecord(connection.size(), "several joins unread");
+  EXPECT_EQ(indication.GetRet().FindRole(red)->attackLevel, 2);
+  drawn = connection.size() - 2;
+  indication.Pop();
+  indication.Pop();
+  expectRecord(drawn, "two taken back");
+  EXPECT_EQ(indication.GetRet().FindRole(red)->attackLevel, 1);
+  indication.Clear();
+  EXPECT_TRUE(indication.GetPieces().empty());
+  expectRecord(drawn, "the record outlives the lift");
+}
+
 TEST(AttackExpectedBar, PercentAfterThePredictedDamage) {
   struct Case {
     int hp, max, total, percent;

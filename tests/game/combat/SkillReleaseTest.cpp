@@ -20,6 +20,7 @@
 #include "data/CfgGeneral.h"
 #include "entity/ComCarry.h"
 #include "entity/ComCellAssociation.h"
+#include "entity/ComCollecting.h"
 #include "entity/ComContainable.h"
 #include "entity/ComEliminationProperty.h"
 #include "entity/ComForms.h"
@@ -291,6 +292,24 @@ TEST_F(SkillRelease, ThePromptCountsTheConnectedPiecesAndWhatTheirBombsWillHit) 
   EXPECT_FLOAT_EQ(expected(prompts[0].get()), ComSkillPrompt::CoverPercent(2 + 3, 10));
   preview.Clear();
   preview.HideAll();
+}
+
+TEST_F(SkillRelease, EachRoleGainsOneChargePerPieceItCollectsAndRolesGainingNothingAreLeftOut) {
+  Entity* tiger = Role("PlayerRoleTiger", "Red", 10);
+  Entity* frog = Role("PlayerRoleFrog", "Green", 10);
+  Entity* owl = Role("PlayerRoleOwl", "Blue", 10);
+  owl->FindComponent<ComCollecting>()->entityIds.insert("EliminationRed");  // takes reds as well
+  Role("PlayerRoleBat", "Purple", 10);
+  std::vector<Entity*> pieces;
+  for (const char* id : {"EliminationRed", "EliminationBlue", "EliminationRed", "Rock", "EliminationRed",
+                         "EliminationBlue", "EliminationYellow"})
+    pieces.push_back(MakeBoardEntity(id));
+  // The stage's roles by id: owl, tiger (the frog and the bat gain nothing).
+  using Gains = std::vector<std::pair<Entity*, int>>;
+  EXPECT_EQ(CtrlSkillPrompt::ExpectedGains(pieces), (Gains{{owl, 5}, {tiger, 3}}));
+  EXPECT_EQ(CtrlSkillPrompt::ExpectedGains({}), Gains{});
+  pieces.push_back(MakeBoardEntity("EliminationGreen"));
+  EXPECT_EQ(CtrlSkillPrompt::ExpectedGains(pieces), (Gains{{frog, 1}, {owl, 5}, {tiger, 3}}));
 }
 
 TEST_F(SkillRelease, ARoleThrowAimsAtTheFirstColouredRowAnExplosionCanReach) {

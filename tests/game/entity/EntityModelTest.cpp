@@ -320,6 +320,80 @@ TEST_F(EntityModel, FindersReportCellOrder) {
   EXPECT_EQ(GameEntityFind::FindEntitiesOnSurfaceByConfigId("Cushion"), (std::vector<Entity*>{cushion}));
 }
 
+// The hit test must give exactly what testing every piece's circle in cell
+// order gives, whatever the transforms: touching circles (a point on the
+// shared border is inside neither), overlaps (the first cell wins), pieces
+// displaced, scaled or under another parent, and odd circles.
+TEST_F(EntityModel, HitTestAgreesWithTestingEveryCircleInCellOrder) {
+  auto everyCircle = [](const engine::Vec2& p) -> Entity* {
+    for (auto& row : MapData::GetInstance()->cells) {
+      for (auto& cell : row) {
+        if (cell.occupant == nullptr) continue;
+        auto* circle = cell.occupant->FindComponent<ComBoundingCircle>();
+        if (circle != nullptr && circle->IsCollision(p)) return cell.occupant;
+      }
+    }
+    return nullptr;
+  };
+  engine::Scene* scene = RunScene();
+  engine::Node* layer = engine::create<engine::Node>();
+  layer->setPosition(37.5f, 111.25f);
+  layer->setScale(0.83f);
+  scene->addChild(layer);
+  engine::Node* board = engine::create<engine::Node>();
+  board->setPosition(12.f, -7.f);
+  board->setRotation(3.f);
+  layer->addChild(board);
+  engine::Node* lifted = engine::create<engine::Node>();  // a second parent, as for a dragged piece
+  lifted->setPosition(-20.f, 15.f);
+  layer->addChild(lifted);
+  for (int y = 0; y < 9; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      if ((x + 2 * y) % 11 == 5) continue;  // a few empty cells
+      Entity* e = Place(board, "EliminationRed", float(x), float(y));
+      e->setPosition(60.f * float(x), 60.f * float(y));  // radius 30: neighbours touch
+    }
+  }
+  MapCell* (*at)(int, int) = [](int x, int y) { return MapData::GetInstance()->GetCell(x, y); };
+  at(2, 3)->occupant->setPosition(150.f, 170.f);  // mid-fall, over its neighbours
+  at(4, 4)->occupant->setScale(1.3f);             // pulsing
+  at(6, 1)->occupant->GetComponent<ComBoundingCircle>()->SetCenterPosition({12.f, -9.f});
+  at(7, 7)->occupant->GetComponent<ComBoundingCircle>()->SetRadius(-41.f);
+  at(1, 8)->occupant->GetComponent<ComBoundingCircle>()->SetRadius(0.f);
+  {
+    Entity* moving = at(5, 5)->occupant;
+    engine::RefPtr<Entity> keep(moving);
+    moving->removeFromParent(false);
+    lifted->addChild(moving);
+    moving->setPosition(300.f, 290.f);
+  }
+  {
+    Entity* bare = Entity::create();  // an occupant without a circle is never hit
+    board->addChild(bare);
+    bare->setPosition(0.f, 360.f);
+    at(0, 6)->occupant = bare;
+  }
+
+  int hits = 0;
+  for (float py = -40.f; py <= 520.f; py += 2.5f) {
+    for (float px = -40.f; px <= 520.f; px += 2.5f) {
+      const engine::Vec2 p(px, py);
+      Entity* expected = everyCircle(p);
+      hits += expected != nullptr;
+      ASSERT_EQ(GameEntityFind::HitEntityOnGroundTest(p), expected) << px << ", " << py;
+    }
+  }
+  EXPECT_GT(hits, 1000);
+  // On the border two untransformed neighbours share, the point is inside neither.
+  layer->setScale(1.f);
+  board->setRotation(0.f);
+  board->setPosition(0.f, 0.f);
+  layer->setPosition(0.f, 0.f);
+  EXPECT_EQ(GameEntityFind::HitEntityOnGroundTest({30.f, 0.f}), nullptr);
+  EXPECT_EQ(GameEntityFind::HitEntityOnGroundTest({29.99f, 0.f}), at(0, 0)->occupant);
+  EXPECT_EQ(GameEntityFind::HitEntityOnGroundTest({30.01f, 0.f}), at(1, 0)->occupant);
+}
+
 TEST_F(EntityModel, RoleCacheBuildsKnownRolesOnceAndCachesNothingElse) {
   int made = 0;
   RoleCache* roles = RoleCache::GetInstance();

@@ -133,6 +133,30 @@ TEST_F(ConnectPreview, LinesShowFromTheSecondEdgeAndThickenWithTheConnection) {
   for (Entity* line : made) EXPECT_EQ(line->getParent(), nullptr);
 }
 
+// A line already playing its look is left alone, but one whose movement
+// changed since (reused from the pool, or switched by someone else) is asked
+// again.
+TEST_F(ConnectPreview, LinesTakeTheirLookAgainWhenSomethingElseChangedIt) {
+  UserConnectionLineManager lines(MakeLine);
+  lines.SetContainer(root_);
+  lines.SetColorSource([] { return std::string("Red"); });
+  auto edge = [&lines](int i) { lines.InsertEdge({float(i) * 100, 0}, {float(i + 1) * 100, 0}); };
+  auto line = [&lines](int i) { return lines.GetLine({float(i) * 100, 0}, {float(i + 1) * 100, 0}); };
+  for (int i = 0; i < 3; ++i) edge(i);
+  Entity* first = line(0);
+  first->FindComponent<ComArmature>()->GetArmatureMain()->getAnimation()->play("red3");
+  edge(3);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Movement(line(i)), "red1") << "line " << i;
+
+  lines.ClearEdges();
+  edge(0);
+  EXPECT_EQ(Movement(line(0)), "empty") << "a pooled line starts empty";
+  edge(1);
+  EXPECT_EQ(Movement(line(0)), "red1");
+  EXPECT_EQ(Movement(line(1)), "red1");
+  lines.ClearEdges();
+}
+
 TEST_F(ConnectPreview, ReplacingALineTakesTheOldOneOffTheScene) {
   UserConnectionLineManager lines(MakeLine);
   lines.SetContainer(root_);
@@ -222,6 +246,46 @@ TEST_F(ConnectPreview, DimsTheColoursTheFirstPieceCannotTakeAndRestoresThem) {
   EXPECT_TRUE(highlight.GetDimmed().empty());
   highlight.Restore();
   highlight.SetEnabled(true);
+}
+
+// Lifting fades every dimmed piece's whole tree back in, from wherever the
+// dimming got to, and never leaves anything dim.
+TEST_F(ConnectPreview, LiftingBringsEveryDimmedTreeBackFromWhereverItsDimmingGot) {
+  Entity* red = Place("EliminationRed", 0, 0);
+  Entity* green = Place("EliminationGreen", 1, 0);
+  Entity* blue = Place("EliminationBlue", 2, 0);
+  Entity* purple = Place("EliminationPurple", 3, 0);
+  engine::Node* glow = engine::create<engine::Node>();  // a child someone else dimmed
+  glow->setOpacity(90);
+  green->addChild(glow);
+  auto& highlight = *CtrlUserConnectHighlight::GetInstance();
+  highlight.SetEnabled(true);
+
+  struct Case {
+    const char* name;
+    int framesDimming;
+  };
+  for (const Case& c : {Case{"lifted before a frame", 0}, Case{"lifted mid-way", 6}, Case{"lifted when dim", 30}}) {
+    SCOPED_TRACE(c.name);
+    glow->setOpacity(90);
+    blue->runAction(engine::MoveBy::create(0.5f, engine::Vec2(10.f, 0.f)));  // something else going on
+    const engine::Vec2 blueFrom = blue->getPosition();
+    highlight.Push(red);
+    Frames(c.framesDimming);
+    const int dimmedTo = green->getOpacity();
+    highlight.Restore();
+    EXPECT_TRUE(highlight.GetDimmed().empty());
+    Frames(1);
+    for (Entity* e : {green, blue, purple}) {
+      if (c.framesDimming == 0) EXPECT_EQ(e->getOpacity(), 255) << e->GetConfigId();
+      else EXPECT_LT(e->getOpacity(), 255) << e->GetConfigId() << " fades back, it does not jump";
+      EXPECT_GE(e->getOpacity(), dimmedTo) << e->GetConfigId();
+    }
+    Frames(40);
+    for (Entity* e : {red, green, blue, purple}) EXPECT_EQ(e->getOpacity(), 255) << e->GetConfigId();
+    EXPECT_EQ(glow->getOpacity(), 255);
+    EXPECT_NEAR(blue->getPosition().x, blueFrom.x + 10.f, 0.01f) << "the other action ran on";
+  }
 }
 
 TEST_F(ConnectPreview, ConnectionSoundCountsUpAndDown) {
