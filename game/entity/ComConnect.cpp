@@ -50,6 +50,8 @@ void ComConnect::SetConnectableIds(const IdSet& ids) {
 }
 
 void ComConnect::RestoreConnectableIds() {
+  // Nothing was added since: the list is the factory's already.
+  if (fresh_) return;
   connectableIds_ = freshIds_;
   // A piece back from its pool holds its factory's list again, and its key.
   idsKey_ = freshKey_;
