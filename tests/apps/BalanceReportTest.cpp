@@ -16,6 +16,7 @@
 
 #include "BalanceReport.h"
 #include "SvgWriter.h"
+#include "RunCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -236,19 +237,6 @@ TEST(BalanceReport, MarkdownAndJsonCarryTheNumbers) {
 }
 
 #ifdef QM_SIM_BIN
-std::string RunCommand(const std::string& command, int* status) {
-  std::string out;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) {
-    *status = -1;
-    return out;
-  }
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
-  const int rc = pclose(p);
-  *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
-}
 
 std::string Read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -16,27 +16,13 @@
 #include <string>
 
 #include "engine/FileUtils.h"
+#include "RunCommand.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
-
-// Output and exit status of a shell command.
-std::string run(const std::string& command, int* status) {
-  std::string out;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) {
-    *status = -1;
-    return out;
-  }
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
-  int rc = pclose(p);
-  *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
-}
 
 class DesktopSmokeTest : public ::testing::Test {
  protected:
@@ -66,7 +52,7 @@ TEST_F(DesktopSmokeTest, WindowRunWritesAScreenshotOfTheWindowsSizeThatShowsSome
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     fs::path shot = dir_ / ("shot_" + std::to_string(c.w) + ".png");
     int status = 0;
-    std::string out = run(env() + "xvfb-run -a -s '-screen 0 1280x1024x24' " + program() + " --level 1 --frames 240 --fast --size " +
+    std::string out = RunCommand(env() + "xvfb-run -a -s '-screen 0 1280x1024x24' " + program() + " --level 1 --frames 240 --fast --size " +
                               std::to_string(c.w) + "x" + std::to_string(c.h) + " --screenshot " + shot.string(),
                           &status);
     ASSERT_EQ(status, 0) << out;
@@ -97,7 +83,7 @@ TEST_F(DesktopSmokeTest, ANarrowWindowShowsTheBoardsRightColumnsBetweenBars) {
   if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth)";
   fs::path shot = dir_ / "narrow.png";
   int status = 0;
-  std::string out = run(env() + "xvfb-run -a -s '-screen 0 1280x1024x24' " + program() +
+  std::string out = RunCommand(env() + "xvfb-run -a -s '-screen 0 1280x1024x24' " + program() +
                             " --level 1 --frames 240 --fast --size 400x1000 --screenshot " + shot.string(),
                         &status);
   ASSERT_EQ(status, 0) << out;
@@ -127,7 +113,7 @@ TEST_F(DesktopSmokeTest, ANarrowWindowShowsTheBoardsRightColumnsBetweenBars) {
 
 TEST_F(DesktopSmokeTest, HeadlessRunEndsWithTheFrameTimeSummary) {
   int status = 0;
-  std::string out = run(env() + program() + " --headless --level 1 --frames 30", &status);
+  std::string out = RunCommand(env() + program() + " --headless --level 1 --frames 30", &status);
   ASSERT_EQ(status, 0) << out;
   while (!out.empty() && out.back() == '\n') out.pop_back();
   std::string last = out.substr(out.find_last_of('\n') + 1);
@@ -160,7 +146,7 @@ TEST_F(DesktopSmokeTest, WithoutALevelTheLoadingScreenLeadsToTheIntroOrTheWorldM
       std::fclose(f);
     }
     int status = 0;
-    std::string out = run(env() + program() + " --headless --frames 600 --trace-ui" + c.flags, &status);
+    std::string out = RunCommand(env() + program() + " --headless --frames 600 --trace-ui" + c.flags, &status);
     ASSERT_EQ(status, 0) << out;
     const size_t loading = out.find("ui: open SceneLoading");
     ASSERT_NE(loading, std::string::npos) << out;
@@ -177,7 +163,7 @@ TEST_F(DesktopSmokeTest, BadFlagsAreRefusedWithAMessage) {
                        "--content /nonexistent/quillmere"};
   for (const char* flags : bad) {
     int status = 0;
-    std::string out = run(env() + program() + " --headless " + flags, &status);
+    std::string out = RunCommand(env() + program() + " --headless " + flags, &status);
     EXPECT_EQ(status, 2) << flags << ": " << out;
     EXPECT_NE(out.find("quillmere:"), std::string::npos) << flags;
   }
@@ -187,7 +173,7 @@ TEST_F(DesktopSmokeTest, BadFlagsAreRefusedWithAMessage) {
 // would run unseen for ever; the program stops at once and says why.
 TEST_F(DesktopSmokeTest, WithoutADisplayTheWindowRunStopsAtOnceWithAMessage) {
   int status = 0;
-  std::string out = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env() + "timeout 30 " + program() +
+  std::string out = RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + env() + "timeout 30 " + program() +
                             " --level 1",
                         &status);
   EXPECT_EQ(status, 1) << out;
@@ -215,7 +201,7 @@ TEST_F(DesktopSmokeTest, SoundWithoutADeviceIsOneLineAndNeverTooManySounds) {
     SCOPED_TRACE(c.name);
     if (c.needsDisplay && !haveXvfb()) continue;
     int status = 0;
-    std::string out = run(env() + c.command + " --level 1 --data-dir " + (dir_ / "data").string(), &status);
+    std::string out = RunCommand(env() + c.command + " --level 1 --data-dir " + (dir_ / "data").string(), &status);
     ASSERT_EQ(status, 0) << out;
     EXPECT_EQ(out.find("too many sounds"), std::string::npos) << out;
     EXPECT_EQ(out.find("ALSA lib"), std::string::npos) << out;
@@ -233,12 +219,12 @@ TEST_F(DesktopSmokeTest, ADataFolderInUseIsRefused) {
   engine::DataFolderLock held;
   ASSERT_TRUE(held.acquire((dir_ / "data").string()));
   int status = 0;
-  std::string out = run(env() + program() + " --headless --level 1 --frames 1", &status);
+  std::string out = RunCommand(env() + program() + " --headless --level 1 --frames 1", &status);
   EXPECT_EQ(status, 1) << out;
   EXPECT_NE(out.find("is in use by another game process"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(dir_ / "data" / "defualt_user.txt"));
   held.release();
-  out = run(env() + program() + " --headless --level 1 --frames 1", &status);
+  out = RunCommand(env() + program() + " --headless --level 1 --frames 1", &status);
   EXPECT_EQ(status, 0) << out;
 }
 
@@ -251,7 +237,7 @@ TEST_F(DesktopSmokeTest, AFailedStartLeavesCleanly) {
   for (std::string flags : {std::string("--level NoSuchLevel"), "--level 1 --content " + (dir_ / "content").string()}) {
     int status = 0;
     // The level is known to be missing once the loading has read the tables.
-    std::string out = run(leaks + program() + " --headless --frames 600 " + flags, &status);
+    std::string out = RunCommand(leaks + program() + " --headless --frames 600 " + flags, &status);
     EXPECT_EQ(status, 1) << flags << ": " << out;
     EXPECT_NE(out.find("the game did not start"), std::string::npos) << out;
     EXPECT_EQ(out.find("LeakSanitizer"), std::string::npos) << out;

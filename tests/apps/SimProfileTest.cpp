@@ -9,22 +9,13 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "RunCommand.h"
 
 #ifdef QM_SIM_BIN
 namespace {
 
 std::string RunSim(const std::string& args, int* status) {
-  std::string out;
-  FILE* p = popen((std::string(QM_SIM_BIN) + " " + args + " 2>/dev/null").c_str(), "r");
-  if (!p) {
-    *status = -1;
-    return out;
-  }
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
-  const int rc = pclose(p);
-  *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
+  return RunCommand(std::string(QM_SIM_BIN) + " " + args, status, false);
 }
 
 // The --json run lines without their run number.

@@ -11,31 +11,18 @@
 
 #include "common/TextEncoding.h"
 #include "data/Csv.h"
+#include "RunCommand.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string run(const std::string& command, int* status) {
-  std::string out;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) {
-    *status = -1;
-    return out;
-  }
-  std::array<char, 4096> buf{};
-  while (fgets(buf.data(), static_cast<int>(buf.size()), p)) out += buf.data();
-  int rc = pclose(p);
-  *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-  return out;
-}
 
 std::string tool() { return std::string("ASAN_OPTIONS=detect_leaks=0 ") + QM_TOOL_BIN; }
 
 // Each command is listed once, by its name and then its arguments.
 TEST(ToolOutput, HelpListsEachCommandWithItsArgumentsOnce) {
   int status = 0;
-  std::string out = run(tool() + " help", &status);
+  std::string out = RunCommand(tool() + " help", &status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("\n  save show DIR: "), std::string::npos) << out;
   for (const char* name : {"check", "container", "kvg", "layout", "map", "save", "table"}) {
@@ -50,7 +37,7 @@ TEST(ToolOutput, ACsvSyntaxErrorIsPrintedAsUtf8) {
   fs::path file = fs::temp_directory_path() / ("qm_tool_" + std::to_string(::getpid()) + ".csv");
   std::ofstream(file, std::ios::binary) << "FieldOrientation=Landscape\r\nfree\r\nId,A\r\n\r\n1,2\r\n";
   int status = 0;
-  std::string out = run(tool() + " table " + file.string(), &status);
+  std::string out = RunCommand(tool() + " table " + file.string(), &status);
   fs::remove(file);
   EXPECT_NE(status, 0) << out;
   EXPECT_TRUE(TextEncoding::IsUtf8(out)) << out;
