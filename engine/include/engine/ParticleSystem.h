@@ -29,35 +29,35 @@ class ParticleSystem : public Node {
   void resetSystem();  // restart emission from time 0, particles cleared
   void stopSystem();   // stop emitting; live particles finish their lives
   bool isActive() const { return active_; }
-  bool isFull() const { return static_cast<int>(particles_.size()) >= totalParticles_; }
+  bool isFull() const { return static_cast<int>(particles_.size()) >= s_.totalParticles; }
   int getParticleCount() const { return static_cast<int>(particles_.size()); }
   void setAutoRemoveOnFinish(bool v) { autoRemove_ = v; }
   bool isAutoRemoveOnFinish() const { return autoRemove_; }
 
-  float getDuration() const { return duration_; }
-  void setDuration(float seconds) { duration_ = seconds; }
-  PositionType getPositionType() const { return positionType_; }
-  void setPositionType(PositionType t) { positionType_ = t; }
-  int getTotalParticles() const { return totalParticles_; }
-  void setTotalParticles(int n) { totalParticles_ = std::max(0, n); }
-  float getLife() const { return life_; }
-  void setLife(float s) { life_ = s; }
-  float getEmissionRate() const { return emissionRate_; }
-  void setEmissionRate(float r) { emissionRate_ = r; }
-  const Color4F& getStartColor() const { return startColor_; }
-  void setStartColor(const Color4F& c) { startColor_ = c; }
-  const Color4F& getStartColorVar() const { return startColorVar_; }
-  void setStartColorVar(const Color4F& c) { startColorVar_ = c; }
-  const Color4F& getEndColor() const { return endColor_; }
-  void setEndColor(const Color4F& c) { endColor_ = c; }
-  const Color4F& getEndColorVar() const { return endColorVar_; }
-  void setEndColorVar(const Color4F& c) { endColorVar_ = c; }
+  float getDuration() const { return s_.duration; }
+  void setDuration(float seconds) { s_.duration = seconds; }
+  PositionType getPositionType() const { return s_.positionType; }
+  void setPositionType(PositionType t) { s_.positionType = t; }
+  int getTotalParticles() const { return s_.totalParticles; }
+  void setTotalParticles(int n) { s_.totalParticles = std::max(0, n); }
+  float getLife() const { return s_.life; }
+  void setLife(float s) { s_.life = s; }
+  float getEmissionRate() const { return s_.emissionRate; }
+  void setEmissionRate(float r) { s_.emissionRate = r; }
+  const Color4F& getStartColor() const { return s_.startColor; }
+  void setStartColor(const Color4F& c) { s_.startColor = c; }
+  const Color4F& getStartColorVar() const { return s_.startColorVar; }
+  void setStartColorVar(const Color4F& c) { s_.startColorVar = c; }
+  const Color4F& getEndColor() const { return s_.endColor; }
+  void setEndColor(const Color4F& c) { s_.endColor = c; }
+  const Color4F& getEndColorVar() const { return s_.endColorVar; }
+  void setEndColorVar(const Color4F& c) { s_.endColorVar = c; }
   const std::string& getTextureFile() const { return texture_; }
   void setTextureFile(const std::string& file);
   // Live particles, for tests and tools: position in the emission space.
   std::vector<Vec2> getParticlePositions() const;
-  const Vec2& getGravity() const { return gravity_; }
-  void setGravity(const Vec2& g) { gravity_ = g; }
+  const Vec2& getGravity() const { return s_.gravity; }
+  void setGravity(const Vec2& g) { s_.gravity = g; }
 
   void onEnter() override;
   void update(float dt) override;
@@ -92,21 +92,12 @@ class ParticleSystem : public Node {
   void emit();
   AffineTransform spaceToWorld() const;
 
-  float duration_ = DURATION_INFINITY;
+  // What the description set, changed since by the setters.
+  Settings s_;
   float elapsed_ = 0.f;
   float emitCounter_ = 0.f;
   bool active_ = true;
   bool autoRemove_ = false;
-  PositionType positionType_ = PositionType::FREE;
-  int totalParticles_ = 0;
-  float life_ = 1.f, lifeVar_ = 0.f;
-  float emissionRate_ = 0.f;
-  float angle_ = 90.f, angleVar_ = 0.f;
-  float speed_ = 0.f, speedVar_ = 0.f;
-  Vec2 gravity_, posVar_;
-  float startSize_ = 16.f, startSizeVar_ = 0.f, endSize_ = -1.f, endSizeVar_ = 0.f;
-  Color4F startColor_, startColorVar_{0, 0, 0, 0}, endColor_, endColorVar_{0, 0, 0, 0};
-  bool additive_ = false;
   std::string texture_, textureFull_;
   bool textureChecked_ = false;
   unsigned long long seed_ = 0x2545F4914F6CDD1Dull;

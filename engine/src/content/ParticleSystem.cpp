@@ -105,29 +105,9 @@ ParticleSystem::Settings ParticleSystem::readSettings(const ValueMap& d, const s
 bool ParticleSystem::initWithSettings(const Settings& s) {
   if (!Node::init()) return false;
   setAnchorPoint(Vec2(0.5f, 0.5f));
-  duration_ = s.duration;
-  totalParticles_ = s.totalParticles;
-  life_ = s.life;
-  lifeVar_ = s.lifeVar;
-  emissionRate_ = s.emissionRate;
-  angle_ = s.angle;
-  angleVar_ = s.angleVar;
-  speed_ = s.speed;
-  speedVar_ = s.speedVar;
-  gravity_ = s.gravity;
-  posVar_ = s.posVar;
-  startSize_ = s.startSize;
-  startSizeVar_ = s.startSizeVar;
-  endSize_ = s.endSize;
-  endSizeVar_ = s.endSizeVar;
-  startColor_ = s.startColor;
-  startColorVar_ = s.startColorVar;
-  endColor_ = s.endColor;
-  endColorVar_ = s.endColorVar;
-  additive_ = s.additive;
-  positionType_ = s.positionType;
+  s_ = s;
   if (s.hasTexture) texture_ = s.texture;
-  particles_.reserve(static_cast<size_t>(std::min(totalParticles_, 256)));
+  particles_.reserve(static_cast<size_t>(std::min(s_.totalParticles, 256)));
   scheduleUpdate();
   return true;
 }
@@ -162,12 +142,12 @@ void ParticleSystem::resetSystem() {
 
 void ParticleSystem::stopSystem() {
   active_ = false;
-  elapsed_ = duration_;
+  elapsed_ = s_.duration;
   emitCounter_ = 0.f;
 }
 
 AffineTransform ParticleSystem::spaceToWorld() const {
-  switch (positionType_) {
+  switch (s_.positionType) {
     case PositionType::FREE: return AffineTransform::IDENTITY;
     case PositionType::RELATIVE: return getParent() ? getParent()->getNodeToWorldTransform() : AffineTransform::IDENTITY;
     case PositionType::GROUPED: return getNodeToWorldTransform();
@@ -177,27 +157,27 @@ AffineTransform ParticleSystem::spaceToWorld() const {
 
 void ParticleSystem::emit() {
   Particle p;
-  p.timeToLive = std::max(0.f, life_ + lifeVar_ * random11());
-  Vec2 local = getAnchorPointInPoints() + Vec2(posVar_.x * random11(), posVar_.y * random11());
-  switch (positionType_) {
+  p.timeToLive = std::max(0.f, s_.life + s_.lifeVar * random11());
+  Vec2 local = getAnchorPointInPoints() + Vec2(s_.posVar.x * random11(), s_.posVar.y * random11());
+  switch (s_.positionType) {
     case PositionType::FREE: p.pos = convertToWorldSpace(local); break;
     case PositionType::RELATIVE: p.pos = PointApplyAffineTransform(local, getNodeToParentTransform()); break;
     case PositionType::GROUPED: p.pos = local; break;
   }
-  float a = degreesToRadians(angle_ + angleVar_ * random11());
-  float s = speed_ + speedVar_ * random11();
+  float a = degreesToRadians(s_.angle + s_.angleVar * random11());
+  float s = s_.speed + s_.speedVar * random11();
   p.velocity = Vec2(std::cos(a) * s, std::sin(a) * s);
   auto vary = [&](const Color4F& c, const Color4F& v) {
     return Color4F(clamp01(c.r + v.r * random11()), clamp01(c.g + v.g * random11()), clamp01(c.b + v.b * random11()),
                    clamp01(c.a + v.a * random11()));
   };
-  p.color = vary(startColor_, startColorVar_);
-  Color4F end = vary(endColor_, endColorVar_);
+  p.color = vary(s_.startColor, s_.startColorVar);
+  Color4F end = vary(s_.endColor, s_.endColorVar);
   float ttl = std::max(p.timeToLive, 1e-6f);
   p.deltaColor = Color4F((end.r - p.color.r) / ttl, (end.g - p.color.g) / ttl, (end.b - p.color.b) / ttl,
                          (end.a - p.color.a) / ttl);
-  p.size = std::max(0.f, startSize_ + startSizeVar_ * random11());
-  float endSize = endSize_ < 0 ? p.size : std::max(0.f, endSize_ + endSizeVar_ * random11());
+  p.size = std::max(0.f, s_.startSize + s_.startSizeVar * random11());
+  float endSize = s_.endSize < 0 ? p.size : std::max(0.f, s_.endSize + s_.endSizeVar * random11());
   p.deltaSize = (endSize - p.size) / ttl;
   particles_.push_back(p);
 }
@@ -205,22 +185,22 @@ void ParticleSystem::emit() {
 void ParticleSystem::update(float dt) {
   if (dt <= 0.f) return;
   RefPtr<ParticleSystem> keep(this);
-  if (active_ && emissionRate_ > 0.f) {
-    float rate = 1.f / emissionRate_;
+  if (active_ && s_.emissionRate > 0.f) {
+    float rate = 1.f / s_.emissionRate;
     emitCounter_ += dt;
-    while (static_cast<int>(particles_.size()) < totalParticles_ && emitCounter_ > 0.f) {
+    while (static_cast<int>(particles_.size()) < s_.totalParticles && emitCounter_ > 0.f) {
       emit();
       emitCounter_ -= rate;
     }
-    if (static_cast<int>(particles_.size()) >= totalParticles_) emitCounter_ = std::min(emitCounter_, rate);
+    if (static_cast<int>(particles_.size()) >= s_.totalParticles) emitCounter_ = std::min(emitCounter_, rate);
   }
   if (active_) {
     elapsed_ += dt;
-    if (duration_ != DURATION_INFINITY && elapsed_ >= duration_) active_ = false;
+    if (s_.duration != DURATION_INFINITY && elapsed_ >= s_.duration) active_ = false;
   }
   for (auto& p : particles_) {
     p.timeToLive -= dt;
-    p.velocity += gravity_ * dt;
+    p.velocity += s_.gravity * dt;
     p.pos += p.velocity * dt;
     p.color = Color4F(clamp01(p.color.r + p.deltaColor.r * dt), clamp01(p.color.g + p.deltaColor.g * dt),
                       clamp01(p.color.b + p.deltaColor.b * dt), clamp01(p.color.a + p.deltaColor.a * dt));
@@ -248,7 +228,7 @@ void ParticleSystem::draw(DrawList& list, const AffineTransform& world, const Dr
     Color4B c(static_cast<uint8_t>(p.color.r * m.r), static_cast<uint8_t>(p.color.g * m.g),
               static_cast<uint8_t>(p.color.b * m.b), static_cast<uint8_t>(p.color.a * m.a));
     drawQuad(list, space, Rect(p.pos.x - h, p.pos.y - h, p.size, p.size), tex, Rect(), c, false, false, true,
-             additive_ ? BlendMode::Additive : BlendMode::Normal);
+             s_.additive ? BlendMode::Additive : BlendMode::Normal);
   }
 }
 
