@@ -474,7 +474,6 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
         const int count = CountBits(events);
         uint64_t ev = events;
         uint32_t c = static_cast<uint32_t>(cell);
-        size_t e = pending;
         for (int i = 0; i < count; i += 8) {
           for (int k = 0; k < 8; ++k) {
             const unsigned bit = static_cast<unsigned>(__builtin_ctzll(ev | (uint64_t{1} << 63)));
@@ -482,13 +481,15 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
             const uint32_t s = base32 + bit;
             const uint32_t q = static_cast<uint32_t>(quotedEnds >> bit) & 1;
             w[i + k] = Span{c + q, s - c - 2 * q};
-            ends[e] = index + static_cast<uint32_t>(i + k) + 1;
-            e += (lineEnds >> bit) & 1;
             c = s + 1 + (static_cast<uint32_t>(crs >> bit) & 1);
           }
         }
         w += count;
-        pending += static_cast<size_t>(CountBits(lineEnds));
+        // Each row's end: the cells up to and including its line end.
+        for (uint64_t le = lineEnds; le != 0; le &= le - 1) {
+          const unsigned bit = static_cast<unsigned>(__builtin_ctzll(le));
+          ends[pending++] = index + static_cast<uint32_t>(CountBits(events & ((uint64_t{2} << bit) - 1)));
+        }
         if (events != 0) {
           const unsigned last = 63u - static_cast<unsigned>(__builtin_clzll(events));
           cell = base + last + 1 + ((crs >> last) & 1);
