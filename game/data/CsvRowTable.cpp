@@ -476,12 +476,14 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
         uint32_t c = static_cast<uint32_t>(cell);
         for (int i = 0; i < count; i += 8) {
           for (int k = 0; k < 8; ++k) {
-            const unsigned bit = static_cast<unsigned>(__builtin_ctzll(ev | (uint64_t{1} << 63)));
-            ev &= ev - 1;
-            const uint32_t s = base32 + bit;
-            const uint32_t q = static_cast<uint32_t>(quotedEnds >> bit) & 1;
+            // The lowest event by itself tests the other masks without a
+            // shift by a variable count (slow where it is not one step).
+            const uint64_t low = ev & (0 - ev);
+            ev ^= low;
+            const uint32_t s = base32 + static_cast<uint32_t>(__builtin_ctzll(low | (uint64_t{1} << 63)));
+            const uint32_t q = (quotedEnds & low) != 0;
             w[i + k] = Span{c + q, s - c - 2 * q};
-            c = s + 1 + (static_cast<uint32_t>(crs >> bit) & 1);
+            c = s + 1 + ((crs & low) != 0);
           }
         }
         w += count;
