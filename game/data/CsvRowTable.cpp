@@ -54,11 +54,14 @@ inline uint32_t Hash(std::string_view s) {
     a = static_cast<unsigned char>(p[0]) | static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
         static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
   }
-  // Two products side by side; the fold brings their high halves (which
-  // every byte reaches) into the slot bits.
+  // Two products side by side, folded and multiplied once more: a
+  // product's low bits see only the low bits it was given, so without the
+  // last step keys differing in their last bytes (Entity1, Entity2, ...)
+  // would share the slot bits and probe in long runs.
   const uint64_t x = (a ^ h) * k1, y = (b ^ k1) * k0;
-  const uint64_t z = x ^ (y << 32 | y >> 32);
-  return static_cast<uint32_t>(z ^ (z >> 32));
+  uint64_t z = x ^ (y << 32 | y >> 32);
+  z = (z ^ (z >> 32)) * k0;
+  return static_cast<uint32_t>(z >> 32);
 }
 
 inline bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
@@ -160,6 +163,15 @@ inline uint64_t PrefixXor(uint64_t x) {
   x ^= x << 16;
   x ^= x << 32;
   return x;
+}
+
+// Set bits, by halves (the portable build has no instruction for it and
+// the library call costs more than this).
+inline int CountBits(uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+  return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
 
 size_t Pow2Above(size_t n) {
@@ -338,12 +350,80 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
     out->setSize(rowBegin);  // the row is read again
     return Stop{rowStart, until};
   };
-  startRow();
   constexpr size_t kWindow = 64;  // blocks classified at a time
+  // The data rows read but not yet keyed: where each ends among the cells
+  // (room for a window's cells and the extra writes).
+  uint32_t ends[64 * kWindow + 16];
+  uint32_t hashes[64 * kWindow + 16];
+  size_t pending = 0;
+  // Keys the pending rows: their hashes first, with the slots fetched, then
+  // each row into its record. Records only ever move towards the front, so
+  // the cells are moved in place; a short row's record is wider than the
+  // row, and the cells after it are moved back to make room.
+  auto flush = [&] {
+    if (pending == 0) return;
+    const size_t width = columns_.size();
+    const size_t slotMask = keySlots_.size() - 1;
+    size_t src = rowBegin;
+    for (size_t k = 0; k < pending; ++k) {
+      hashes[k] = Hash(View(cells_.data()[src]));
+      __builtin_prefetch(keySlots_.data() + (hashes[k] & slotMask));
+      src = ends[k];
+    }
+    size_t written = static_cast<size_t>(w - cells_.data());
+    size_t dst = rowBegin, shift = 0;
+    src = rowBegin;
+    for (size_t k = 0; k < pending; ++k) {
+      size_t end = ends[k] + shift;
+      ++rows_;
+      bool added = false;
+      const size_t record = FindOrAdd(keySlots_, keys_, cells_.data()[src], hashes[k], added);
+      const size_t length = end - src;
+      if (!added) {
+        // A key seen before: the row's cells replace the earlier ones as
+        // far as the row goes.
+        Span* c = cells_.data();
+        std::copy(c + src, c + src + std::min(length, width), c + record * width);
+      } else if (length >= width) {
+        // Cells beyond the named columns go.
+        Span* c = cells_.data();
+        if (dst != src) std::memmove(c + dst, c + src, width * sizeof(Span));
+        dst += width;
+      } else {
+        // Missing cells are empty.
+        if (dst + width > end) {
+          const size_t more = dst + width - end;
+          cells_.setSize(written);
+          cells_.reserve(written + more + 64);
+          Span* c = cells_.data();
+          std::memmove(c + end + more, c + end, (written - end) * sizeof(Span));
+          written += more;
+          shift += more;
+          end += more;
+        }
+        Span* c = cells_.data();
+        if (dst != src) std::memmove(c + dst, c + src, length * sizeof(Span));
+        std::fill(c + dst + length, c + dst + width, Span{});
+        dst += width;
+      }
+      src = end;
+    }
+    // The row being read goes after the records.
+    Span* c = cells_.data();
+    if (dst != src) std::memmove(c + dst, c + src, (written - src) * sizeof(Span));
+    cells_.setSize(dst);
+    rowBegin = dst;
+    w = c + dst + (written - src);
+    room = c + cells_.capacity();
+    pending = 0;
+  };
+  startRow();
   csv_scan::Bits window[kWindow];
   char tail[64];
   const csv_scan::ClassifyFn classify = Classify();
   uint64_t crCarry = 0;  // whether the block before ended with a CR
+  uint64_t closingCarry = 0;  // whether it ended with a closing quote
+  uint64_t lfCarry = 1;       // whether its last byte ended a row
   for (size_t from64 = from; from64 < n; from64 += 64 * kWindow) {
     const size_t left = n - from64;
     const size_t whole = std::min(kWindow, left / 64);
@@ -371,43 +451,59 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
       const uint64_t lfAfterCr = lfs & ((crs << 1) | crCarry);
       const uint64_t loneCr = crs & ~((lfs >> 1) | (nextLf << 63));
       crCarry = crs >> 63;
+      const uint64_t closingBefore = (closing << 1) | closingCarry;
+      closingCarry = closing >> 63;
+      const uint64_t emptyLines = separators & ~bits.commas & ((lfs << 1) | lfCarry);
+      lfCarry = lfs >> 63;
       cellStart = separators >> 63;
-      const uint64_t odd = (opening & ~before) | (closing & ~after) | loneCr;
+      const uint64_t odd = (opening & ~before) | (closing & ~after) | loneCr | emptyLines;
       // Separators before the first odd byte are read as they stand; the
       // LF of a CR LF is part of its CR.
       uint64_t events = separators & ~lfAfterCr;
       if (odd != 0) events &= (odd & (0 - odd)) - 1;
       makeRoom();
       if (straight) {
-        // Data rows: cells straight into the records, no per-cell choice of
-        // where they go; the key's slot is fetched at the row's first comma.
-        const uint64_t commas = bits.commas;
-        while (events != 0) {
-          const unsigned bit = static_cast<unsigned>(__builtin_ctzll(events));
-          events &= events - 1;
-          const size_t s = base + bit;
-          const uint32_t quoted = p[cell] == '"';
-          const Span span{static_cast<uint32_t>(cell) + quoted, static_cast<uint32_t>(s - cell) - 2 * quoted};
-          *w++ = span;
-          if ((commas >> bit) & 1) {
-            if (cell == rowStart) {
-              keyHash = Hash(View(span));
-              __builtin_prefetch(keySlots_.data() + (keyHash & (keySlots_.size() - 1)));
-            }
-            cell = s + 1;
-            continue;
+        // Data rows: every cell of the block is written without a branch
+        // (eight at a time, the extra writes land in the room and are
+        // overwritten), the row ends are noted, and the rows are keyed a
+        // window at a time.
+        const uint64_t lineEnds = events & ~bits.commas;
+        const uint64_t quotedEnds = events & closingBefore;
+        const uint32_t base32 = static_cast<uint32_t>(base);
+        const uint32_t index = static_cast<uint32_t>(w - cells_.data());
+        const int count = CountBits(events);
+        uint64_t ev = events;
+        uint32_t c = static_cast<uint32_t>(cell);
+        for (int i = 0; i < count; i += 8) {
+          for (int k = 0; k < 8; ++k) {
+            // The lowest event by itself tests the other masks without a
+            // shift by a variable count (slow where it is not one step).
+            const uint64_t low = ev & (0 - ev);
+            ev ^= low;
+            const uint32_t s = base32 + static_cast<uint32_t>(__builtin_ctzll(low | (uint64_t{1} << 63)));
+            const uint32_t q = (quotedEnds & low) != 0;
+            w[i + k] = Span{c + q, s - c - 2 * q};
+            c = s + 1 + ((crs & low) != 0);
           }
-          if (s == rowStart) return stop(s + 1);  // an empty line
-          if (cell == rowStart) keyHash = Hash(View(span));
-          cell = rowStart = s + 1 + ((crs >> bit) & 1);
-          cells_.setSize(static_cast<size_t>(w - cells_.data()));
-          EndRecordRow(rowBegin, keyHash);
-          rowBegin = cells_.size();
-          w = cells_.data() + rowBegin;
-          room = cells_.data() + cells_.capacity();
-          makeRoom();
         }
-        if (odd != 0) return stop(base + 64);
+        w += count;
+        // Each row's end: the cells up to and including its line end.
+        for (uint64_t le = lineEnds; le != 0; le &= le - 1) {
+          const unsigned bit = static_cast<unsigned>(__builtin_ctzll(le));
+          ends[pending++] = index + static_cast<uint32_t>(CountBits(events & ((uint64_t{2} << bit) - 1)));
+        }
+        if (events != 0) {
+          const unsigned last = 63u - static_cast<unsigned>(__builtin_clzll(events));
+          cell = base + last + 1 + ((crs >> last) & 1);
+        }
+        if (lineEnds != 0) {
+          const unsigned last = 63u - static_cast<unsigned>(__builtin_clzll(lineEnds));
+          rowStart = base + last + 1 + ((crs >> last) & 1);
+        }
+        if (odd != 0) {
+          flush();
+          return stop(base + 64);
+        }
         continue;
       }
       while (events != 0) {
@@ -426,8 +522,10 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
       }
       if (odd != 0) return stop(base + 64);
     }
+    flush();
   }
   // The last row without a line end is the exact reader's.
+  flush();
   return stop(n);
 }
 

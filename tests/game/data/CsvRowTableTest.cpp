@@ -108,6 +108,38 @@ TEST(CsvRowTable, LongTablesOfMixedCellsGiveWhatTheGridGives) {
   }
 }
 
+// Long runs of rows the quick scan keeps to itself (no doubled quotes, no
+// quotes inside plain cells): records keyed a window at a time, short rows
+// widened in place among the rows after them, long ones cut, repeated keys
+// written over earlier records, empty lines and rows cut off at the end.
+TEST(CsvRowTable, LongRunsOfPlainRowsGiveWhatTheGridGives) {
+  const std::vector<std::string> cells = {"Red", "", "\"a,b\"", "\"Idle,stand\r\nRun,run\"", "\"\"", "0.75",
+                                          "\"\n\"", std::string(61, 'w'), "\"" + std::string(63, 'q') + "\"", "TRUE"};
+  uint32_t x = 777;
+  auto next = [&](uint32_t bound) {
+    x = x * 1664525u + 1013904223u;
+    return (x >> 8) % bound;
+  };
+  for (int t = 0; t < 40; ++t) {
+    const bool crlf = t % 2 == 0;
+    const char* end = crlf ? "\r\n" : "\n";
+    std::string text = std::string("FieldOrientation=Landscape") + end + "note,," + end + "Id,A,B,C,D,E" + end;
+    const int rowCount = 100 + static_cast<int>(next(400));
+    // Mostly full rows, some short or long ones; some tables repeat keys.
+    const uint32_t odds = 1 + static_cast<uint32_t>(t % 4) * 3;
+    for (int r = 0; r < rowCount; ++r) {
+      text += "K" + std::to_string(next(t % 3 == 0 ? 50 : 100000));
+      const uint32_t width = next(odds) == 0 ? next(9) : 5;
+      for (uint32_t c = 0; c < width; ++c) text += "," + cells[next(static_cast<uint32_t>(cells.size()))];
+      text += end;
+      if (t % 5 == 4 && r == rowCount / 2) text += end;  // an empty line
+    }
+    if (t % 7 == 6) text.resize(text.size() - 1 - next(3));
+    CsvRowTable rows;
+    ExpectSameAsGrid(text, rows, "plain table " + std::to_string(t));
+  }
+}
+
 // A table parsed into again gives what a fresh one gives, whatever it held.
 TEST(CsvRowTable, ParsingIntoAUsedTableGivesWhatAFreshOneGives) {
   std::string big = "FieldOrientation=Landscape\nx\nId,A,B\n";
