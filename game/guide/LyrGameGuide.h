@@ -75,6 +75,7 @@ class LyrGameGuide : public engine::Node {
 
   LyrGameGuide();
   ~LyrGameGuide() override;
+  using engine::Node::init;
   bool init(const std::string& levelId, std::unique_ptr<Board> board);
   void onEnter() override;
   void onExit() override;
