@@ -1154,15 +1154,17 @@ int main(int argc, char** argv) {
   driver.Install();
   g_driver = &driver;
   GameplaySlots::Get().levelClosed = [&driver] { return GameOutcome::IsLevelClosed() && driver(); };
-  if (o.campaign) {
-    int code = RunCampaign(o);
+  // The campaign's and the report's way out: the gathered log, then the
+  // profile folder goes.
+  auto finish = [&](int code) {
     std::unique_lock<std::mutex> held(logMutex);
     for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
     std::cout.flush();
     std::cerr.flush();
     Shutdown(dir);
     return code;
-  }
+  };
+  if (o.campaign) return finish(RunCampaign(o));
 
   // Run after run builds the same level: its pieces and heroes come back
   // out of the pools instead of being made again.
@@ -1170,15 +1172,7 @@ int main(int argc, char** argv) {
   // Every run starts from the profile as it is now.
   ProfileSnapshot fresh;
   fresh.Take();
-  if (reporting) {
-    const int code = RunReport(o, fresh, problems, logMutex);
-    std::unique_lock<std::mutex> held(logMutex);
-    for (auto& [text, count] : problems) std::cerr << "log (" << count << "x) " << text << "\n";
-    std::cout.flush();
-    std::cerr.flush();
-    Shutdown(dir);
-    return code;
-  }
+  if (reporting) return finish(RunReport(o, fresh, problems, logMutex));
   // What comes before the first run is told once, with the first run.
   if (o.worker > 0) uiLines.clear();
   Tally total;

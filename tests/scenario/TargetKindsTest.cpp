@@ -50,6 +50,28 @@ class TargetKinds : public ::testing::TestWithParam<Case> {
     return out;
   }
 
+  // Plays the case's fixture board on sample level "1"'s stage as level
+  // `prefix`+target with `steps` steps and one unit of the target to take.
+  static SimRunResult Play(const Case& c, const std::string& prefix, int steps) {
+    const CiLevel* sample = TableLevel::GetInstance()->Find("1");
+    if (sample == nullptr) {
+      ADD_FAILURE() << "no sample level 1";
+      return {};
+    }
+    CiLevel level = *sample;  // its stage, with the fixture board
+    level.Id = prefix + c.target;
+    level.MapFileName = std::string(QM_FIXTURES_DIR) + "/targets/" + c.board + ".tmx";
+    level.Steps = steps;
+    level.EliminationAppearingProbabilities = Weights(c.weights);
+    level.TargetNames = {c.target};
+    level.TargetValues = {1};
+    (*TableLevel::GetInstance())[level.Id] = level;
+    engine::LogCapture quiet;
+    SimRunResult r = RoundSimulator::RunLevel(level.Id, "greedy", 1, 0.25f, 3600.0, false);
+    TableLevel::GetInstance()->erase(level.Id);
+    return r;
+  }
+
   static inline std::filesystem::path dir_;
   static inline bool ready_ = false;
 };
@@ -57,20 +79,7 @@ class TargetKinds : public ::testing::TestWithParam<Case> {
 TEST_P(TargetKinds, IsCollectedAndWinsItsLevel) {
   ASSERT_TRUE(ready_);
   const Case& c = GetParam();
-  const CiLevel* sample = TableLevel::GetInstance()->Find("1");
-  ASSERT_NE(sample, nullptr);
-  CiLevel level = *sample;  // its stage, with the fixture board
-  level.Id = std::string("Target") + c.target;
-  level.MapFileName = std::string(QM_FIXTURES_DIR) + "/targets/" + c.board + ".tmx";
-  level.Steps = 12;
-  level.EliminationAppearingProbabilities = Weights(c.weights);
-  level.TargetNames = {c.target};
-  level.TargetValues = {1};
-  (*TableLevel::GetInstance())[level.Id] = level;
-
-  engine::LogCapture quiet;
-  SimRunResult r = RoundSimulator::RunLevel(level.Id, "greedy", 1, 0.25f, 3600.0, false);
-  TableLevel::GetInstance()->erase(level.Id);
+  SimRunResult r = Play(c, "Target", 12);
   std::string board;
   for (const std::string& row : r.board) board += row + "\n";
   EXPECT_EQ(r.outcome, "win") << r.detail << "\n" << board << "after " << r.stepsUsed << " steps";
@@ -102,21 +111,7 @@ class BotChoosesTheTarget : public TargetKinds {};
 
 TEST_P(BotChoosesTheTarget, OverALongerConnection) {
   ASSERT_TRUE(ready_);
-  const Case& c = GetParam();
-  const CiLevel* sample = TableLevel::GetInstance()->Find("1");
-  ASSERT_NE(sample, nullptr);
-  CiLevel level = *sample;
-  level.Id = std::string("Choice") + c.target;
-  level.MapFileName = std::string(QM_FIXTURES_DIR) + "/targets/" + c.board + ".tmx";
-  level.Steps = 1;
-  level.EliminationAppearingProbabilities = Weights(c.weights);
-  level.TargetNames = {c.target};
-  level.TargetValues = {1};
-  (*TableLevel::GetInstance())[level.Id] = level;
-
-  engine::LogCapture quiet;
-  SimRunResult r = RoundSimulator::RunLevel(level.Id, "greedy", 1, 0.25f, 3600.0, false);
-  TableLevel::GetInstance()->erase(level.Id);
+  SimRunResult r = Play(GetParam(), "Choice", 1);
   EXPECT_EQ(r.outcome, "win") << r.detail;
   EXPECT_EQ(r.stepsUsed, 1);
 }
