@@ -87,7 +87,6 @@ struct BotView {
   std::vector<std::vector<Entity*>> pieces;
 };
 
-std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int>& pieces);
 std::vector<int> FirstCells(const BoardModel& board);
 std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int>& firstCell, const std::vector<int>& pieces);
 
@@ -405,10 +404,6 @@ std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int
   return cells;
 }
 
-std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int>& pieces) {
-  return CellsOf(board, FirstCells(board), pieces);
-}
-
 // The greedy value of a connection on a board value: the damage the
 // prediction gives, the targets and pieces it takes (its explosion's
 // included).
@@ -446,11 +441,12 @@ size_t Lookahead(const BotView& view, const std::vector<double>& scores) {
   const std::map<std::string, int>& targets = GameState::GetInstance()->Targets;
   const int limit = BoardModelLive::MinimumLength();
 
+  const std::vector<int> boardCells = FirstCells(view.board);
   size_t pick = order.front();
   double best = -1;
   for (size_t k : order) {
     BoardModel next = view.board;
-    BoardPlayResult played = BoardPlay::PlayConnection(next, CellsOf(view.board, view.options[k]));
+    BoardPlayResult played = BoardPlay::PlayConnection(next, CellsOf(view.board, boardCells, view.options[k]));
     std::map<std::string, int> left = targets;
     for (const auto& [id, n] : played.taken) {
       auto it = left.find(id);
