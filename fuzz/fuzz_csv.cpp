@@ -2,8 +2,8 @@
 // and reads the same, keying a grid copied or moved gives one table, the row
 // model gives what the grid keys to (fresh, or parsed into again after other
 // text, and behind a landscape header so its data-row path runs), every
-// byte classifier under the row model's scan agrees with the portable one,
-// and the cell parsers take any bytes.
+// byte classifier and cell writer under the row model's scan agrees with
+// the portable one, and the cell parsers take any bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -48,6 +48,38 @@ void ClassifiersAgree(const std::string& text) {
   }
 }
 
+// Every cell writer against the portable one, on blocks whose events are
+// the input's separators and whose flags are its quotes, CRs and LFs.
+void CellWritersAgree(const std::string& text) {
+  std::string padded = text;
+  padded.resize((text.size() + 63) / 64 * 64);
+  const size_t blocks = padded.size() / 64;
+  std::vector<csv_scan::Bits> bits(blocks);
+  csv_scan::Classifiers().front().classify(padded.data(), blocks, bits.data());
+  const auto all = csv_scan::CellWriters();
+  for (size_t b = 0; b < blocks; ++b) {
+    const uint64_t events = bits[b].commas | bits[b].crs | bits[b].lfs;
+    const csv_scan::BlockCells block{events,
+                                     events & (bits[b].quotes << 1 | bits[b].quotes >> 63),
+                                     bits[b].crs,
+                                     events & ~bits[b].commas,
+                                     static_cast<uint32_t>(64 * b),
+                                     static_cast<uint32_t>(64 * b) - static_cast<uint32_t>(b % 3)};
+    csv_scan::Cell want[64], got[64];
+    uint32_t wantEnds[80], gotEnds[80];
+    size_t wantPending = 0;
+    const size_t count = all.front().write(&block, 1, static_cast<uint32_t>(b), want, wantEnds, wantPending);
+    for (const auto& w : all) {
+      size_t gotPending = 0;
+      if (w.write(&block, 1, static_cast<uint32_t>(b), got, gotEnds, gotPending) != count || gotPending != wantPending) std::abort();
+      for (size_t k = 0; k < count; ++k)
+        if (got[k].offset != want[k].offset || got[k].length != want[k].length) std::abort();
+      for (size_t k = 0; k < wantPending; ++k)
+        if (gotEnds[k] != wantEnds[k]) std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SameAsKeyedGrid(text, reused);
     SameAsKeyedGrid("FieldOrientation=Landscape\r\nnote\r\n" + text, reused);
     ClassifiersAgree(text);
+    CellWritersAgree(text);
   }
   Csv csv;
   bool ok = csv.Parse(text);

@@ -182,6 +182,131 @@ size_t Pow2Above(size_t n) {
 
 }  // namespace
 
+namespace csv_scan {
+
+// Each cell starts one past the separator before it (two past a CR); the
+// lowest event by itself tests the other masks without a shift by a
+// variable count (slow where it is not one step). Eight at a time without
+// a branch per cell; the extra writes land in the room.
+inline size_t WriteCellsPortable(const BlockCells* blocks, size_t count, uint32_t index, Cell* out, uint32_t* ends,
+                                 size_t& pending) {
+  size_t written = 0;
+  for (size_t b = 0; b < count; ++b) {
+    const BlockCells& block = blocks[b];
+    const int cells = CountBits(block.events);
+    uint64_t ev = block.events;
+    uint32_t c = block.cell;
+    Cell* w = out + written;
+    for (int i = 0; i < cells; i += 8) {
+      for (int k = 0; k < 8; ++k) {
+        const uint64_t low = ev & (0 - ev);
+        ev ^= low;
+        const uint32_t s = block.base + static_cast<uint32_t>(__builtin_ctzll(low | (uint64_t{1} << 63)));
+        const uint32_t q = (block.quotedEnds & low) != 0;
+        w[i + k] = Cell{c + q, s - c - 2 * q};
+        c = s + 1 + ((block.crs & low) != 0);
+      }
+    }
+    const uint32_t at = index + static_cast<uint32_t>(written);
+    for (uint64_t le = block.lineEnds; le != 0; le &= le - 1) {
+      const unsigned bit = static_cast<unsigned>(__builtin_ctzll(le));
+      ends[pending++] = at + static_cast<uint32_t>(CountBits(block.events & ((uint64_t{2} << bit) - 1)));
+    }
+    written += static_cast<size_t>(cells);
+  }
+  return written;
+}
+
+#ifdef QM_CSV_X86
+// GCC 12's intrinsics leave an unused merge source undefined on purpose,
+// which its own -Wmaybe-uninitialized then reports.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// All of a block's separator positions at once (compressed out of the byte
+// indices by the event mask), sixteen cells to a step: a cell starts one
+// past the end before it, the flags of each event are its bits of the
+// masks gathered down to its rank.
+__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"))) size_t WriteCellsVbmi2(
+    const BlockCells* blocks, size_t count, uint32_t index, Cell* out, uint32_t* ends, size_t& pending) {
+  alignas(64) static constexpr uint8_t kIota[64] = {
+      0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+      22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+      44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
+  const __m512i iota = _mm512_load_si512(kIota);
+  const __m512i one = _mm512_set1_epi32(1), sixteen = _mm512_set1_epi32(16);
+  // Offsets and lengths side by side: cells 0..7, then 8..15.
+  const __m512i low = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  const __m512i high = _mm512_setr_epi32(8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  const __m512i ranks = _mm512_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+  size_t written = 0, noted = pending;
+  for (size_t b = 0; b < count; ++b) {
+    const BlockCells& block = blocks[b];
+    const uint64_t events = block.events;
+    __m512i positions = _mm512_maskz_compress_epi8(events, iota);
+    const uint64_t quoted = _pext_u64(block.quotedEnds, events), crs = _pext_u64(block.crs, events),
+                   lineEnds = _pext_u64(block.lineEnds, events);
+    const int cells = static_cast<int>(_mm_popcnt_u64(events));
+    const __m512i base = _mm512_set1_epi32(static_cast<int>(block.base));
+    __m512i rank = _mm512_add_epi32(ranks, _mm512_set1_epi32(static_cast<int>(index + written)));
+    __m512i next = _mm512_set1_epi32(static_cast<int>(block.cell));  // lane 15: where the next cell starts
+    Cell* w = out + written;
+    for (int j = 0; j < cells; j += 16) {
+      const __mmask16 q = static_cast<__mmask16>(quoted >> j), cr = static_cast<__mmask16>(crs >> j),
+                      le = static_cast<__mmask16>(lineEnds >> j);
+      const __m512i stops = _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(positions)), base);
+      __m512i after = _mm512_add_epi32(stops, one);
+      after = _mm512_mask_add_epi32(after, cr, after, one);
+      const __m512i starts = _mm512_alignr_epi32(after, next, 15);
+      next = after;
+      const __m512i offsets = _mm512_mask_add_epi32(starts, q, starts, one);
+      __m512i lengths = _mm512_sub_epi32(stops, offsets);
+      lengths = _mm512_mask_sub_epi32(lengths, q, lengths, one);
+      _mm512_storeu_si512(w + j, _mm512_permutex2var_epi32(offsets, low, lengths));
+      _mm512_storeu_si512(w + j + 8, _mm512_permutex2var_epi32(offsets, high, lengths));
+      _mm512_storeu_si512(ends + noted, _mm512_maskz_compress_epi32(le, rank));
+      noted += static_cast<size_t>(_mm_popcnt_u32(le));
+      rank = _mm512_add_epi32(rank, sixteen);
+      positions = _mm512_alignr_epi32(_mm512_setzero_si512(), positions, 4);
+    }
+    written += static_cast<size_t>(cells);
+  }
+  pending = noted;
+  return written;
+}
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
+
+std::vector<CellWriter> CellWriters() {
+  std::vector<CellWriter> all{{"portable", WriteCellsPortable}};
+#ifdef QM_CSV_X86
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512bw") &&
+      __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt"))
+    all.push_back({"avx512vbmi2", WriteCellsVbmi2});
+#endif
+  return all;
+}
+
+}  // namespace csv_scan
+
+namespace {
+
+// The widest the machine has, none when that is the portable one (which
+// the scan then calls inline).
+csv_scan::CellsFn WideCellWriter() {
+  static const csv_scan::CellsFn best = [] {
+    const auto all = csv_scan::CellWriters();
+    return all.size() > 1 ? all.back().write : nullptr;
+  }();
+  return best;
+}
+
+}  // namespace
+
 int CsvRowTable::FindIn(const std::vector<Slot>& slots, const std::vector<Span>& spans, std::string_view text,
                         uint32_t hash) const {
   if (slots.empty()) return -1;
@@ -309,13 +434,14 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
   Span* room = nullptr;  // the end of out's room
   size_t rowBegin = 0;
   uint32_t keyHash = 0;
+  const csv_scan::CellsFn wide = WideCellWriter();
   // Room for a block's worth of cells, checked as each row and each block
   // starts rather than at every cell.
-  auto makeRoom = [&] {
-    if (room - w >= 64) return;
+  auto makeRoom = [&](size_t cells) {
+    if (static_cast<size_t>(room - w) >= cells) return;
     const size_t count = static_cast<size_t>(w - out->data());
     out->setSize(count);
-    out->reserve(count + 64);
+    out->reserve(count + cells);
     w = out->data() + count;
     room = out->data() + out->capacity();
   };
@@ -325,7 +451,7 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
     rowBegin = out->size();
     w = out->data() + rowBegin;
     room = out->data() + out->capacity();
-    makeRoom();
+    makeRoom(64);
   };
   auto push = [&](size_t a, size_t b) __attribute__((always_inline)) {
     // A quoted cell here is a quote, its text and a quote (an empty cell's
@@ -417,6 +543,18 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
     room = c + cells_.capacity();
     pending = 0;
   };
+  // The data-row blocks of the window whose cells are not yet written:
+  // the writer takes them all in one call.
+  csv_scan::BlockCells batch[kWindow];
+  size_t batched = 0;
+  auto writeBatch = [&] {
+    if (batched == 0) return;
+    makeRoom(64 * batched);
+    const uint32_t index = static_cast<uint32_t>(w - cells_.data());
+    w += wide != nullptr ? wide(batch, batched, index, w, ends, pending)
+                         : csv_scan::WriteCellsPortable(batch, batched, index, w, ends, pending);
+    batched = 0;
+  };
   startRow();
   csv_scan::Bits window[kWindow];
   char tail[64];
@@ -461,51 +599,30 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
       // LF of a CR LF is part of its CR.
       uint64_t events = separators & ~lfAfterCr;
       if (odd != 0) events &= (odd & (0 - odd)) - 1;
-      makeRoom();
       if (straight) {
-        // Data rows: every cell of the block is written without a branch
-        // (eight at a time, the extra writes land in the room and are
-        // overwritten), the row ends are noted, and the rows are keyed a
-        // window at a time.
+        // Data rows: the block's events are noted, and the cell writer
+        // writes the cells and row ends of the window's blocks in one go
+        // (without a branch per cell), then the rows are keyed together.
         const uint64_t lineEnds = events & ~bits.commas;
         const uint64_t quotedEnds = events & closingBefore;
-        const uint32_t base32 = static_cast<uint32_t>(base);
-        const uint32_t index = static_cast<uint32_t>(w - cells_.data());
-        const int count = CountBits(events);
-        uint64_t ev = events;
-        uint32_t c = static_cast<uint32_t>(cell);
-        for (int i = 0; i < count; i += 8) {
-          for (int k = 0; k < 8; ++k) {
-            // The lowest event by itself tests the other masks without a
-            // shift by a variable count (slow where it is not one step).
-            const uint64_t low = ev & (0 - ev);
-            ev ^= low;
-            const uint32_t s = base32 + static_cast<uint32_t>(__builtin_ctzll(low | (uint64_t{1} << 63)));
-            const uint32_t q = (quotedEnds & low) != 0;
-            w[i + k] = Span{c + q, s - c - 2 * q};
-            c = s + 1 + ((crs & low) != 0);
-          }
-        }
-        w += count;
-        // Each row's end: the cells up to and including its line end.
-        for (uint64_t le = lineEnds; le != 0; le &= le - 1) {
-          const unsigned bit = static_cast<unsigned>(__builtin_ctzll(le));
-          ends[pending++] = index + static_cast<uint32_t>(CountBits(events & ((uint64_t{2} << bit) - 1)));
-        }
-        if (events != 0) {
-          const unsigned last = 63u - static_cast<unsigned>(__builtin_clzll(events));
-          cell = base + last + 1 + ((crs >> last) & 1);
-        }
-        if (lineEnds != 0) {
-          const unsigned last = 63u - static_cast<unsigned>(__builtin_clzll(lineEnds));
-          rowStart = base + last + 1 + ((crs >> last) & 1);
-        }
+        batch[batched++] = csv_scan::BlockCells{events, quotedEnds, crs, lineEnds, static_cast<uint32_t>(base),
+                                                static_cast<uint32_t>(cell)};
+        // Selected rather than branched on: whether a block ends a row is
+        // a coin toss.
+        const unsigned lastEvent = 63u - static_cast<unsigned>(__builtin_clzll(events | 1));
+        const unsigned lastEnd = 63u - static_cast<unsigned>(__builtin_clzll(lineEnds | 1));
+        const size_t nextCell = base + lastEvent + 1 + ((crs >> lastEvent) & 1);
+        const size_t nextRow = base + lastEnd + 1 + ((crs >> lastEnd) & 1);
+        cell = events != 0 ? nextCell : cell;
+        rowStart = lineEnds != 0 ? nextRow : rowStart;
         if (odd != 0) {
+          writeBatch();
           flush();
           return stop(base + 64);
         }
         continue;
       }
+      makeRoom(64);
       while (events != 0) {
         const size_t s = base + static_cast<size_t>(__builtin_ctzll(events));
         events &= events - 1;
@@ -522,9 +639,11 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
       }
       if (odd != 0) return stop(base + 64);
     }
+    writeBatch();
     flush();
   }
   // The last row without a line end is the exact reader's.
+  writeBatch();
   flush();
   return stop(n);
 }

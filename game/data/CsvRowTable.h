@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "data/CsvRawGridDataConvert.h"
+#include "data/CsvScan.h"
 
 class CsvRowTable {
  public:
@@ -62,10 +63,7 @@ class CsvRowTable {
  private:
   // Trivial, so room for cells is not filled before the scan writes it;
   // Span{} is the empty cell.
-  struct Span {
-    uint32_t offset;
-    uint32_t length;
-  };
+  using Span = csv_scan::Cell;
   // Spans with room kept apart from the count: the quick scan writes cells
   // through a cursor and a table parsed again reuses the room.
   class Spans {

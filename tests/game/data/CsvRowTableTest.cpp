@@ -192,6 +192,60 @@ TEST(CsvRowTable, ByteClassifiersAgree) {
   }
 }
 
+// Every cell writer this machine runs gives the portable one's cells and
+// row ends: blocks of no cell, one at either edge, on each side of a
+// sixteen-cell step, every byte a separator and every one a line end, and
+// random ones.
+TEST(CsvRowTable, CellWritersAgree) {
+  struct Masks {
+    uint64_t events, quotedEnds, crs, lineEnds;
+  };
+  std::vector<Masks> blocks = {
+      {0, 0, 0, 0},
+      {1, 1, 1, 1},
+      {uint64_t{1} << 63, uint64_t{1} << 63, 0, uint64_t{1} << 63},
+      {0xFFFF, 0x8001, 0x4000, 0x8000},
+      {0x1FFFF, 0x10000, 0x8000, 0x18000},
+      {~uint64_t{0}, 0, 0, ~uint64_t{0}},
+      {~uint64_t{0}, 0xAAAAAAAAAAAAAAAAull, 0x5555555555555555ull, 0xF0F0F0F0F0F0F0F0ull},
+  };
+  uint64_t x = 4242;
+  auto next = [&] {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  for (int i = 0; i < 200; ++i) {
+    const uint64_t events = next() & next() & (i % 2 ? ~uint64_t{0} : next());
+    blocks.push_back({events, events & next(), events & next(), events & next() & next()});
+  }
+  const auto all = csv_scan::CellWriters();
+  ASSERT_FALSE(all.empty());
+  for (size_t b = 0; b < blocks.size(); ++b) {
+    const uint32_t base = static_cast<uint32_t>(64 * (b + 1000)), cell = base - static_cast<uint32_t>(b % 70);
+    const csv_scan::BlockCells block{blocks[b].events, blocks[b].quotedEnds, blocks[b].crs, blocks[b].lineEnds,
+                                     base, cell};
+    std::vector<csv_scan::Cell> want(64), got(64);
+    std::vector<uint32_t> wantEnds(100), gotEnds(100);
+    size_t wantPending = 3, gotPending = 3;
+    const uint32_t index = static_cast<uint32_t>(b);
+    const size_t count = all.front().write(&block, 1, index, want.data(), wantEnds.data(), wantPending);
+    ASSERT_EQ(count, static_cast<size_t>(__builtin_popcountll(blocks[b].events))) << b;
+    ASSERT_EQ(wantPending, 3u + static_cast<size_t>(__builtin_popcountll(blocks[b].lineEnds))) << b;
+    for (const auto& w : all) {
+      gotPending = 3;
+      ASSERT_EQ(w.write(&block, 1, index, got.data(), gotEnds.data(), gotPending), count) << w.name << " " << b;
+      ASSERT_EQ(gotPending, wantPending) << w.name << " " << b;
+      for (size_t k = 0; k < count; ++k) {
+        EXPECT_EQ(got[k].offset, want[k].offset) << w.name << " " << b << " " << k;
+        EXPECT_EQ(got[k].length, want[k].length) << w.name << " " << b << " " << k;
+      }
+      for (size_t k = 3; k < wantPending; ++k) EXPECT_EQ(gotEnds[k], wantEnds[k]) << w.name << " " << b << " " << k;
+    }
+  }
+}
+
 // Many keys and columns: the index tables grow past their first size.
 TEST(CsvRowTable, ManyRecordsStayFindable) {
   std::string text = "FieldOrientation=Landscape\nx\nId";
