@@ -2,11 +2,13 @@
 // and reads the same, keying a grid copied or moved gives one table, the row
 // model gives what the grid keys to (fresh, or parsed into again after other
 // text, and behind a landscape header so its data-row path runs), every
-// byte classifier and cell writer under the row model's scan agrees with
-// the portable one, and the cell parsers take any bytes.
+// byte classifier and data-row scanner under the row model's scan agrees
+// with the portable one, and the cell parsers take any bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "data/Csv.h"
 #include "data/CsvRawGridDataConvert.h"
@@ -48,31 +50,37 @@ void ClassifiersAgree(const std::string& text) {
   }
 }
 
-// Every cell writer against the portable one, on blocks whose events are
-// the input's separators and whose flags are its quotes, CRs and LFs.
-void CellWritersAgree(const std::string& text) {
+// Every data-row scanner against the portable one on the input's blocks,
+// from its start and from its second block.
+void DataScannersAgree(const std::string& text) {
   std::string padded = text;
   padded.resize((text.size() + 63) / 64 * 64);
   const size_t blocks = padded.size() / 64;
   std::vector<csv_scan::Bits> bits(blocks);
   csv_scan::Classifiers().front().classify(padded.data(), blocks, bits.data());
-  const auto all = csv_scan::CellWriters();
-  for (size_t b = 0; b < blocks; ++b) {
-    const uint64_t events = bits[b].commas | bits[b].crs | bits[b].lfs;
-    const csv_scan::BlockCells block{events,
-                                     events & (bits[b].quotes << 1 | bits[b].quotes >> 63),
-                                     bits[b].crs,
-                                     events & ~bits[b].commas,
-                                     static_cast<uint32_t>(64 * b),
-                                     static_cast<uint32_t>(64 * b) - static_cast<uint32_t>(b % 3)};
-    csv_scan::Cell want[64], got[64];
-    uint32_t wantEnds[80], gotEnds[80];
+  const auto all = csv_scan::DataScanners();
+  for (size_t from = 0; from < std::min<size_t>(blocks, 2); ++from) {
+    const csv_scan::DataBlocks in{bits.data() + from, blocks - from, static_cast<uint32_t>(64 * from), 1, 0};
+    const csv_scan::DataState start{csv_scan::Carry{}, static_cast<uint32_t>(64 * from), static_cast<uint32_t>(64 * from)};
+    std::vector<csv_scan::Cell> want(64 * blocks + 64), got(want.size());
+    std::vector<uint32_t> wantEnds(64 * blocks + 16), gotEnds(wantEnds.size());
+    csv_scan::DataState wantState = start;
     size_t wantPending = 0;
-    const size_t count = all.front().write(&block, 1, static_cast<uint32_t>(b), want, wantEnds, wantPending);
-    for (const auto& w : all) {
-      size_t gotPending = 0;
-      if (w.write(&block, 1, static_cast<uint32_t>(b), got, gotEnds, gotPending) != count || gotPending != wantPending) std::abort();
-      for (size_t k = 0; k < count; ++k)
+    const csv_scan::DataRead read = all.front().scan(in, wantState, want.data(), 7, wantEnds.data(), wantPending);
+    for (const auto& s : all) {
+      csv_scan::DataState state = start;
+      size_t pending = 0;
+      const csv_scan::DataRead r = s.scan(in, state, got.data(), 7, gotEnds.data(), pending);
+      if (r.blocks != read.blocks || r.cells != read.cells || r.odd != read.odd || pending != wantPending ||
+          state.cell != wantState.cell || state.rowStart != wantState.rowStart)
+        std::abort();
+      if (!read.odd && (state.carry.inside != wantState.carry.inside ||
+                        state.carry.cellStart != wantState.carry.cellStart ||
+                        state.carry.crCarry != wantState.carry.crCarry ||
+                        state.carry.closingCarry != wantState.carry.closingCarry ||
+                        state.carry.lfCarry != wantState.carry.lfCarry))
+        std::abort();
+      for (size_t k = 0; k < read.cells; ++k)
         if (got[k].offset != want[k].offset || got[k].length != want[k].length) std::abort();
       for (size_t k = 0; k < wantPending; ++k)
         if (gotEnds[k] != wantEnds[k]) std::abort();
@@ -92,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SameAsKeyedGrid(text, reused);
     SameAsKeyedGrid("FieldOrientation=Landscape\r\nnote\r\n" + text, reused);
     ClassifiersAgree(text);
-    CellWritersAgree(text);
+    DataScannersAgree(text);
   }
   Csv csv;
   bool ok = csv.Parse(text);

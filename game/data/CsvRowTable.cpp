@@ -184,37 +184,105 @@ size_t Pow2Above(size_t n) {
 
 namespace csv_scan {
 
+// What one block holds for the scan: the separators that end cells (the
+// LF of a CR LF left out) up to its first odd byte, the CRs and commas
+// outside quotes, which separators follow a closing quote, and the odd
+// bytes.
+struct Marks {
+  uint64_t events;
+  uint64_t crs;
+  uint64_t closingBefore;
+  uint64_t odd;
+};
+
+// Quotes are matched up by parity across the bytes; that is the dialect's
+// reading wherever every opening quote starts a cell and every closing one
+// ends it. Any other quote (doubled, or inside an unquoted cell), an empty
+// line or a lone CR is odd.
+inline Marks MarkBlock(const Bits& bits, Carry& carry, uint64_t nextEnds, uint64_t nextLf) {
+  const uint64_t quoted = PrefixXor(bits.quotes) ^ carry.inside;
+  carry.inside = static_cast<uint64_t>(static_cast<int64_t>(quoted) >> 63);
+  const uint64_t crs = bits.crs & ~quoted, lfs = bits.lfs & ~quoted;
+  const uint64_t separators = (bits.commas & ~quoted) | crs | lfs;
+  const uint64_t opening = bits.quotes & quoted, closing = bits.quotes & ~quoted;
+  const uint64_t before = (separators << 1) | carry.cellStart;
+  const uint64_t after = (separators >> 1) | (nextEnds << 63);
+  const uint64_t lfAfterCr = lfs & ((crs << 1) | carry.crCarry);
+  const uint64_t loneCr = crs & ~((lfs >> 1) | (nextLf << 63));
+  carry.crCarry = crs >> 63;
+  const uint64_t closingBefore = (closing << 1) | carry.closingCarry;
+  carry.closingCarry = closing >> 63;
+  const uint64_t emptyLines = separators & ~bits.commas & ((lfs << 1) | carry.lfCarry);
+  carry.lfCarry = lfs >> 63;
+  carry.cellStart = separators >> 63;
+  const uint64_t odd = (opening & ~before) | (closing & ~after) | loneCr | emptyLines;
+  // Separators before the first odd byte are read as they stand (all of
+  // them when there is none: the lowest odd bit less one is all ones).
+  const uint64_t events = separators & ~lfAfterCr & ((odd & (0 - odd)) - 1);
+  return Marks{events, crs, closingBefore, odd};
+}
+
+// Where the cell after a block starts, and the row after its last line end.
+inline void FollowBlock(uint64_t events, uint64_t lineEnds, uint64_t crs, uint32_t base, uint32_t& cell,
+                        uint32_t& rowStart) {
+  // Selected rather than branched on: whether a block ends a row is a
+  // coin toss.
+  const unsigned lastEvent = 63u - static_cast<unsigned>(__builtin_clzll(events | 1));
+  const unsigned lastEnd = 63u - static_cast<unsigned>(__builtin_clzll(lineEnds | 1));
+  const uint32_t nextCell = base + lastEvent + 1 + static_cast<uint32_t>((crs >> lastEvent) & 1);
+  const uint32_t nextRow = base + lastEnd + 1 + static_cast<uint32_t>((crs >> lastEnd) & 1);
+  cell = events != 0 ? nextCell : cell;
+  rowStart = lineEnds != 0 ? nextRow : rowStart;
+}
+
 // Each cell starts one past the separator before it (two past a CR); the
 // lowest event by itself tests the other masks without a shift by a
 // variable count (slow where it is not one step). Eight at a time without
 // a branch per cell; the extra writes land in the room.
-inline size_t WriteCellsPortable(const BlockCells* blocks, size_t count, uint32_t index, Cell* out, uint32_t* ends,
-                                 size_t& pending) {
+inline DataRead ScanDataPortable(const DataBlocks& blocks, DataState& state, Cell* out, uint32_t index,
+                                 uint32_t* ends, size_t& pending) {
   size_t written = 0;
-  for (size_t b = 0; b < count; ++b) {
-    const BlockCells& block = blocks[b];
-    const int cells = CountBits(block.events);
-    uint64_t ev = block.events;
-    uint32_t c = block.cell;
+  uint32_t cell = state.cell, rowStart = state.rowStart;
+  for (size_t b = 0; b < blocks.count; ++b) {
+    const Bits& bits = blocks.bits[b];
+    const bool last = b + 1 == blocks.count;
+    const uint64_t firstNext = last ? 0 : blocks.bits[b + 1].commas | blocks.bits[b + 1].crs | blocks.bits[b + 1].lfs;
+    const uint64_t nextEnds = last ? blocks.nextEnds : firstNext & 1;
+    const uint64_t nextLf = last ? blocks.nextLf : blocks.bits[b + 1].lfs & 1;
+    const Marks marks = MarkBlock(bits, state.carry, nextEnds, nextLf);
+    const uint32_t base = blocks.base + static_cast<uint32_t>(64 * b);
+    const uint64_t lineEnds = marks.events & ~bits.commas;
+    const uint64_t quotedEnds = marks.events & marks.closingBefore;
+    const int cells = CountBits(marks.events);
+    uint64_t ev = marks.events;
+    uint32_t c = cell;
     Cell* w = out + written;
     for (int i = 0; i < cells; i += 8) {
       for (int k = 0; k < 8; ++k) {
         const uint64_t low = ev & (0 - ev);
         ev ^= low;
-        const uint32_t s = block.base + static_cast<uint32_t>(__builtin_ctzll(low | (uint64_t{1} << 63)));
-        const uint32_t q = (block.quotedEnds & low) != 0;
+        const uint32_t s = base + static_cast<uint32_t>(__builtin_ctzll(low | (uint64_t{1} << 63)));
+        const uint32_t q = (quotedEnds & low) != 0;
         w[i + k] = Cell{c + q, s - c - 2 * q};
-        c = s + 1 + ((block.crs & low) != 0);
+        c = s + 1 + ((marks.crs & low) != 0);
       }
     }
     const uint32_t at = index + static_cast<uint32_t>(written);
-    for (uint64_t le = block.lineEnds; le != 0; le &= le - 1) {
+    for (uint64_t le = lineEnds; le != 0; le &= le - 1) {
       const unsigned bit = static_cast<unsigned>(__builtin_ctzll(le));
-      ends[pending++] = at + static_cast<uint32_t>(CountBits(block.events & ((uint64_t{2} << bit) - 1)));
+      ends[pending++] = at + static_cast<uint32_t>(CountBits(marks.events & ((uint64_t{2} << bit) - 1)));
     }
     written += static_cast<size_t>(cells);
+    FollowBlock(marks.events, lineEnds, marks.crs, base, cell, rowStart);
+    if (marks.odd != 0) {
+      state.cell = cell;
+      state.rowStart = rowStart;
+      return DataRead{b + 1, written, true};
+    }
   }
-  return written;
+  state.cell = cell;
+  state.rowStart = rowStart;
+  return DataRead{blocks.count, written, false};
 }
 
 #ifdef QM_CSV_X86
@@ -224,69 +292,199 @@ inline size_t WriteCellsPortable(const BlockCells* blocks, size_t count, uint32_
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-// All of a block's separator positions at once (compressed out of the byte
-// indices by the event mask), sixteen cells to a step: a cell starts one
-// past the end before it, the flags of each event are its bits of the
-// masks gathered down to its rank.
-__attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,popcnt"))) size_t WriteCellsVbmi2(
-    const BlockCells* blocks, size_t count, uint32_t index, Cell* out, uint32_t* ends, size_t& pending) {
+#define QM_CSV_WIDE __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2,bmi,bmi2,lzcnt,popcnt")))
+
+namespace {
+
+// Sixteen cells of a block to a step, all of its separator positions at
+// once (compressed out of the byte indices by the event mask): a cell
+// starts one past the end before it, the flags of each event are its bits
+// of the masks gathered down to its rank.
+QM_CSV_WIDE inline __attribute__((always_inline)) size_t WriteBlockWide(uint64_t events, uint64_t quotedEnds,
+                                                                         uint64_t crMask, uint64_t lineEndMask,
+                                                                         uint32_t base, uint32_t cell, Cell* w,
+                                                                         uint32_t at, uint32_t* ends, size_t& noted) {
   alignas(64) static constexpr uint8_t kIota[64] = {
       0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
       22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
       44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
-  const __m512i iota = _mm512_load_si512(kIota);
-  const __m512i one = _mm512_set1_epi32(1), sixteen = _mm512_set1_epi32(16);
+  const __m512i one = _mm512_set1_epi32(1);
   // Offsets and lengths side by side: cells 0..7, then 8..15.
   const __m512i low = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
   const __m512i high = _mm512_setr_epi32(8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-  const __m512i ranks = _mm512_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+  __m512i positions = _mm512_maskz_compress_epi8(events, _mm512_load_si512(kIota));
+  const uint64_t quoted = _pext_u64(quotedEnds, events), crs = _pext_u64(crMask, events),
+                 lineEnds = _pext_u64(lineEndMask, events);
+  const int cells = static_cast<int>(_mm_popcnt_u64(events));
+  const __m512i baseV = _mm512_set1_epi32(static_cast<int>(base));
+  __m512i rank = _mm512_add_epi32(_mm512_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16),
+                                  _mm512_set1_epi32(static_cast<int>(at)));
+  __m512i next = _mm512_set1_epi32(static_cast<int>(cell));  // lane 15: where the next cell starts
+  for (int j = 0; j < cells; j += 16) {
+    const __mmask16 q = static_cast<__mmask16>(quoted >> j), cr = static_cast<__mmask16>(crs >> j),
+                    le = static_cast<__mmask16>(lineEnds >> j);
+    const __m512i stops = _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(positions)), baseV);
+    __m512i after = _mm512_add_epi32(stops, one);
+    after = _mm512_mask_add_epi32(after, cr, after, one);
+    const __m512i starts = _mm512_alignr_epi32(after, next, 15);
+    next = after;
+    const __m512i offsets = _mm512_mask_add_epi32(starts, q, starts, one);
+    __m512i lengths = _mm512_sub_epi32(stops, offsets);
+    lengths = _mm512_mask_sub_epi32(lengths, q, lengths, one);
+    _mm512_storeu_si512(w + j, _mm512_permutex2var_epi32(offsets, low, lengths));
+    _mm512_storeu_si512(w + j + 8, _mm512_permutex2var_epi32(offsets, high, lengths));
+    _mm512_storeu_si512(ends + noted, _mm512_maskz_compress_epi32(le, rank));
+    noted += static_cast<size_t>(_mm_popcnt_u32(le));
+    rank = _mm512_add_epi32(rank, _mm512_set1_epi32(16));
+    positions = _mm512_alignr_epi32(_mm512_setzero_si512(), positions, 4);
+  }
+  return static_cast<size_t>(cells);
+}
+
+// Bit 63 of the lane below (of prev's lane 7 for lane 0) as bit 0.
+QM_CSV_WIDE inline __attribute__((always_inline)) __m512i Below(__m512i now, __m512i prev) {
+  return _mm512_srli_epi64(_mm512_alignr_epi64(now, prev, 7), 63);
+}
+
+}  // namespace
+
+// MarkBlock for eight blocks side by side, one to a lane: what a block
+// takes from the one before (its carry) comes from the lane below, the
+// byte after from the lane above, the quote parity by a prefix across the
+// lanes.
+QM_CSV_WIDE DataRead ScanDataWide(const DataBlocks& blocks, DataState& state, Cell* out, uint32_t index,
+                                  uint32_t* ends, size_t& pending) {
+  const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi64(1);
+  // The carry as the lanes above the first: bit 63 of lane 7.
+  __m512i prevSeps = _mm512_set1_epi64(static_cast<int64_t>(state.carry.cellStart << 63));
+  __m512i prevCrs = _mm512_set1_epi64(static_cast<int64_t>(state.carry.crCarry << 63));
+  __m512i prevClosing = _mm512_set1_epi64(static_cast<int64_t>(state.carry.closingCarry << 63));
+  __m512i prevLfs = _mm512_set1_epi64(static_cast<int64_t>(state.carry.lfCarry << 63));
+  __m512i inside = _mm512_set1_epi64(static_cast<int64_t>(state.carry.inside));
+  // Fields of two blocks (commas, crs, lfs, quotes each) to fields of four,
+  // then to one field of eight.
+  const __m512i pair0 = _mm512_setr_epi64(0, 4, 8, 12, 1, 5, 9, 13);
+  const __m512i pair1 = _mm512_setr_epi64(2, 6, 10, 14, 3, 7, 11, 15);
+  const __m512i lowHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+  const __m512i highHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+  alignas(64) uint64_t events[8], quotedEnds[8], crs[8], lineEnds[8];
   size_t written = 0, noted = pending;
-  for (size_t b = 0; b < count; ++b) {
-    const BlockCells& block = blocks[b];
-    const uint64_t events = block.events;
-    __m512i positions = _mm512_maskz_compress_epi8(events, iota);
-    const uint64_t quoted = _pext_u64(block.quotedEnds, events), crs = _pext_u64(block.crs, events),
-                   lineEnds = _pext_u64(block.lineEnds, events);
-    const int cells = static_cast<int>(_mm_popcnt_u64(events));
-    const __m512i base = _mm512_set1_epi32(static_cast<int>(block.base));
-    __m512i rank = _mm512_add_epi32(ranks, _mm512_set1_epi32(static_cast<int>(index + written)));
-    __m512i next = _mm512_set1_epi32(static_cast<int>(block.cell));  // lane 15: where the next cell starts
-    Cell* w = out + written;
-    for (int j = 0; j < cells; j += 16) {
-      const __mmask16 q = static_cast<__mmask16>(quoted >> j), cr = static_cast<__mmask16>(crs >> j),
-                      le = static_cast<__mmask16>(lineEnds >> j);
-      const __m512i stops = _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(positions)), base);
-      __m512i after = _mm512_add_epi32(stops, one);
-      after = _mm512_mask_add_epi32(after, cr, after, one);
-      const __m512i starts = _mm512_alignr_epi32(after, next, 15);
-      next = after;
-      const __m512i offsets = _mm512_mask_add_epi32(starts, q, starts, one);
-      __m512i lengths = _mm512_sub_epi32(stops, offsets);
-      lengths = _mm512_mask_sub_epi32(lengths, q, lengths, one);
-      _mm512_storeu_si512(w + j, _mm512_permutex2var_epi32(offsets, low, lengths));
-      _mm512_storeu_si512(w + j + 8, _mm512_permutex2var_epi32(offsets, high, lengths));
-      _mm512_storeu_si512(ends + noted, _mm512_maskz_compress_epi32(le, rank));
-      noted += static_cast<size_t>(_mm_popcnt_u32(le));
-      rank = _mm512_add_epi32(rank, sixteen);
-      positions = _mm512_alignr_epi32(_mm512_setzero_si512(), positions, 4);
+  uint32_t cell = state.cell, rowStart = state.rowStart;
+  __m512i quoted = zero, seps = zero, crV = zero, closing = zero, lfs = zero;
+  size_t lanes = 0;
+  for (size_t g = 0; g < blocks.count; g += 8) {
+    lanes = std::min<size_t>(8, blocks.count - g);
+    const uint64_t* src = reinterpret_cast<const uint64_t*>(blocks.bits + g);
+    // Only the blocks there are are read.
+    auto half = [lanes](size_t pair) { return static_cast<__mmask8>((lanes > 2 * pair ? 0x0F : 0) | (lanes > 2 * pair + 1 ? 0xF0 : 0)); };
+    const __m512i a0 = _mm512_maskz_loadu_epi64(half(0), src), a1 = _mm512_maskz_loadu_epi64(half(1), src + 8),
+                  a2 = _mm512_maskz_loadu_epi64(half(2), src + 16), a3 = _mm512_maskz_loadu_epi64(half(3), src + 24);
+    const __m512i cr01 = _mm512_permutex2var_epi64(a0, pair0, a1), lq01 = _mm512_permutex2var_epi64(a0, pair1, a1);
+    const __m512i cr23 = _mm512_permutex2var_epi64(a2, pair0, a3), lq23 = _mm512_permutex2var_epi64(a2, pair1, a3);
+    const __m512i C = _mm512_permutex2var_epi64(cr01, lowHalves, cr23);
+    const __m512i R = _mm512_permutex2var_epi64(cr01, highHalves, cr23);
+    const __m512i L = _mm512_permutex2var_epi64(lq01, lowHalves, lq23);
+    const __m512i Q = _mm512_permutex2var_epi64(lq01, highHalves, lq23);
+    // The byte after each block: the next block's first, or what the
+    // caller says after the last.
+    uint64_t afterSep = blocks.nextEnds, afterLf = blocks.nextLf;
+    if (g + 8 < blocks.count) {
+      const Bits& following = blocks.bits[g + 8];
+      afterSep = (following.commas | following.crs | following.lfs) & 1;
+      afterLf = following.lfs & 1;
     }
-    written += static_cast<size_t>(cells);
+    const __m512i rawSeps = _mm512_or_si512(C, _mm512_or_si512(R, L));
+    const __mmask8 lastLane = static_cast<__mmask8>(1u << (lanes - 1));
+    const __m512i nextEnds = _mm512_and_si512(
+        _mm512_mask_mov_epi64(_mm512_alignr_epi64(zero, rawSeps, 1), lastLane, _mm512_set1_epi64(static_cast<int64_t>(afterSep))), one);
+    const __m512i nextLf = _mm512_and_si512(
+        _mm512_mask_mov_epi64(_mm512_alignr_epi64(zero, L, 1), lastLane, _mm512_set1_epi64(static_cast<int64_t>(afterLf))), one);
+    __m512i px = Q;
+    px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 1));
+    px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 2));
+    px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 4));
+    px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 8));
+    px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 16));
+    px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 32));
+    // Each lane's parity, then the parity of the lanes below it.
+    __m512i parity = _mm512_srai_epi64(px, 63);
+    parity = _mm512_xor_si512(parity, _mm512_alignr_epi64(parity, zero, 7));
+    parity = _mm512_xor_si512(parity, _mm512_alignr_epi64(parity, zero, 6));
+    parity = _mm512_xor_si512(parity, _mm512_alignr_epi64(parity, zero, 4));
+    quoted = _mm512_xor_si512(px, _mm512_xor_si512(_mm512_alignr_epi64(parity, zero, 7), inside));
+    crV = _mm512_andnot_si512(quoted, R);
+    lfs = _mm512_andnot_si512(quoted, L);
+    seps = _mm512_or_si512(_mm512_andnot_si512(quoted, C), _mm512_or_si512(crV, lfs));
+    const __m512i opening = _mm512_and_si512(Q, quoted);
+    closing = _mm512_andnot_si512(quoted, Q);
+    const __m512i before = _mm512_or_si512(_mm512_slli_epi64(seps, 1), Below(seps, prevSeps));
+    const __m512i after = _mm512_or_si512(_mm512_srli_epi64(seps, 1), _mm512_slli_epi64(nextEnds, 63));
+    const __m512i lfAfterCr = _mm512_and_si512(lfs, _mm512_or_si512(_mm512_slli_epi64(crV, 1), Below(crV, prevCrs)));
+    const __m512i loneCr = _mm512_andnot_si512(_mm512_or_si512(_mm512_srli_epi64(lfs, 1), _mm512_slli_epi64(nextLf, 63)), crV);
+    const __m512i closingBefore = _mm512_or_si512(_mm512_slli_epi64(closing, 1), Below(closing, prevClosing));
+    const __m512i emptyLines = _mm512_and_si512(_mm512_andnot_si512(C, seps),
+                                                _mm512_or_si512(_mm512_slli_epi64(lfs, 1), Below(lfs, prevLfs)));
+    const __m512i odd = _mm512_or_si512(_mm512_or_si512(_mm512_andnot_si512(before, opening), _mm512_andnot_si512(after, closing)),
+                                        _mm512_or_si512(loneCr, emptyLines));
+    const __m512i lowestOdd = _mm512_and_si512(odd, _mm512_sub_epi64(zero, odd));
+    const __m512i ev = _mm512_and_si512(_mm512_andnot_si512(lfAfterCr, seps), _mm512_sub_epi64(lowestOdd, one));
+    _mm512_store_si512(events, ev);
+    _mm512_store_si512(quotedEnds, _mm512_and_si512(ev, closingBefore));
+    _mm512_store_si512(crs, crV);
+    _mm512_store_si512(lineEnds, _mm512_andnot_si512(C, ev));
+    const unsigned odds = _mm512_test_epi64_mask(odd, odd) & ((1u << lanes) - 1);
+    const size_t read = odds != 0 ? static_cast<size_t>(__builtin_ctz(odds)) + 1 : lanes;
+    for (size_t k = 0; k < read; ++k) {
+      const uint32_t base = blocks.base + static_cast<uint32_t>(64 * (g + k));
+      written += WriteBlockWide(events[k], quotedEnds[k], crs[k], lineEnds[k], base, cell, out + written,
+                                index + static_cast<uint32_t>(written), ends, noted);
+      FollowBlock(events[k], lineEnds[k], crs[k], base, cell, rowStart);
+    }
+    if (odds != 0) {
+      pending = noted;
+      state.cell = cell;
+      state.rowStart = rowStart;
+      return DataRead{g + read, written, true};
+    }
+    prevSeps = seps;
+    prevCrs = crV;
+    prevClosing = closing;
+    prevLfs = lfs;
+    inside = _mm512_permutexvar_epi64(_mm512_set1_epi64(7), _mm512_srai_epi64(quoted, 63));
   }
   pending = noted;
-  return written;
+  state.cell = cell;
+  state.rowStart = rowStart;
+  if (lanes > 0) {
+    // The carry out of the last block read.
+    alignas(64) uint64_t q[8], sp[8], cr[8], cl[8], lf[8];
+    _mm512_store_si512(q, quoted);
+    _mm512_store_si512(sp, seps);
+    _mm512_store_si512(cr, crV);
+    _mm512_store_si512(cl, closing);
+    _mm512_store_si512(lf, lfs);
+    const size_t k = lanes - 1;
+    state.carry.inside = static_cast<uint64_t>(static_cast<int64_t>(q[k]) >> 63);
+    state.carry.cellStart = sp[k] >> 63;
+    state.carry.crCarry = cr[k] >> 63;
+    state.carry.closingCarry = cl[k] >> 63;
+    state.carry.lfCarry = lf[k] >> 63;
+  }
+  return DataRead{blocks.count, written, false};
 }
+#undef QM_CSV_WIDE
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
 #endif
 
-std::vector<CellWriter> CellWriters() {
-  std::vector<CellWriter> all{{"portable", WriteCellsPortable}};
+std::vector<DataScanner> DataScanners() {
+  std::vector<DataScanner> all{{"portable", ScanDataPortable}};
 #ifdef QM_CSV_X86
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx512vbmi2") && __builtin_cpu_supports("avx512bw") &&
       __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt"))
-    all.push_back({"avx512vbmi2", WriteCellsVbmi2});
+    all.push_back({"avx512vbmi2", ScanDataWide});
 #endif
   return all;
 }
@@ -297,10 +495,10 @@ namespace {
 
 // The widest the machine has, none when that is the portable one (which
 // the scan then calls inline).
-csv_scan::CellsFn WideCellWriter() {
-  static const csv_scan::CellsFn best = [] {
-    const auto all = csv_scan::CellWriters();
-    return all.size() > 1 ? all.back().write : nullptr;
+csv_scan::DataScanFn WideDataScanner() {
+  static const csv_scan::DataScanFn best = [] {
+    const auto all = csv_scan::DataScanners();
+    return all.size() > 1 ? all.back().scan : nullptr;
   }();
   return best;
 }
@@ -423,8 +621,7 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
   const char* p = buffer_.data();
   const size_t n = buffer_.size();
   size_t rowStart = from, cell = from;
-  uint64_t inside = 0;     // all ones while the block begins inside quotes
-  uint64_t cellStart = 1;  // whether the block's first byte begins a cell
+  csv_scan::Carry carry;
   // A landscape data row (once the first has sized the arrays) is read
   // straight onto the end of the records' cells, and its key's slot is
   // fetched while the rest of the row is read.
@@ -434,7 +631,7 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
   Span* room = nullptr;  // the end of out's room
   size_t rowBegin = 0;
   uint32_t keyHash = 0;
-  const csv_scan::CellsFn wide = WideCellWriter();
+  const csv_scan::DataScanFn wide = WideDataScanner();
   // Room for a block's worth of cells, checked as each row and each block
   // starts rather than at every cell.
   auto makeRoom = [&](size_t cells) {
@@ -543,25 +740,10 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
     room = c + cells_.capacity();
     pending = 0;
   };
-  // The data-row blocks of the window whose cells are not yet written:
-  // the writer takes them all in one call.
-  csv_scan::BlockCells batch[kWindow];
-  size_t batched = 0;
-  auto writeBatch = [&] {
-    if (batched == 0) return;
-    makeRoom(64 * batched);
-    const uint32_t index = static_cast<uint32_t>(w - cells_.data());
-    w += wide != nullptr ? wide(batch, batched, index, w, ends, pending)
-                         : csv_scan::WriteCellsPortable(batch, batched, index, w, ends, pending);
-    batched = 0;
-  };
   startRow();
   csv_scan::Bits window[kWindow];
   char tail[64];
   const csv_scan::ClassifyFn classify = Classify();
-  uint64_t crCarry = 0;  // whether the block before ended with a CR
-  uint64_t closingCarry = 0;  // whether it ended with a closing quote
-  uint64_t lfCarry = 1;       // whether its last byte ended a row
   for (size_t from64 = from; from64 < n; from64 += 64 * kWindow) {
     const size_t left = n - from64;
     const size_t whole = std::min(kWindow, left / 64);
@@ -575,53 +757,34 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
     }
     for (size_t k = 0; k < blocks; ++k) {
       const size_t base = from64 + 64 * k;
-      const csv_scan::Bits& bits = window[k];
-      const uint64_t quoted = PrefixXor(bits.quotes) ^ inside;
-      inside = static_cast<uint64_t>(static_cast<int64_t>(quoted) >> 63);
-      const uint64_t crs = bits.crs & ~quoted, lfs = bits.lfs & ~quoted;
-      const uint64_t separators = (bits.commas & ~quoted) | crs | lfs;
-      const uint64_t opening = bits.quotes & quoted, closing = bits.quotes & ~quoted;
+      if (straight) {
+        // Data rows: the rest of the window's cells and row ends are
+        // written in one go (without a branch per cell), then the rows are
+        // keyed together.
+        const size_t end = from64 + 64 * blocks;
+        const bool more = end < n;
+        const csv_scan::DataBlocks data{window + k, blocks - k, static_cast<uint32_t>(base),
+                                        !more || IsSeparator(p[end]) ? 1u : 0u, more && p[end] == '\n' ? 1u : 0u};
+        makeRoom(64 * (blocks - k));
+        csv_scan::DataState state{carry, static_cast<uint32_t>(cell), static_cast<uint32_t>(rowStart)};
+        const uint32_t index = static_cast<uint32_t>(w - cells_.data());
+        const csv_scan::DataRead read = wide != nullptr ? wide(data, state, w, index, ends, pending)
+                                                        : csv_scan::ScanDataPortable(data, state, w, index, ends, pending);
+        w += read.cells;
+        carry = state.carry;
+        cell = state.cell;
+        rowStart = state.rowStart;
+        if (read.odd) {
+          flush();
+          return stop(base + 64 * read.blocks);
+        }
+        break;
+      }
       const bool more = base + 64 < n;
       const uint64_t nextEnds = !more || IsSeparator(p[base + 64]) ? 1 : 0;
       const uint64_t nextLf = more && p[base + 64] == '\n' ? 1 : 0;
-      const uint64_t before = (separators << 1) | cellStart;
-      const uint64_t after = (separators >> 1) | (nextEnds << 63);
-      const uint64_t lfAfterCr = lfs & ((crs << 1) | crCarry);
-      const uint64_t loneCr = crs & ~((lfs >> 1) | (nextLf << 63));
-      crCarry = crs >> 63;
-      const uint64_t closingBefore = (closing << 1) | closingCarry;
-      closingCarry = closing >> 63;
-      const uint64_t emptyLines = separators & ~bits.commas & ((lfs << 1) | lfCarry);
-      lfCarry = lfs >> 63;
-      cellStart = separators >> 63;
-      const uint64_t odd = (opening & ~before) | (closing & ~after) | loneCr | emptyLines;
-      // Separators before the first odd byte are read as they stand; the
-      // LF of a CR LF is part of its CR.
-      uint64_t events = separators & ~lfAfterCr;
-      if (odd != 0) events &= (odd & (0 - odd)) - 1;
-      if (straight) {
-        // Data rows: the block's events are noted, and the cell writer
-        // writes the cells and row ends of the window's blocks in one go
-        // (without a branch per cell), then the rows are keyed together.
-        const uint64_t lineEnds = events & ~bits.commas;
-        const uint64_t quotedEnds = events & closingBefore;
-        batch[batched++] = csv_scan::BlockCells{events, quotedEnds, crs, lineEnds, static_cast<uint32_t>(base),
-                                                static_cast<uint32_t>(cell)};
-        // Selected rather than branched on: whether a block ends a row is
-        // a coin toss.
-        const unsigned lastEvent = 63u - static_cast<unsigned>(__builtin_clzll(events | 1));
-        const unsigned lastEnd = 63u - static_cast<unsigned>(__builtin_clzll(lineEnds | 1));
-        const size_t nextCell = base + lastEvent + 1 + ((crs >> lastEvent) & 1);
-        const size_t nextRow = base + lastEnd + 1 + ((crs >> lastEnd) & 1);
-        cell = events != 0 ? nextCell : cell;
-        rowStart = lineEnds != 0 ? nextRow : rowStart;
-        if (odd != 0) {
-          writeBatch();
-          flush();
-          return stop(base + 64);
-        }
-        continue;
-      }
+      const csv_scan::Marks marks = csv_scan::MarkBlock(window[k], carry, nextEnds, nextLf);
+      uint64_t events = marks.events;
       makeRoom(64);
       while (events != 0) {
         const size_t s = base + static_cast<size_t>(__builtin_ctzll(events));
@@ -637,13 +800,11 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
         cell = rowStart = s + (c == '\r' ? 2 : 1);
         endRow();
       }
-      if (odd != 0) return stop(base + 64);
+      if (marks.odd != 0) return stop(base + 64);
     }
-    writeBatch();
     flush();
   }
   // The last row without a line end is the exact reader's.
-  writeBatch();
   flush();
   return stop(n);
 }

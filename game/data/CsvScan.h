@@ -33,33 +33,59 @@ struct Cell {
   uint32_t length;
 };
 
-// One block of data rows as the cell writer takes it: the separators that
-// end cells (the LF of a CR LF left out), which of them follow a closing
-// quote, which are CRs (the cell after starts one byte later) and which end
-// rows; where the block starts and where its first cell does.
-struct BlockCells {
-  uint64_t events;
-  uint64_t quotedEnds;
-  uint64_t crs;
-  uint64_t lineEnds;
-  uint32_t base;
-  uint32_t cell;
+// The scan's state from block to block.
+struct Carry {
+  uint64_t inside = 0;        // all ones while the block begins inside quotes
+  uint64_t cellStart = 1;     // whether the block's first byte begins a cell
+  uint64_t crCarry = 0;       // whether the block before ended with a CR
+  uint64_t closingCarry = 0;  // whether it ended with a closing quote
+  uint64_t lfCarry = 1;       // whether its last byte ended a row
 };
 
-// Writes a cell per event of count blocks, one block after another, into
-// out (a quoted one without its quotes) and, for each line end, the cell
-// count up to and including it (from index, out's place among the cells)
-// at ends[pending++]; returns the cells written. Either may be written past
-// what it keeps, out up to 64 cells a block in all, ends up to 16 entries.
-using CellsFn = size_t (*)(const BlockCells* blocks, size_t count, uint32_t index, Cell* out, uint32_t* ends,
-                           size_t& pending);
+// Blocks of data rows: their classes, where the first starts, and whether
+// the byte after the last ends a cell and whether it is an LF (a cell
+// ends at the end of the text).
+struct DataBlocks {
+  const Bits* bits;
+  size_t count;
+  uint32_t base;
+  uint64_t nextEnds;
+  uint64_t nextLf;
+};
 
-struct CellWriter {
+// Where the scan is: its carry, the start of the cell and of the row being
+// read.
+struct DataState {
+  Carry carry;
+  uint32_t cell;
+  uint32_t rowStart;
+};
+
+// The blocks read (the last with an odd byte when odd: its cells before
+// that byte are read) and the cells written.
+struct DataRead {
+  size_t blocks;
+  size_t cells;
+  bool odd;
+};
+
+// Reads data rows as the quick scan does: quotes paired by parity, and a
+// block with an odd byte (a quote that neither opens nor closes a cell, a
+// lone CR, an empty line) read up to that byte. Writes a cell per
+// separator into out (a quoted cell without its quotes; the LF of a CR LF
+// ends nothing) and, for each row end, the cell count up to and including
+// it (from index, out's place among the cells) at ends[pending++]. Either
+// may be written past what it keeps: out up to 64 cells a block in all,
+// ends up to 16 entries.
+using DataScanFn = DataRead (*)(const DataBlocks& blocks, DataState& state, Cell* out, uint32_t index,
+                                uint32_t* ends, size_t& pending);
+
+struct DataScanner {
   const char* name;
-  CellsFn write;
+  DataScanFn scan;
 };
 
 // As the classifiers: the portable one first, the widest last.
-std::vector<CellWriter> CellWriters();
+std::vector<DataScanner> DataScanners();
 
 }  // namespace csv_scan

@@ -192,56 +192,79 @@ TEST(CsvRowTable, ByteClassifiersAgree) {
   }
 }
 
-// Every cell writer this machine runs gives the portable one's cells and
-// row ends: blocks of no cell, one at either edge, on each side of a
-// sixteen-cell step, every byte a separator and every one a line end, and
-// random ones.
-TEST(CsvRowTable, CellWritersAgree) {
-  struct Masks {
-    uint64_t events, quotedEnds, crs, lineEnds;
+// Every data-row scanner this machine runs reads what the portable one
+// does: the same cells, row ends, stopping block and state, on blocks of
+// 64 cells, of 32 row ends, CR LFs and quoted cells across block edges,
+// odd bytes (a stray quote, an empty line, a lone CR) anywhere, and runs
+// of blocks of every length (the wide one takes eight at a time).
+TEST(CsvRowTable, DataScannersAgree) {
+  std::vector<std::string> texts = {std::string(64 * 3, ','), [] {
+                                      std::string t;
+                                      while (t.size() < 64 * 3) t += "a\n";
+                                      return t;
+                                    }()};
+  const std::vector<std::string> cells = {"Red", "", "\"a,b\"", "\"Idle,stand\r\nRun,run\"", "0.75",
+                                          std::string(61, 'w'), "\"" + std::string(63, 'q') + "\"", "\"\"",
+                                          "x\"y", "\"a\"\"b\""};
+  uint32_t x = 31337;
+  auto next = [&](uint32_t bound) {
+    x = x * 1664525u + 1013904223u;
+    return (x >> 8) % bound;
   };
-  std::vector<Masks> blocks = {
-      {0, 0, 0, 0},
-      {1, 1, 1, 1},
-      {uint64_t{1} << 63, uint64_t{1} << 63, 0, uint64_t{1} << 63},
-      {0xFFFF, 0x8001, 0x4000, 0x8000},
-      {0x1FFFF, 0x10000, 0x8000, 0x18000},
-      {~uint64_t{0}, 0, 0, ~uint64_t{0}},
-      {~uint64_t{0}, 0xAAAAAAAAAAAAAAAAull, 0x5555555555555555ull, 0xF0F0F0F0F0F0F0F0ull},
-  };
-  uint64_t x = 4242;
-  auto next = [&] {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    return x;
-  };
-  for (int i = 0; i < 200; ++i) {
-    const uint64_t events = next() & next() & (i % 2 ? ~uint64_t{0} : next());
-    blocks.push_back({events, events & next(), events & next(), events & next() & next()});
+  for (int t = 0; t < 120; ++t) {
+    std::string text;
+    const char* end = t % 2 == 0 ? "\r\n" : "\n";
+    const size_t size = 64 * (1 + next(20)) - next(2) * next(64);
+    // Mostly plain rows; every fourth table has its odd bytes.
+    const uint32_t kinds = t % 4 == 3 ? static_cast<uint32_t>(cells.size()) : 7;
+    while (text.size() < size) {
+      text += "K" + std::to_string(next(1000));
+      for (uint32_t c = next(12); c > 0; --c) text += "," + cells[next(kinds)];
+      text += end;
+      if (t % 4 == 3 && next(30) == 0) text += next(2) ? "\n" : "\r";
+    }
+    text.resize(size);
+    texts.push_back(text);
   }
-  const auto all = csv_scan::CellWriters();
+  const auto all = csv_scan::DataScanners();
   ASSERT_FALSE(all.empty());
-  for (size_t b = 0; b < blocks.size(); ++b) {
-    const uint32_t base = static_cast<uint32_t>(64 * (b + 1000)), cell = base - static_cast<uint32_t>(b % 70);
-    const csv_scan::BlockCells block{blocks[b].events, blocks[b].quotedEnds, blocks[b].crs, blocks[b].lineEnds,
-                                     base, cell};
-    std::vector<csv_scan::Cell> want(64), got(64);
-    std::vector<uint32_t> wantEnds(100), gotEnds(100);
-    size_t wantPending = 3, gotPending = 3;
-    const uint32_t index = static_cast<uint32_t>(b);
-    const size_t count = all.front().write(&block, 1, index, want.data(), wantEnds.data(), wantPending);
-    ASSERT_EQ(count, static_cast<size_t>(__builtin_popcountll(blocks[b].events))) << b;
-    ASSERT_EQ(wantPending, 3u + static_cast<size_t>(__builtin_popcountll(blocks[b].lineEnds))) << b;
-    for (const auto& w : all) {
-      gotPending = 3;
-      ASSERT_EQ(w.write(&block, 1, index, got.data(), gotEnds.data(), gotPending), count) << w.name << " " << b;
-      ASSERT_EQ(gotPending, wantPending) << w.name << " " << b;
-      for (size_t k = 0; k < count; ++k) {
-        EXPECT_EQ(got[k].offset, want[k].offset) << w.name << " " << b << " " << k;
-        EXPECT_EQ(got[k].length, want[k].length) << w.name << " " << b << " " << k;
+  for (size_t t = 0; t < texts.size(); ++t) {
+    std::string padded = texts[t];
+    padded.resize((padded.size() + 63) / 64 * 64);
+    const size_t blocks = padded.size() / 64;
+    std::vector<csv_scan::Bits> bits(blocks);
+    csv_scan::Classifiers().front().classify(padded.data(), blocks, bits.data());
+    for (size_t count = 1; count <= blocks; count += 1 + count / 4) {
+      const csv_scan::DataBlocks in{bits.data(), count, 0, t % 3 == 0 ? 0u : 1u, t % 5 == 0 ? 1u : 0u};
+      std::vector<csv_scan::Cell> want(64 * count + 64), got(want.size());
+      std::vector<uint32_t> wantEnds(64 * count + 16), gotEnds(wantEnds.size());
+      csv_scan::DataState wantState{};
+      size_t wantPending = 2;
+      const csv_scan::DataRead read = all.front().scan(in, wantState, want.data(), 5, wantEnds.data(), wantPending);
+      for (const auto& s : all) {
+        const std::string what = std::string(s.name) + " text " + std::to_string(t) + " blocks " + std::to_string(count);
+        csv_scan::DataState state{};
+        size_t pending = 2;
+        const csv_scan::DataRead r = s.scan(in, state, got.data(), 5, gotEnds.data(), pending);
+        ASSERT_EQ(r.blocks, read.blocks) << what;
+        ASSERT_EQ(r.cells, read.cells) << what;
+        ASSERT_EQ(r.odd, read.odd) << what;
+        ASSERT_EQ(pending, wantPending) << what;
+        EXPECT_EQ(state.cell, wantState.cell) << what;
+        EXPECT_EQ(state.rowStart, wantState.rowStart) << what;
+        if (!read.odd) {
+          EXPECT_EQ(state.carry.inside, wantState.carry.inside) << what;
+          EXPECT_EQ(state.carry.cellStart, wantState.carry.cellStart) << what;
+          EXPECT_EQ(state.carry.crCarry, wantState.carry.crCarry) << what;
+          EXPECT_EQ(state.carry.closingCarry, wantState.carry.closingCarry) << what;
+          EXPECT_EQ(state.carry.lfCarry, wantState.carry.lfCarry) << what;
+        }
+        for (size_t k = 0; k < read.cells; ++k) {
+          ASSERT_EQ(got[k].offset, want[k].offset) << what << " cell " << k;
+          ASSERT_EQ(got[k].length, want[k].length) << what << " cell " << k;
+        }
+        for (size_t k = 2; k < wantPending; ++k) ASSERT_EQ(gotEnds[k], wantEnds[k]) << what << " end " << k;
       }
-      for (size_t k = 3; k < wantPending; ++k) EXPECT_EQ(gotEnds[k], wantEnds[k]) << w.name << " " << b << " " << k;
     }
   }
 }
