@@ -686,6 +686,11 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
   auto flush = [&] {
     if (pending == 0) return;
     const size_t width = columns_.size();
+    // Room for every key of the window up front, so the keying below
+    // neither grows the index nor the keys (and needs no call per row).
+    if ((keys_.size() + pending + 1) * 2 + 2 > keySlots_.size()) Grow(keySlots_, keys_.size() + pending);
+    if (keys_.capacity() < keys_.size() + pending) keys_.reserve(std::max(keys_.size() + pending, 2 * keys_.capacity()));
+    Slot* const slots = keySlots_.data();
     const size_t slotMask = keySlots_.size() - 1;
     size_t src = rowBegin;
     for (size_t k = 0; k < pending; ++k) {
@@ -700,7 +705,23 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
       size_t end = ends[k] + shift;
       ++rows_;
       bool added = false;
-      const size_t record = FindOrAdd(keySlots_, keys_, cells_.data()[src], hashes[k], added);
+      size_t record = 0;
+      const Span key = cells_.data()[src];
+      const uint32_t hash = hashes[k];
+      for (size_t i = hash & slotMask;; i = (i + 1) & slotMask) {
+        Slot& slot = slots[i];
+        if (slot.index < 0) {
+          record = keys_.size();
+          slot = Slot{static_cast<int32_t>(record), hash};
+          keys_.push_back(key);
+          added = true;
+          break;
+        }
+        if (slot.hash == hash && View(keys_[static_cast<size_t>(slot.index)]) == View(key)) {
+          record = static_cast<size_t>(slot.index);
+          break;
+        }
+      }
       const size_t length = end - src;
       if (!added) {
         // A key seen before: the row's cells replace the earlier ones as
