@@ -769,6 +769,10 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
     const size_t left = n - from64;
     const size_t whole = std::min(kWindow, left / 64);
     classify(p + from64, whole, window);
+    // The next window's bytes are fetched while this one is read (a text
+    // just read from a file is rarely in the cache).
+    for (size_t b = 64 * kWindow; b < std::min(left, 2 * 64 * kWindow); b += 64)
+      __builtin_prefetch(p + from64 + b, 0, 3);
     size_t blocks = whole;
     if (whole < kWindow && left % 64 != 0) {
       std::memset(tail, 0, sizeof tail);
