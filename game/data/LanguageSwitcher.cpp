@@ -9,6 +9,7 @@
 #include "data/NodeUserDataHelper.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
+#include "engine/NodeCast.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -48,8 +49,8 @@ struct LanguageSwitcher::Impl {
   }
 
   void Add(engine::Node* node) {
-    bool isLabel = node->isType<engine::ui::Text>() || node->isType<engine::Label>();
-    bool isButton = !isLabel && node->isType<engine::ui::Button>();
+    bool isLabel = engine::nodeCast<engine::ui::Text>(node) || engine::nodeCast<engine::Label>(node);
+    bool isButton = !isLabel && engine::nodeCast<engine::ui::Button>(node);
     if (!isLabel && !isButton) return;
     Item item;
     if (!ReadItem(node, item)) return;
@@ -89,13 +90,13 @@ void LanguageSwitcher::Refresh() {
   // A label already showing its text is left alone: the HUD refreshes often.
   for (auto& [node, entry] : impl_->labels) {
     auto& item = entry.second;
-    if (auto* text = dynamic_cast<engine::ui::Text*>(node)) {
+    if (auto* text = engine::nodeCast<engine::ui::Text>(node)) {
       if (!item.Key.empty()) {
         const std::string& wanted = Impl::TextOf(item, texts, generation);
         if (text->getString() != wanted) text->setString(wanted);
       }
       if (!font.empty()) text->setFontName(font);
-    } else if (auto* label = dynamic_cast<engine::Label*>(node)) {
+    } else if (auto* label = engine::nodeCast<engine::Label>(node)) {
       if (!item.Key.empty()) {
         const std::string& wanted = Impl::TextOf(item, texts, generation);
         if (label->getString() != wanted) label->setString(wanted);
