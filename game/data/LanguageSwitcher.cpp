@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 #include "common/Singleton.h"
 #include "data/Multilanguage.h"
@@ -39,13 +40,37 @@ struct LanguageSwitcher::Impl {
     return item.Text;
   }
 
+  // What a node's property text asks for. Layouts are built again for
+  // every level with the same few texts: each is parsed once per process.
+  struct Asked {
+    bool hasKey = false, hasFont = false, autoFont = false;
+    std::string key;
+  };
+  static Asked Parse(const std::string& userData) {
+    Asked asked;
+    KeyValueGroup group = NodeUserDataHelper::GetKvg(userData);
+    asked.hasKey = group.Has("LangKey");
+    asked.hasFont = group.Has("FontName");
+    if (asked.hasKey) asked.key = group.Get("LangKey");
+    asked.autoFont = asked.hasFont && group.Get("FontName") == "{Auto}";
+    return asked;
+  }
+  static inline std::mutex m_AskedMutex;
+  static inline std::unordered_map<std::string, Asked> m_AskedByText;
+
   static bool ReadItem(engine::Node* node, Item& item) {
-    KeyValueGroup group = NodeUserDataHelper::GetKvg(node->getUserData());
-    bool hasKey = group.Has("LangKey");
-    bool hasFont = group.Has("FontName");
-    if (hasKey) item.Key = group.Get("LangKey");
-    if (hasFont && group.Get("FontName") == "{Auto}") item.AutoFont = true;
-    return hasKey || hasFont;
+    const std::string& userData = node->getUserData();
+    if (userData.empty()) return false;
+    Asked asked;
+    {
+      std::lock_guard<std::mutex> lock(m_AskedMutex);
+      auto it = m_AskedByText.find(userData);
+      if (it == m_AskedByText.end()) it = m_AskedByText.emplace(userData, Parse(userData)).first;
+      asked = it->second;
+    }
+    if (asked.hasKey) item.Key = asked.key;
+    if (asked.autoFont) item.AutoFont = true;
+    return asked.hasKey || asked.hasFont;
   }
 
   void Add(engine::Node* node) {

@@ -55,6 +55,7 @@ class Label : public Node {
 
  private:
   void updateSize();
+  void applyMeasured();  // the size from the current measure
   std::string text_, font_;
   float fontSize_ = 24.f;
   // The last font name asked for and what it resolved to, and the last
