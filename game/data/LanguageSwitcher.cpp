@@ -8,6 +8,8 @@
 #include "common/Singleton.h"
 #include "data/Multilanguage.h"
 #include "data/NodeUserDataHelper.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/NodeCast.h"
@@ -21,7 +23,23 @@ struct LanguageSwitcher::Impl {
     // The key's text as last looked up, and the text tables' generation then.
     std::string Text;
     uint64_t TextGeneration = 0;
+    // The label as this switcher last left it: its revision, and for a text
+    // widget its own size (the widget copies the label's size).
+    bool Applied = false;
+    uint64_t Revision = 0;
+    engine::Size WidgetSize;
   };
+  // What the last refresh applied under: the same again, and a label left
+  // untouched since, makes applying again a no-op (the HUD refreshes after
+  // every move).
+  struct Context {
+    std::string font;
+    uint64_t textGeneration = 0, searchGeneration = 0;
+    const void* backend = nullptr;
+    bool operator==(const Context&) const = default;
+  };
+  Context last;
+  bool hasLast = false;
   // Keyed by the node, which the entry keeps alive.
   std::map<engine::Node*, std::pair<engine::RefPtr<engine::Node>, Item>> labels;
   std::map<engine::Node*, std::pair<engine::RefPtr<engine::Node>, Item>> buttons;
@@ -112,21 +130,35 @@ void LanguageSwitcher::Refresh() {
     auto it = Impl::m_FontNameMapping.find(texts->GetLanguage());
     if (it != Impl::m_FontNameMapping.end()) font = it->second;
   }
+  Impl::Context now{font, generation, engine::FileUtils::getInstance()->getSearchGeneration(),
+                    engine::Director::getInstance()->getBackend()};
+  const bool sameContext = impl_->hasLast && impl_->last == now;
+  impl_->last = std::move(now);
+  impl_->hasLast = true;
   // A label already showing its text is left alone: the HUD refreshes often.
   for (auto& [node, entry] : impl_->labels) {
     auto& item = entry.second;
     if (auto* text = engine::nodeCast<engine::ui::Text>(node)) {
+      engine::Label* inner = text->getVirtualRenderer();
+      if (sameContext && item.Applied && inner->getRevision() == item.Revision && text->getContentSize() == item.WidgetSize)
+        continue;
       if (!item.Key.empty()) {
         const std::string& wanted = Impl::TextOf(item, texts, generation);
         if (text->getString() != wanted) text->setString(wanted);
       }
       if (!font.empty()) text->setFontName(font);
+      item.Applied = true;
+      item.Revision = inner->getRevision();
+      item.WidgetSize = text->getContentSize();
     } else if (auto* label = engine::nodeCast<engine::Label>(node)) {
+      if (sameContext && item.Applied && label->getRevision() == item.Revision) continue;
       if (!item.Key.empty()) {
         const std::string& wanted = Impl::TextOf(item, texts, generation);
         if (label->getString() != wanted) label->setString(wanted);
       }
       if (!font.empty()) label->setFontFile(font);
+      item.Applied = true;
+      item.Revision = label->getRevision();
     }
   }
   for (auto& [node, entry] : impl_->buttons) {

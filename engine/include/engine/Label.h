@@ -53,6 +53,11 @@ class Label : public Node {
 
   void draw(DrawList& list, const AffineTransform& world, const DrawState& state) override;
 
+  void setContentSize(const Size& size) override;
+  // Counts the label's size settings: every change of its text, font or
+  // metrics ends in one, so an unchanged count means an unchanged label.
+  uint64_t getRevision() const { return revision_; }
+
  private:
   void updateSize();
   void applyMeasured();  // the size from the current measure
@@ -73,6 +78,7 @@ class Label : public Node {
   TextHAlign hAlign_ = TextHAlign::Left;
   TextVAlign vAlign_ = TextVAlign::Top;
   Size dimensions_;
+  uint64_t revision_ = 0;
 };
 
 // The backend's measure when there is one, else an estimate.

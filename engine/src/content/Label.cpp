@@ -108,6 +108,11 @@ void Label::setDimensions(float width, float height) {
   updateSize();
 }
 
+void Label::setContentSize(const Size& size) {
+  ++revision_;
+  Node::setContentSize(size);
+}
+
 void Label::updateSize() {
   const void* backend = Director::getInstance()->getBackend();
   if (measuredFontSize_ != fontSize_ || measuredBy_ != backend || measuredFont_ != font_ || measuredText_ != text_) {
