@@ -1,7 +1,9 @@
 #include "board/ConfiguratorElimination.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "board/BorderHelper.h"
@@ -109,6 +111,26 @@ engine::Vec2 CellCentreIn(engine::TMXTiledMap* map, int x, int y, engine::Node* 
   engine::Vec2 world = map->convertToWorldSpace(local);
   return node != nullptr ? node->convertToNodeSpace(world) : world;
 }
+
+// Cell centres in the space of `node`, as CellCentreIn places them. Neither
+// the map nor the node moves while a layer is walked, so both transforms are
+// taken once per walk (the same arithmetic the conversions do per call).
+struct CellCentres {
+  CellCentres(engine::TMXTiledMap* map, engine::Node* node)
+      : map(map), hasNode(node != nullptr) {
+    if (map != nullptr) mapToWorld = map->getNodeToWorldTransform();
+    if (hasNode) worldToNode = node->getWorldToNodeTransform();
+  }
+  engine::Vec2 At(int x, int y) const {
+    engine::Vec2 local;
+    OrthoTileMapHelper::GetTileCenterPosition(map, CellVec(x, y), local);
+    engine::Vec2 world = engine::PointApplyAffineTransform(local, mapToWorld);
+    return hasNode ? engine::PointApplyAffineTransform(world, worldToNode) : world;
+  }
+  engine::TMXTiledMap* map;
+  engine::AffineTransform mapToWorld, worldToNode;
+  bool hasNode;
+};
 
 float DesignWidth() { return engine::Director::getInstance()->getDesignResolutionSize().width; }
 float DesignHeight() { return engine::Director::getInstance()->getDesignResolutionSize().height; }
@@ -282,11 +304,12 @@ size_t ConfiguratorElimination::GetIndicatorPoolSize() { return Indicators().nod
 
 void ConfiguratorElimination::CreateEntitiesOnSurface(engine::TMXTiledMap* map) {
   engine::Node* surface = impl_->layer->GetSurfaceContainer();
+  const CellCentres centres(map, surface);
   ForEachTile(map, "<Surface>", [&](int x, int y, const Properties& props) {
     if (Get(props, "Type") != "Cushion") return;
     Entity* cushion = LevelFactories::CreateEntity("Cushion");
     if (cushion == nullptr) return;
-    cushion->setPosition(CellCentreIn(map, x, y, surface));
+    cushion->setPosition(centres.At(x, y));
     surface->addChild(cushion, cushion->getLocalZOrder());
     // Under the piece, not in its place: the cell keeps its occupant.
     if (auto* cell = cushion->FindComponent<ComCellAssociation>()) cell->coord = CellVec(x, y);
@@ -304,6 +327,7 @@ std::vector<int> ConfiguratorElimination::ParseWeights(const std::string& text) 
 
 void ConfiguratorElimination::CreateEntitiesOnGround(engine::TMXTiledMap* map, const CiLevel*) {
   engine::Node* ground = impl_->layer->GetGroundContainer();
+  const CellCentres centres(map, ground);
   std::unordered_map<std::string, std::vector<int>> weightsByText;  // the same few texts on many cells
   ForEachTile(map, "<Ground>", [&](int x, int y, const Properties& props) {
     std::string type = Get(props, "Type");
@@ -317,7 +341,7 @@ void ConfiguratorElimination::CreateEntitiesOnGround(engine::TMXTiledMap* map, c
     if (type.empty()) return;
     Entity* entity = EntityCache::GetInstance()->GetEntity(type);
     if (entity == nullptr) return;
-    entity->setPosition(CellCentreIn(map, x, y, ground));
+    entity->setPosition(centres.At(x, y));
     ground->addChild(entity, entity->getLocalZOrder());
     if (auto* cell = entity->FindComponent<ComCellAssociation>()) {
       cell->AssociateCoord(CellVec(x, y));
@@ -422,6 +446,13 @@ int ConfiguratorElimination::ReadInt(const std::string& text) { return std::atoi
 
 void ConfiguratorElimination::SetProperties(Entity* entity, const Properties& props) {
   if (entity == nullptr) return;
+  // Most tiles name only their type: one pass over their few properties
+  // saves looking each of the keys below up by a fresh string.
+  static const std::unordered_set<std::string> kRead = {
+      "FormNames", "Hp", "GrowthMaterial1", "GrowthMaterial2", "Diamond", "Gold", "AdditionalAttackValue",
+      "ActionRoundCurrent", "ActionRoundMax", "EruptedEntityQuantity", "EruptorEnabledCountMax", "EruptedEntityId",
+      "EruptedEntityFormNames", "EruptingMode"};
+  if (std::none_of(props.begin(), props.end(), [](const auto& p) { return kRead.count(p.first) != 0; })) return;
   auto has = [&](const char* key) { return props.count(key) != 0; };
   auto num = [&](const char* key) { return ReadInt(props.at(key)); };
   if (has("FormNames"))

@@ -3,12 +3,16 @@
 #include <cstdint>
 #include <mutex>
 #include <set>
+#include <unordered_map>
 
 #include "common/Singleton.h"
 #include "data/Multilanguage.h"
 #include "data/NodeUserDataHelper.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
+#include "engine/NodeCast.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -19,7 +23,23 @@ struct LanguageSwitcher::Impl {
     // The key's text as last looked up, and the text tables' generation then.
     std::string Text;
     uint64_t TextGeneration = 0;
+    // The label as this switcher last left it: its revision, and for a text
+    // widget its own size (the widget copies the label's size).
+    bool Applied = false;
+    uint64_t Revision = 0;
+    engine::Size WidgetSize;
   };
+  // What the last refresh applied under: the same again, and a label left
+  // untouched since, makes applying again a no-op (the HUD refreshes after
+  // every move).
+  struct Context {
+    std::string font;
+    uint64_t textGeneration = 0, searchGeneration = 0;
+    const void* backend = nullptr;
+    bool operator==(const Context&) const = default;
+  };
+  Context last;
+  bool hasLast = false;
   // Keyed by the node, which the entry keeps alive.
   std::map<engine::Node*, std::pair<engine::RefPtr<engine::Node>, Item>> labels;
   std::map<engine::Node*, std::pair<engine::RefPtr<engine::Node>, Item>> buttons;
@@ -38,18 +58,42 @@ struct LanguageSwitcher::Impl {
     return item.Text;
   }
 
+  // What a node's property text asks for. Layouts are built again for
+  // every level with the same few texts: each is parsed once per process.
+  struct Asked {
+    bool hasKey = false, hasFont = false, autoFont = false;
+    std::string key;
+  };
+  static Asked Parse(const std::string& userData) {
+    Asked asked;
+    KeyValueGroup group = NodeUserDataHelper::GetKvg(userData);
+    asked.hasKey = group.Has("LangKey");
+    asked.hasFont = group.Has("FontName");
+    if (asked.hasKey) asked.key = group.Get("LangKey");
+    asked.autoFont = asked.hasFont && group.Get("FontName") == "{Auto}";
+    return asked;
+  }
+  static inline std::mutex m_AskedMutex;
+  static inline std::unordered_map<std::string, Asked> m_AskedByText;
+
   static bool ReadItem(engine::Node* node, Item& item) {
-    KeyValueGroup group = NodeUserDataHelper::GetKvg(node->getUserData());
-    bool hasKey = group.Has("LangKey");
-    bool hasFont = group.Has("FontName");
-    if (hasKey) item.Key = group.Get("LangKey");
-    if (hasFont && group.Get("FontName") == "{Auto}") item.AutoFont = true;
-    return hasKey || hasFont;
+    const std::string& userData = node->getUserData();
+    if (userData.empty()) return false;
+    Asked asked;
+    {
+      std::lock_guard<std::mutex> lock(m_AskedMutex);
+      auto it = m_AskedByText.find(userData);
+      if (it == m_AskedByText.end()) it = m_AskedByText.emplace(userData, Parse(userData)).first;
+      asked = it->second;
+    }
+    if (asked.hasKey) item.Key = asked.key;
+    if (asked.autoFont) item.AutoFont = true;
+    return asked.hasKey || asked.hasFont;
   }
 
   void Add(engine::Node* node) {
-    bool isLabel = node->isType<engine::ui::Text>() || node->isType<engine::Label>();
-    bool isButton = !isLabel && node->isType<engine::ui::Button>();
+    bool isLabel = engine::nodeCast<engine::ui::Text>(node) || engine::nodeCast<engine::Label>(node);
+    bool isButton = !isLabel && engine::nodeCast<engine::ui::Button>(node);
     if (!isLabel && !isButton) return;
     Item item;
     if (!ReadItem(node, item)) return;
@@ -86,21 +130,35 @@ void LanguageSwitcher::Refresh() {
     auto it = Impl::m_FontNameMapping.find(texts->GetLanguage());
     if (it != Impl::m_FontNameMapping.end()) font = it->second;
   }
+  Impl::Context now{font, generation, engine::FileUtils::getInstance()->getSearchGeneration(),
+                    engine::Director::getInstance()->getBackend()};
+  const bool sameContext = impl_->hasLast && impl_->last == now;
+  impl_->last = std::move(now);
+  impl_->hasLast = true;
   // A label already showing its text is left alone: the HUD refreshes often.
   for (auto& [node, entry] : impl_->labels) {
     auto& item = entry.second;
-    if (auto* text = dynamic_cast<engine::ui::Text*>(node)) {
+    if (auto* text = engine::nodeCast<engine::ui::Text>(node)) {
+      engine::Label* inner = text->getVirtualRenderer();
+      if (sameContext && item.Applied && inner->getRevision() == item.Revision && text->getContentSize() == item.WidgetSize)
+        continue;
       if (!item.Key.empty()) {
         const std::string& wanted = Impl::TextOf(item, texts, generation);
         if (text->getString() != wanted) text->setString(wanted);
       }
       if (!font.empty()) text->setFontName(font);
-    } else if (auto* label = dynamic_cast<engine::Label*>(node)) {
+      item.Applied = true;
+      item.Revision = inner->getRevision();
+      item.WidgetSize = text->getContentSize();
+    } else if (auto* label = engine::nodeCast<engine::Label>(node)) {
+      if (sameContext && item.Applied && label->getRevision() == item.Revision) continue;
       if (!item.Key.empty()) {
         const std::string& wanted = Impl::TextOf(item, texts, generation);
         if (label->getString() != wanted) label->setString(wanted);
       }
       if (!font.empty()) label->setFontFile(font);
+      item.Applied = true;
+      item.Revision = label->getRevision();
     }
   }
   for (auto& [node, entry] : impl_->buttons) {

@@ -53,8 +53,14 @@ class Label : public Node {
 
   void draw(DrawList& list, const AffineTransform& world, const DrawState& state) override;
 
+  void setContentSize(const Size& size) override;
+  // Counts the label's size settings: every change of its text, font or
+  // metrics ends in one, so an unchanged count means an unchanged label.
+  uint64_t getRevision() const { return revision_; }
+
  private:
   void updateSize();
+  void applyMeasured();  // the size from the current measure
   std::string text_, font_;
   float fontSize_ = 24.f;
   // The last font name asked for and what it resolved to, and the last
@@ -72,6 +78,7 @@ class Label : public Node {
   TextHAlign hAlign_ = TextHAlign::Left;
   TextVAlign vAlign_ = TextVAlign::Top;
   Size dimensions_;
+  uint64_t revision_ = 0;
 };
 
 // The backend's measure when there is one, else an estimate.

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -73,9 +74,11 @@ class TextureCache {
   Texture2D* insert(const std::string& full, int w, int h);
 
   mutable std::mutex mutex_;
-  std::map<std::string, Texture2D*> textures_;  // retained
+  // Hashed: every level build asks again for each of its pictures by a long
+  // path, and ordered maps compared those paths' shared prefixes each time.
+  std::unordered_map<std::string, Texture2D*> textures_;  // retained
   // (content root, name asked for) -> full path, "" when it could not be loaded.
-  std::map<std::string, std::string> names_;  // name as asked -> full path ("" = missing)
+  std::unordered_map<std::string, std::string> names_;  // name as asked -> full path ("" = missing)
   uint64_t namesGeneration_ = 0;
   std::mutex jobMutex_;
   std::condition_variable jobCv_, idleCv_;

@@ -6,6 +6,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/NodeCast.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Sprite.h"
 #include "engine/ui/Button.h"
@@ -177,7 +178,7 @@ Node* makeNode(const LayoutNodeDesc& d, int nesting) {
                                         : ui::ScrollView::Direction::VERTICAL);
     v->setBounceEnabled(d.getBool(K::bounce));
     if (t == "ScrollView") v->setInertiaScrollEnabled(d.getBool(K::inertia, true));
-    if (auto* pv = dynamic_cast<ui::PageView*>(v); pv && d.has(K::threshold))
+    if (auto* pv = nodeCast<ui::PageView>(v); pv && d.has(K::threshold))
       pv->setCustomScrollThreshold(d.getFloat(K::threshold));
     return v;
   }
@@ -231,11 +232,11 @@ void applyCommon(Node* n, const LayoutNodeDesc& d) {
   n->setCascadeOpacityEnabled(d.getBool(K::cascadeOpacity, true));
   n->setCascadeColorEnabled(d.getBool(K::cascadeColor, false));
   if (d.has(K::userData)) n->setUserData(d.text(K::userData));
-  if (auto* w = dynamic_cast<ui::Widget*>(n)) {
+  if (auto* w = nodeCast<ui::Widget>(n)) {
     readLayoutParameter(d, w->getLayoutParameter());
     if (d.has(K::touchEnabled)) w->setTouchEnabled(d.getBool(K::touchEnabled));
   }
-  if (auto* l = dynamic_cast<ui::Layout*>(n)) {
+  if (auto* l = nodeCast<ui::Layout>(n)) {
     if (d.has(K::bgColor)) {
       l->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
       l->setBackGroundColor(rgb(d, K::bgColor, Color3B::WHITE));
@@ -246,7 +247,7 @@ void applyCommon(Node* n, const LayoutNodeDesc& d) {
     if (d.has(K::bgImage)) l->setBackGroundImage(d.text(K::bgImage));
     if (d.has(K::clipping)) l->setClippingEnabled(d.getBool(K::clipping));
   }
-  if (auto* sv = dynamic_cast<ui::ScrollView*>(n); sv && (d.has(K::innerWidth) || d.has(K::innerHeight)))
+  if (auto* sv = nodeCast<ui::ScrollView>(n); sv && (d.has(K::innerWidth) || d.has(K::innerHeight)))
     sv->setInnerContainerSize(Size(d.getFloat(K::innerWidth, sv->getContentSize().width),
                                    d.getFloat(K::innerHeight, sv->getContentSize().height)));
 }
@@ -255,17 +256,17 @@ Node* build(const LayoutNodeDesc& d, int nesting) {
   Node* n = makeNode(d, nesting);
   if (!n) return nullptr;
   applyCommon(n, d);
-  auto* pages = dynamic_cast<ui::PageView*>(n);
+  auto* pages = nodeCast<ui::PageView>(n);
   for (auto& cd : d.children) {
     Node* c = build(cd, nesting);
     if (!c) continue;  // logged where it failed; the rest of the tree still loads
-    auto* w = dynamic_cast<ui::Widget*>(c);
+    auto* w = nodeCast<ui::Widget>(c);
     if (pages && w)
       pages->addPage(w);
     else
       n->addChild(c, cd.getInt(K::z));
   }
-  if (auto* sv = dynamic_cast<ui::ScrollView*>(n); sv && !pages && !d.has(K::innerWidth) && !d.has(K::innerHeight))
+  if (auto* sv = nodeCast<ui::ScrollView>(n); sv && !pages && !d.has(K::innerWidth) && !d.has(K::innerHeight))
     sv->jumpToTop();
   return n;
 }

@@ -73,6 +73,15 @@ void Label::setFontFile(const std::string& fontFile) {
     fontAsked_ = fontFile;
     fontGeneration_ = generation;
     font_ = full.empty() ? fontFile : full;
+    updateSize();
+    return;
+  }
+  // The same font again (a language refresh does this often): every change
+  // of the text, font or size measures at once, so the measure is current
+  // unless the backend changed; skip comparing the strings again.
+  if (measuredFontSize_ == fontSize_ && measuredBy_ == Director::getInstance()->getBackend()) {
+    applyMeasured();
+    return;
   }
   updateSize();
 }
@@ -99,6 +108,11 @@ void Label::setDimensions(float width, float height) {
   updateSize();
 }
 
+void Label::setContentSize(const Size& size) {
+  ++revision_;
+  Node::setContentSize(size);
+}
+
 void Label::updateSize() {
   const void* backend = Director::getInstance()->getBackend();
   if (measuredFontSize_ != fontSize_ || measuredBy_ != backend || measuredFont_ != font_ || measuredText_ != text_) {
@@ -108,6 +122,10 @@ void Label::updateSize() {
     measuredFont_ = font_;
     measuredText_ = text_;
   }
+  applyMeasured();
+}
+
+void Label::applyMeasured() {
   Size measured = measured_;
   measured.width += 2 * outlineWidth_;
   measured.height += 2 * outlineWidth_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/LanguageSwitcher.h"
 #include "data/Multilanguage.h"
 #include "engine/CSLoader.h"
@@ -166,4 +168,44 @@ TEST_F(LanguageSwitcherTest, RepeatedRefreshFollowsEveryChangeOfTheTexts) {
   texts_->Reset();
   s.Refresh();
   EXPECT_EQ(Text("txtBoth")->getString(), "") << "no texts after a reset";
+}
+
+// A refresh that finds a label as it left it skips it: anything done to the
+// label in between (its font, its size, the font mapping) must still be
+// undone by the next refresh, exactly as a full refresh would.
+TEST_F(LanguageSwitcherTest, RepeatedRefreshUndoesWhateverChangedTheLabelInBetween) {
+  struct Case {
+    const char* what;
+    std::function<void(engine::ui::Text*)> change;
+    const char* font;  // expected on txtBoth afterwards
+  } cases[] = {
+      {"nothing", [](engine::ui::Text*) {}, "fonts/en.ttf"},
+      {"the widget's font", [](engine::ui::Text* t) { t->setFontName("fonts/own.ttf"); },
+       "fonts/en.ttf"},
+      {"the renderer's font",
+       [](engine::ui::Text* t) { t->getVirtualRenderer()->setFontFile("fonts/own.ttf"); },
+       "fonts/en.ttf"},
+      {"the widget's size", [](engine::ui::Text* t) { t->setContentSize(engine::Size(1, 1)); },
+       "fonts/en.ttf"},
+      {"the font mapping",
+       [](engine::ui::Text*) { LanguageSwitcher::SetLanguageFontMapping({{"English", "fonts/zh.ttf"}}); },
+       "fonts/zh.ttf"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    LanguageSwitcher s;
+    s.Init(root_.get());
+    texts_->SetLanguage("English");
+    s.Refresh();
+    engine::ui::Text* text = Text("txtBoth");
+    const engine::Size fresh = text->getContentSize();
+    c.change(text);
+    s.Refresh();
+    EXPECT_EQ(text->getString(), "Start") << c.what;
+    EXPECT_EQ(text->getFontName(), c.font) << c.what;
+    EXPECT_EQ(text->getContentSize(), text->getVirtualRenderer()->getContentSize()) << c.what;
+    if (std::string(c.font) == "fonts/en.ttf") {
+      EXPECT_EQ(text->getContentSize(), fresh) << c.what;
+    }
+  }
 }

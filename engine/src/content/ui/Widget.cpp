@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/NodeCast.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
@@ -214,7 +215,7 @@ Node* Helper::seekNodeByTag(Node* root, int tag) {
 
 namespace {
 void applyLayout(Node* node, const Size& parentSize) {
-  if (auto* w = dynamic_cast<Widget*>(node); w && w->getLayoutParameter().active()) {
+  if (auto* w = nodeCast<Widget>(node); w && w->getLayoutParameter().active()) {
     const auto& lp = w->getLayoutParameter();
     Size size = w->getContentSize();
     if (lp.usePercentWidth) size.width = parentSize.width * lp.percentWidth;
