@@ -99,10 +99,13 @@ size_t CtrlTransform::GetReplacedCount(Entity* transformer) const {
   return swaps != nullptr ? swaps->size() : 0;
 }
 
+bool CtrlTransform::MayTransform(Entity* entity) const {
+  return entity != nullptr && !ColourOf(entity->GetConfigId()).empty();
+}
+
 void CtrlTransform::Transform(Entity* entity) {
-  if (entity == nullptr) return;
+  if (!MayTransform(entity)) return;
   const std::string colour = ColourOf(entity->GetConfigId());
-  if (colour.empty()) return;
   EntitySound::Play("TransformConnect");
   std::vector<std::string> forms;
   if (auto* f = entity->FindComponent<ComForms>()) forms = f->formNames;
