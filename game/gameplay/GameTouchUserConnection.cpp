@@ -49,6 +49,7 @@ struct GameTouchUserConnection::Impl : public engine::Node {
   int comboCount = 0;
   CtrlConnectImpact impact;
   std::unique_ptr<ConnectionHint> hint;
+  bool holdsFades = false;
 
   // The skill prompt and the attack preview both ask, in one step of the
   // finger, what the connection's bombs will hit. Within the step the board
@@ -113,12 +114,15 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event*) { Ended(t->getId(), false); };
     listener->onTouchCancelled = [this](engine::Touch* t, engine::Event*) { Ended(t->getId(), true); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), this);
+    CtrlUserConnectHighlight::GetInstance()->HoldFades();
+    holdsFades = true;
     return true;
   }
 
   ~Impl() override {
     if (listener) getEventDispatcher()->removeEventListener(listener.get());
     CtrlUserConnectHighlight::GetInstance()->Restore();
+    if (holdsFades) CtrlUserConnectHighlight::GetInstance()->LetGoOfFades();
   }
 
   static Entity* Occupant(const engine::Vec2& cell) {
