@@ -1,5 +1,6 @@
 #include "gameplay/CtrlUserConnectHighlight.h"
 
+#include <cstddef>
 #include <new>
 
 #include "data/PieceRules.h"
@@ -19,8 +20,10 @@ CtrlUserConnectHighlight::~CtrlUserConnectHighlight() {
 // one, else a new one (not autoreleased: the highlight's is its only
 // reference until the action manager takes one).
 engine::FadeTo* CtrlUserConnectHighlight::MakeFade(float seconds, unsigned char opacity) {
+  // A few looks ahead: past a run of busy ones a new fade is cheaper.
+  constexpr size_t kLooks = 4;
   engine::FadeTo* fade = nullptr;
-  for (size_t n = 0; n < fades_.size() && fade == nullptr; ++n) {
+  for (size_t n = 0; n < fades_.size() && n < kLooks && fade == nullptr; ++n) {
     if (nextFade_ >= fades_.size()) nextFade_ = 0;
     engine::FadeTo* f = fades_[nextFade_++];
     if (f->getReferenceCount() == 1) fade = f;
@@ -28,7 +31,8 @@ engine::FadeTo* CtrlUserConnectHighlight::MakeFade(float seconds, unsigned char 
   if (fade == nullptr) {
     fade = new (std::nothrow) engine::FadeTo();
     if (fade == nullptr) return nullptr;
-    fades_.push_back(fade);
+    fades_.insert(fades_.begin() + static_cast<std::ptrdiff_t>(nextFade_), fade);
+    ++nextFade_;
   }
   fade->initWithDuration(seconds, opacity);
   fade->setTag(kFadeTag);
