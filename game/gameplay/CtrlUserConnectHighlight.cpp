@@ -1,8 +1,5 @@
 #include "gameplay/CtrlUserConnectHighlight.h"
 
-#include <cstddef>
-#include <new>
-
 #include "data/PieceRules.h"
 #include "entity/MapData.h"
 #include "engine/Action.h"
@@ -12,35 +9,8 @@
 
 static_assert(PieceRules::kColourCount == 5, "the highlight's colour table has five slots");
 
-CtrlUserConnectHighlight::~CtrlUserConnectHighlight() {
-  for (engine::FadeTo* f : fades_) f->release();
-}
-
-// A fade owned by the highlight, not started: a free one when there is
-// one, else a new one (not autoreleased: the highlight's is its only
-// reference until the action manager takes one).
-engine::FadeTo* CtrlUserConnectHighlight::MakeFade(float seconds, unsigned char opacity) {
-  // A few looks ahead: past a run of busy ones a new fade is cheaper.
-  constexpr size_t kLooks = 4;
-  engine::FadeTo* fade = nullptr;
-  for (size_t n = 0; n < fades_.size() && n < kLooks && fade == nullptr; ++n) {
-    if (nextFade_ >= fades_.size()) nextFade_ = 0;
-    engine::FadeTo* f = fades_[nextFade_++];
-    if (f->getReferenceCount() == 1) fade = f;
-  }
-  if (fade == nullptr) {
-    fade = new (std::nothrow) engine::FadeTo();
-    if (fade == nullptr) return nullptr;
-    fades_.insert(fades_.begin() + static_cast<std::ptrdiff_t>(nextFade_), fade);
-    ++nextFade_;
-  }
-  fade->initWithDuration(seconds, opacity);
-  fade->setTag(kFadeTag);
-  return fade;
-}
-
 void CtrlUserConnectHighlight::StartFade(engine::Node* node, unsigned char opacity) {
-  if (engine::FadeTo* fade = MakeFade(0.2f, opacity)) node->runAction(fade);
+  if (engine::FadeTo* fade = fades_.Make(0.2f, opacity, kFadeTag)) node->runAction(fade);
 }
 
 void CtrlUserConnectHighlight::Fade(engine::Node* node, unsigned char opacity) {
@@ -87,7 +57,7 @@ void CtrlUserConnectHighlight::DimColours(const bool (&dim)[5]) {
     }
     if (colour < 0 || !dim[colour]) continue;
     e->stopAllActionsByTag(kFadeTag);
-    engine::FadeTo* fade = MakeFade(0.2f, kDimmedOpacity);
+    engine::FadeTo* fade = fades_.Make(0.2f, kDimmedOpacity, kFadeTag);
     if (fade != nullptr) e->runAction(fade);
     e->retain();  // held until the restore, whatever happens to the board meanwhile
     dimmed_.push_back(e);
@@ -139,7 +109,5 @@ void CtrlUserConnectHighlight::LetGoOfFades() {
 // holds them); the highlight lets go of every one.
 void CtrlUserConnectHighlight::DropSpareFades() {
   if (!dimmed_.empty()) return;  // a connection's dimmings are still to be restored
-  for (engine::FadeTo* f : fades_) f->release();
-  fades_.clear();
-  nextFade_ = 0;
+  fades_.Clear();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/Singleton.h"
+#include "entity/FadePool.h"
 
 class Entity;
 namespace engine {
@@ -18,8 +19,6 @@ class CtrlUserConnectHighlight {
   static CtrlUserConnectHighlight* GetInstance() { return Singleton<CtrlUserConnectHighlight>::GetInstance(); }
   static constexpr int kFadeTag = 0x4C17;
   static constexpr unsigned char kDimmedOpacity = 127;
-
-  ~CtrlUserConnectHighlight();
 
   void Push(Entity* entity);
   // Dims every board piece of the five colours that is not in `ids`.
@@ -40,7 +39,6 @@ class CtrlUserConnectHighlight {
   void LetGoOfFades();
 
  private:
-  engine::FadeTo* MakeFade(float seconds, unsigned char opacity);
   void StartFade(engine::Node* node, unsigned char opacity);
   void Fade(engine::Node* node, unsigned char opacity);
   void FadeTree(engine::Node* node, unsigned char opacity);
@@ -52,11 +50,7 @@ class CtrlUserConnectHighlight {
   std::vector<Entity*> dimmed_;
   // The fade each dimmed piece was given (the same index as dimmed_).
   std::vector<engine::FadeTo*> dimmings_;
-  // Fades held by the highlight, each one free to serve again once only the
-  // highlight holds it. They are handed out round the ring: fades end in
-  // about the order they started, so the next one is mostly free.
-  std::vector<engine::FadeTo*> fades_;
-  size_t nextFade_ = 0;
+  FadePool fades_;
   int fadeHolders_ = 0;
   // Which of the five colours a config id is, by the id's process-wide key
   // (-2: not asked yet, -1: none).
