@@ -133,6 +133,15 @@ struct Builder {
     return known != 0;
   }
 
+  // Whether an id is one of the coloured pieces, asked once per id.
+  std::vector<signed char> colouredOfId;
+  bool Coloured(int id, const std::string& text) {
+    if (colouredOfId.size() <= static_cast<size_t>(id)) colouredOfId.resize(static_cast<size_t>(id) + 1, -1);
+    signed char& known = colouredOfId[static_cast<size_t>(id)];
+    if (known < 0) known = PieceRules::IsColouredPieceId(text) ? 1 : 0;
+    return known != 0;
+  }
+
   int Add(Entity* e) {
     if (e == nullptr) return -1;
     BoardPiece p;
@@ -155,15 +164,16 @@ struct Builder {
         p.accepts = AcceptSet(*connect);
       }
       if (depth == BoardModelLive::kConnectAndBombs) {
-        p.bomb = TextIs(e, kIsBombKey, PieceRules::kTrue);
         // The bot weighs each candidate's attack on the value: read once here
         // rather than from the entities for every candidate.
         if (auto* data = e->FindComponent<ComAdditionalData>()) {
+          auto bomb = data->texts.find(kIsBombKey);
+          p.bomb = bomb != data->texts.end() && bomb->second == PieceRules::kTrue;
           auto color = data->texts.find(kColorKey);
           if (color != data->texts.end() && !color->second.empty()) p.color = board.ColorOf(color->second);
         }
         if (auto* property = e->FindComponent<ComEliminationProperty>()) p.additionalAttack = property->additionalAttack;
-        p.colored = PieceRules::IsColouredPieceId(id);
+        p.colored = Coloured(p.id, id);
       }
       const int index = Remember(e, p, true);
       AddHeld(e, index);
@@ -189,7 +199,7 @@ struct Builder {
     p.fallEnabled = fall != nullptr && fall->fallEnabled;
     p.slidesFreely = id == PieceRules::kFalling;
     if (auto* property = e->FindComponent<ComEliminationProperty>()) p.additionalAttack = property->additionalAttack;
-    p.colored = PieceRules::IsColouredPieceId(id);
+    p.colored = Coloured(p.id, id);
     const int index = Remember(e, p, true);
     AddHeld(e, index);
     if (auto* box = e->FindComponent<ComContainable>()) {
