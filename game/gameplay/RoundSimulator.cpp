@@ -69,6 +69,7 @@ struct PieceFacts {
   // top, right, bottom, left.
   int neighbourCount = 0;
   Entity* neighbours[4] = {nullptr, nullptr, nullptr, nullptr};
+  int neighbourIndices[4] = {-1, -1, -1, -1};  // their pieces on the board value
   // As a victim.
   int impactHit = 0;
   bool hurtByExplosion = false;
@@ -132,8 +133,13 @@ struct PickContext {
   // still a target.
   int enemyHp = 0;
   bool enemyWanted = false;
-  // Pieces' facts and the candidates' scratch lists (refilled per candidate).
+  // Pieces' facts, by piece of the board value (by entity for what stands
+  // off it), and the candidates' scratch lists (refilled per candidate).
+  mutable std::vector<PieceFacts> factsOfPiece;
   mutable FactsTable facts;
+  // Marks the pieces of the candidate being scored.
+  mutable std::vector<unsigned> inConnection;
+  mutable unsigned connectionMark = 0;
   mutable std::vector<Entity*> connected;
   mutable std::vector<Entity*> scope;
   mutable std::vector<int> scopeIndices;
@@ -146,8 +152,12 @@ struct PickContext {
     auto it = cushions.find({cell.x, cell.y});
     return it != cushions.end() ? it->second : nullptr;
   }
-  const PieceFacts& AsPiece(Entity* e) const;
-  const PieceFacts& AsVictim(Entity* e) const;
+  PieceFacts& FactsOf(Entity* e, int piece) const {
+    if (piece >= 0 && static_cast<size_t>(piece) < factsOfPiece.size()) return factsOfPiece[static_cast<size_t>(piece)];
+    return facts.Of(e);
+  }
+  const PieceFacts& AsPiece(Entity* e, int piece, const BoardModel& value) const;
+  const PieceFacts& AsVictim(Entity* e, int piece) const;
 };
 
 PickContext ReadPickContext();
@@ -281,19 +291,24 @@ std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, const Expl
 // A move hurts a score of pieces at most, so a flat list beats a tree;
 // Sorted() gives them in the order a map by victim would.
 struct Hits {
-  std::vector<std::pair<Entity*, int>> damage;  // victim -> hit points taken
-  void Add(Entity* e, int hp) {
+  struct Hit {
+    Entity* victim;
+    int taken;  // hit points
+    int piece;  // on the board value, -1 off it
+  };
+  std::vector<Hit> damage;
+  void Add(Entity* e, int hp, int piece) {
     if (e == nullptr || hp <= 0) return;
-    for (auto& [victim, taken] : damage) {
-      if (victim == e) {
-        taken += hp;
+    for (Hit& h : damage) {
+      if (h.victim == e) {
+        h.taken += hp;
         return;
       }
     }
-    damage.emplace_back(e, hp);
+    damage.push_back({e, hp, piece});
   }
-  const std::vector<std::pair<Entity*, int>>& Sorted() {
-    std::sort(damage.begin(), damage.end());
+  const std::vector<Hit>& Sorted() {
+    std::sort(damage.begin(), damage.end(), [](const Hit& a, const Hit& b) { return a.victim < b.victim; });
     return damage;
   }
 };
@@ -349,8 +364,8 @@ int ImpactHit(Entity* e) {
   return 1;
 }
 
-const PieceFacts& PickContext::AsPiece(Entity* e) const {
-  PieceFacts& f = facts.Of(e);
+const PieceFacts& PickContext::AsPiece(Entity* e, int piece, const BoardModel& value) const {
+  PieceFacts& f = FactsOf(e, piece);
   if (f.asPieceRead) return f;
   f.asPieceRead = true;
   auto* life = e->FindComponent<ComLife>();
@@ -370,13 +385,15 @@ const PieceFacts& PickContext::AsPiece(Entity* e) const {
     if (n.x < 0.f || n.y < 0.f || !map->IsInside(static_cast<int>(n.x), static_cast<int>(n.y))) continue;
     if (BorderHelper::GetBorderCell(*map, at->coord, sides[i]) != nullptr) continue;
     Entity* occupant = map->GetCell(n.x, n.y)->occupant;
-    if (occupant != nullptr) f.neighbours[f.neighbourCount++] = occupant;
+    if (occupant == nullptr) continue;
+    f.neighbours[f.neighbourCount] = occupant;
+    f.neighbourIndices[f.neighbourCount++] = value.OccupantAt(n);
   }
   return f;
 }
 
-const PieceFacts& PickContext::AsVictim(Entity* e) const {
-  PieceFacts& f = facts.Of(e);
+const PieceFacts& PickContext::AsVictim(Entity* e, int piece) const {
+  PieceFacts& f = FactsOf(e, piece);
   if (f.asVictimRead) return f;
   f.asVictimRead = true;
   f.impactHit = ImpactHit(e);
@@ -394,9 +411,26 @@ const PieceFacts& PickContext::AsVictim(Entity* e) const {
 double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indices, const BoardModel& value,
                const ExplosionGrid& board, const PickContext& context) {
   MapData* map = context.map;
+  if (context.factsOfPiece.size() < value.PieceCount()) context.factsOfPiece.resize(value.PieceCount());
+  // Which pieces the connection holds: by mark when every piece is on the
+  // board value, else by a sorted list.
+  const bool byPiece = indices.size() == pieces.size() &&
+                       std::all_of(indices.begin(), indices.end(), [&value](int i) { return i >= 0 && static_cast<size_t>(i) < value.PieceCount(); });
   std::vector<Entity*>& connected = context.connected;
-  connected.assign(pieces.begin(), pieces.end());
-  std::sort(connected.begin(), connected.end());
+  if (byPiece) {
+    if (context.inConnection.size() < value.PieceCount()) context.inConnection.resize(value.PieceCount(), 0);
+    ++context.connectionMark;
+    for (int i : indices) context.inConnection[static_cast<size_t>(i)] = context.connectionMark;
+  } else {
+    connected.assign(pieces.begin(), pieces.end());
+    std::sort(connected.begin(), connected.end());
+  }
+  auto pieceAt = [&](size_t k) { return k < indices.size() ? indices[k] : -1; };
+  auto held = [&](Entity* e, int piece) {
+    if (!byPiece) return Holds(connected, e);
+    return piece >= 0 && static_cast<size_t>(piece) < context.inConnection.size() &&
+           context.inConnection[static_cast<size_t>(piece)] == context.connectionMark;
+  };
   std::vector<Entity*>& scope = context.scope;
   std::vector<int>& scopeIndices = context.scopeIndices;
   scope.clear();
@@ -406,13 +440,14 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
   if (!pieces.empty() && !board.forms.empty()) {
     std::vector<engine::Vec2> cells;
     cells.reserve(pieces.size());
-    for (Entity* p : pieces) cells.push_back(context.AsPiece(p).coord);
+    for (size_t k = 0; k < pieces.size(); ++k) cells.push_back(context.AsPiece(pieces[k], pieceAt(k), value).coord);
     for (const engine::Vec2& c : BoardPlay::ConnectionScope(board, cells)) {
       MapCell* cell = map->GetCell(c.x, c.y);
-      if (cell != nullptr && cell->occupant != nullptr && !Holds(connected, cell->occupant)) {
-        scope.push_back(cell->occupant);
-        scopeIndices.push_back(value.OccupantAt(c));
-      }
+      if (cell == nullptr || cell->occupant == nullptr) continue;
+      const int piece = value.OccupantAt(c);
+      if (held(cell->occupant, piece)) continue;
+      scope.push_back(cell->occupant);
+      scopeIndices.push_back(piece);
     }
   }
   Entity* enemy = context.enemy;
@@ -423,28 +458,29 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
   Hits hits;
   // The connection: each piece goes (a locker loses one hit point), and the
   // cushion under it with it.
-  for (Entity* p : pieces) {
-    const PieceFacts& f = context.AsPiece(p);
-    hits.Add(p, f.connectionHit);
-    if (f.placed) hits.Add(f.cushion, 1);
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const PieceFacts& f = context.AsPiece(pieces[k], pieceAt(k), value);
+    hits.Add(pieces[k], f.connectionHit, pieceAt(k));
+    if (f.placed) hits.Add(f.cushion, 1, -1);
   }
   // Its neighbours: each 4-neighbour not walled off by a border, once per
   // connection.
   std::vector<Entity*>& impacted = context.impacted;
   impacted.clear();
-  for (Entity* p : pieces) {
-    const PieceFacts& f = context.AsPiece(p);
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const PieceFacts& f = context.AsPiece(pieces[k], pieceAt(k), value);
     for (int i = 0; i < f.neighbourCount; ++i) {
       Entity* occupant = f.neighbours[i];
-      if (Holds(connected, occupant)) continue;
+      const int piece = f.neighbourIndices[i];
+      if (held(occupant, piece)) continue;
       if (std::find(impacted.begin(), impacted.end(), occupant) != impacted.end()) continue;
       impacted.push_back(occupant);
-      hits.Add(occupant, context.AsVictim(occupant).impactHit);
+      hits.Add(occupant, context.AsVictim(occupant, piece).impactHit, piece);
     }
   }
   // Its explosion.
-  for (Entity* e : scope) {
-    if (context.AsVictim(e).hurtByExplosion) hits.Add(e, CtrlEliminationExploding::kDamage);
+  for (size_t k = 0; k < scope.size(); ++k) {
+    if (context.AsVictim(scope[k], scopeIndices[k]).hurtByExplosion) hits.Add(scope[k], CtrlEliminationExploding::kDamage, scopeIndices[k]);
   }
 
   const double stepsLeft = context.stepsLeft;
@@ -459,8 +495,8 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
   progress.assign(context.targetsLeft.size(), 0);
   partial.assign(context.targetsLeft.size(), 0.0);
   partialSeen.assign(context.targetsLeft.size(), 0);
-  for (const auto& [e, damage] : hits.Sorted()) {
-    const PieceFacts& f = context.AsVictim(e);
+  for (const auto& [e, damage, piece] : hits.Sorted()) {
+    const PieceFacts& f = context.AsVictim(e, piece);
     if (f.target < 0) continue;
     const size_t t = static_cast<size_t>(f.target);
     if (damage >= f.hp) {
