@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -87,9 +86,8 @@ struct Builder {
   BoardModelLive::Depth depth = BoardModelLive::kFull;
   const std::unordered_set<std::string>* ordinary = nullptr;
   PieceIndex known;
-  // The board's id table and accept sets, looked up by hash while building.
+  // The board's id table, looked up by hash while building.
   std::unordered_map<std::string, int> idCache;
-  std::map<std::vector<int>, int> acceptCache;
   std::vector<int> scratch;
 
   int Id(const std::string& id) {
@@ -225,13 +223,12 @@ struct Builder {
     return set;
   }
 
+  // The ids are numbered in the list's order (the board's numbering
+  // follows first appearance); the board itself shares equal sets.
   int HashedAcceptSet(const ComConnect& connect) {
     scratch.clear();
     for (const auto& [accepted, text] : connect.ConnectableIds()) scratch.push_back(Id(accepted));
-    std::sort(scratch.begin(), scratch.end());
-    auto set = acceptCache.find(scratch);
-    if (set == acceptCache.end()) set = acceptCache.emplace(scratch, board.AddAcceptSet(scratch)).first;
-    return set->second;
+    return board.AddAcceptSet(scratch);
   }
 
   // What a locker holds is a piece of its own, standing nowhere; the locker
