@@ -77,6 +77,50 @@ class PieceIndex {
   size_t count_ = 0;
 };
 
+// Config ids as small numbers for the whole process (the tables' few
+// dozen, never forgotten), so a build numbers the ids of an entity or of an
+// accept list it met in an earlier build without hashing their texts.
+class IdKeys {
+ public:
+  static IdKeys& Get() {
+    thread_local IdKeys keys;
+    return keys;
+  }
+  const std::string& Text(int ours) const { return *texts_[static_cast<size_t>(ours)]; }
+  // The number of an entity's id, by the entity's own key for it.
+  int OfConfigKey(int configKey, const std::string& id) {
+    const size_t k = static_cast<size_t>(configKey);
+    if (k < ofConfigKey_.size() && ofConfigKey_[k] >= 0) return ofConfigKey_[k];
+    const int ours = Of(id);
+    if (ofConfigKey_.size() <= k) ofConfigKey_.resize(k + 1, -1);
+    ofConfigKey_[k] = ours;
+    return ours;
+  }
+  // The numbers of a connect rule's ids, in the rule's order (equal keys
+  // are equal lists in the same order).
+  const std::vector<int>& OfList(const ComConnect& connect) {
+    const size_t k = static_cast<size_t>(connect.IdsKey());
+    if (ofList_.size() <= k) ofList_.resize(k + 1);
+    auto& [known, list] = ofList_[k];
+    if (!known) {
+      for (const auto& [accepted, text] : connect.ConnectableIds()) list.push_back(Of(accepted));
+      known = true;
+    }
+    return list;
+  }
+
+ private:
+  int Of(const std::string& id) {
+    auto [it, added] = byText_.emplace(id, static_cast<int>(texts_.size()));
+    if (added) texts_.push_back(&it->first);
+    return it->second;
+  }
+  std::unordered_map<std::string, int> byText_;
+  std::vector<const std::string*> texts_;  // map keys stay where they are
+  std::vector<int> ofConfigKey_;
+  std::vector<std::pair<bool, std::vector<int>>> ofList_;
+};
+
 struct Builder {
   Builder(BoardModel& b, BoardEntities& s, BoardModelLive::Depth d, const std::unordered_set<std::string>* o)
       : board(b), side(s), depth(d), ordinary(o) {}
@@ -86,15 +130,17 @@ struct Builder {
   BoardModelLive::Depth depth = BoardModelLive::kFull;
   const std::unordered_set<std::string>* ordinary = nullptr;
   PieceIndex known;
-  // The board's id table, looked up by hash while building.
-  std::unordered_map<std::string, int> idCache;
   std::vector<int> scratch;
 
-  int Id(const std::string& id) {
-    auto it = idCache.find(id);
-    if (it != idCache.end()) return it->second;
-    const int n = board.IdOf(id);
-    idCache.emplace(id, n);
+  // The board's number of an id by its process-wide number: the board's
+  // table is asked only the first time the build meets the id.
+  std::vector<int> idOfOurs;
+  int IdOfOurs(int ours) {
+    const size_t k = static_cast<size_t>(ours);
+    if (k < idOfOurs.size() && idOfOurs[k] >= 0) return idOfOurs[k];
+    const int n = board.IdOf(IdKeys::Get().Text(ours));
+    if (idOfOurs.size() <= k) idOfOurs.resize(k + 1, -1);
+    idOfOurs[k] = n;
     return n;
   }
 
@@ -104,7 +150,7 @@ struct Builder {
   int IdOfKey(int key, const std::string& id) {
     const size_t k = static_cast<size_t>(key);
     if (k < idOfKey.size() && idOfKey[k] >= 0) return idOfKey[k];
-    const int n = Id(id);
+    const int n = IdOfOurs(IdKeys::Get().OfConfigKey(key, id));
     if (idOfKey.size() <= k) idOfKey.resize(k + 1, -1);
     idOfKey[k] = n;
     return n;
@@ -227,7 +273,7 @@ struct Builder {
   // follows first appearance); the board itself shares equal sets.
   int HashedAcceptSet(const ComConnect& connect) {
     scratch.clear();
-    for (const auto& [accepted, text] : connect.ConnectableIds()) scratch.push_back(Id(accepted));
+    for (int ours : IdKeys::Get().OfList(connect)) scratch.push_back(IdOfOurs(ours));
     return board.AddAcceptSet(scratch);
   }
 
@@ -334,7 +380,6 @@ int BoardModelLive::AddEntity(BoardModel& board, Entity* entity, BoardEntities& 
   for (size_t i = 0; i < side.entities.size(); ++i) {
     if (side.entities[i] != nullptr) b.known.Add(side.entities[i], static_cast<int>(i));
   }
-  for (size_t i = 0; i < board.IdCount(); ++i) b.idCache.emplace(board.IdText(static_cast<int>(i)), static_cast<int>(i));
   return b.Add(entity);
 }
 
