@@ -360,12 +360,15 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
       if (form >= 0) board.Piece(piece).form = form;
     }
   }
-  const long rows = static_cast<long>(map.borders.size());
-  for (long r = 0; r < rows && r < board.BorderRows(); ++r) {
+  // Most slots are empty: the row is scanned without asking the board.
+  const long rows = std::min(static_cast<long>(map.borders.size()), static_cast<long>(board.BorderRows()));
+  const long boardColumns = board.BorderColumns();
+  for (long r = 0; r < rows; ++r) {
     const auto& row = map.borders[static_cast<size_t>(r)];
-    const long columns = static_cast<long>(row.size());
-    for (long c = 0; c < columns && c < board.BorderColumns(); ++c) {
-      if (row[static_cast<size_t>(c)] != nullptr) board.SetBorder(r, c, b.Add(row[static_cast<size_t>(c)]));
+    Entity* const* slots = row.data();
+    const long columns = std::min(static_cast<long>(row.size()), boardColumns);
+    for (long c = 0; c < columns; ++c) {
+      if (slots[c] != nullptr) board.SetBorder(r, c, b.Add(slots[c]));
     }
   }
   return board;

@@ -54,6 +54,33 @@ engine::Vec2 WorldOf(Entity* piece) {
 }
 
 std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, const ExplosionGrid& grid);
+// What one move does to what stands on the board, as the shared rules will
+// play it: each victim's hit points lost, so a target counts only what dies.
+// A move hurts a score of pieces at most, so a flat list beats a tree;
+// Sorted() gives them in the order a map by victim would.
+struct Hits {
+  struct Hit {
+    Entity* victim;
+    int taken;  // hit points
+    int piece;  // on the board value, -1 off it
+  };
+  std::vector<Hit> damage;
+  void Add(Entity* e, int hp, int piece) {
+    if (e == nullptr || hp <= 0) return;
+    for (Hit& h : damage) {
+      if (h.victim == e) {
+        h.taken += hp;
+        return;
+      }
+    }
+    damage.push_back({e, hp, piece});
+  }
+  const std::vector<Hit>& Sorted() {
+    std::sort(damage.begin(), damage.end(), [](const Hit& a, const Hit& b) { return a.victim < b.victim; });
+    return damage;
+  }
+};
+
 // What one pick reads of a piece: the same for every candidate, so it is
 // read the first time a candidate meets the piece.
 struct PieceFacts {
@@ -144,6 +171,8 @@ struct PickContext {
   mutable std::vector<Entity*> scope;
   mutable std::vector<int> scopeIndices;
   mutable std::vector<Entity*> impacted;
+  mutable Hits hits;
+  mutable std::vector<engine::Vec2> cells;
   mutable std::vector<int> progress;
   mutable std::vector<double> partial;
   mutable std::vector<char> partialSeen;
@@ -286,33 +315,6 @@ std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, const Expl
   return BoardPlay::ConnectionScope(grid, cells);
 }
 
-// What one move does to what stands on the board, as the shared rules will
-// play it: each victim's hit points lost, so a target counts only what dies.
-// A move hurts a score of pieces at most, so a flat list beats a tree;
-// Sorted() gives them in the order a map by victim would.
-struct Hits {
-  struct Hit {
-    Entity* victim;
-    int taken;  // hit points
-    int piece;  // on the board value, -1 off it
-  };
-  std::vector<Hit> damage;
-  void Add(Entity* e, int hp, int piece) {
-    if (e == nullptr || hp <= 0) return;
-    for (Hit& h : damage) {
-      if (h.victim == e) {
-        h.taken += hp;
-        return;
-      }
-    }
-    damage.push_back({e, hp, piece});
-  }
-  const std::vector<Hit>& Sorted() {
-    std::sort(damage.begin(), damage.end(), [](const Hit& a, const Hit& b) { return a.victim < b.victim; });
-    return damage;
-  }
-};
-
 bool Holds(const std::vector<Entity*>& sorted, Entity* e) { return std::binary_search(sorted.begin(), sorted.end(), e); }
 
 bool Alive(Entity* e) {
@@ -438,8 +440,8 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
   // What stands in each connected cell once the bomb mover is done (a
   // board without a bomb blows nothing up).
   if (!pieces.empty() && !board.forms.empty()) {
-    std::vector<engine::Vec2> cells;
-    cells.reserve(pieces.size());
+    std::vector<engine::Vec2>& cells = context.cells;
+    cells.clear();
     for (size_t k = 0; k < pieces.size(); ++k) cells.push_back(context.AsPiece(pieces[k], pieceAt(k), value).coord);
     for (const engine::Vec2& c : BoardPlay::ConnectionScope(board, cells)) {
       MapCell* cell = map->GetCell(c.x, c.y);
@@ -455,7 +457,8 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
   const PredictedAttack ret = AttackIndication::Predict(value, indices, scopeIndices, context.roleViews,
                                                         enemy != nullptr ? &context.enemyView : nullptr);
 
-  Hits hits;
+  Hits& hits = context.hits;
+  hits.damage.clear();
   // The connection: each piece goes (a locker loses one hit point), and the
   // cushion under it with it.
   for (size_t k = 0; k < pieces.size(); ++k) {
