@@ -210,8 +210,11 @@ std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int
 std::vector<std::vector<int>> DrawableConnections(const BoardModel& board, int limit, size_t maxCount) {
   std::vector<std::vector<int>> options = EliminatingSearch::Connections(board, limit, maxCount, 10);
   const std::vector<int> firstCell = FirstCells(board);
+  std::vector<engine::Vec2> cells;
   std::erase_if(options, [&](const std::vector<int>& o) {
-    return !ConnectionRule::CanDraw(board, o, CellsOf(board, firstCell, o));
+    cells.clear();
+    for (int p : o) cells.push_back(board.CellOf(firstCell[static_cast<size_t>(p)]));
+    return !ConnectionRule::CanDraw(board, o, cells);
   });
   return options;
 }
@@ -220,9 +223,13 @@ void SeeBoard(BotView& view, const std::string& bot) {
   // Only the lookahead plays moves on the board; the others search it.
   view.board = BoardModelLive::Current(&view.side, bot == "lookahead" ? BoardModelLive::kFull : BoardModelLive::kConnectAndBombs);
   view.options = DrawableConnections(view.board, BoardModelLive::MinimumLength(), 32);
-  view.pieces.clear();
-  view.pieces.reserve(view.options.size());
-  for (const std::vector<int>& o : view.options) view.pieces.push_back(view.side.Of(o));
+  // The lists of the last turn are refilled in place.
+  view.pieces.resize(view.options.size());
+  for (size_t i = 0; i < view.options.size(); ++i) {
+    std::vector<Entity*>& pieces = view.pieces[i];
+    pieces.clear();
+    for (int p : view.options[i]) pieces.push_back(view.side.At(p));
+  }
 }
 
 size_t Lookahead(const BotView& view, const std::vector<double>& scores);
