@@ -127,6 +127,7 @@ struct Builder {
 
   BoardModel& board;
   BoardEntities& side;
+  bool keepSide = true;  // nobody reads the side table of a build without one
   BoardModelLive::Depth depth = BoardModelLive::kFull;
   const std::unordered_set<std::string>* ordinary = nullptr;
   PieceIndex known;
@@ -159,6 +160,7 @@ struct Builder {
   int Remember(Entity* e, const BoardPiece& p, bool identify) {
     const int index = board.AddPiece(p);
     if (identify) known.Add(e, index);
+    if (!keepSide) return index;
     if (side.entities.size() == static_cast<size_t>(index)) {
       side.entities.push_back(e);
     } else {
@@ -322,6 +324,7 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
   const int w = map.GetWidth(), h = map.GetHeight();
   board.Reset(w, h);
   Builder b(board, side, depth, &Singleton<CfgGeneral>::GetInstance()->EliminationIds);
+  b.keepSide = sideTable != nullptr;
   if (only != nullptr) {
     // A question about a few cells: only they and the border slots around
     // them are read (bombs' reaches are not).
@@ -342,8 +345,9 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
     }
     return board;
   }
-  b.known.Reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
-  side.entities.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+  // The fall's board names no piece twice, so it needs no index of them.
+  if (depth != kCellsOnly) b.known.Reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (b.keepSide) side.entities.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
   board.ReservePieces(static_cast<size_t>(w) * static_cast<size_t>(h));
   // Bombs' reaches in reading order of first appearance, one per distinct
   // list of form names.
