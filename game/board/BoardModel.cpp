@@ -19,10 +19,6 @@ void BoardModel::Reset(int width, int height) {
 
 
 
-int BoardModel::BorderAt(long row, long column) const {
-  if (row < 0 || column < 0 || row >= BorderRows() || column >= BorderColumns()) return -1;
-  return borders_[static_cast<size_t>(row * BorderColumns() + column)];
-}
 
 void BoardModel::SetBorder(long row, long column, int piece) {
   if (row < 0 || column < 0 || row >= BorderRows() || column >= BorderColumns()) return;

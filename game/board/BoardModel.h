@@ -73,7 +73,10 @@ class BoardModel {
   // Border slots (see above); -1 off the grid.
   int BorderRows() const { return 2 * height_ + 1; }
   int BorderColumns() const { return 2 * width_ + 1; }
-  int BorderAt(long row, long column) const;
+  int BorderAt(long row, long column) const {
+    if (row < 0 || column < 0 || row >= BorderRows() || column >= BorderColumns()) return -1;
+    return borders_[static_cast<size_t>(row * BorderColumns() + column)];
+  }
   void SetBorder(long row, long column, int piece);
   // Whether any slot holds a border (the rules skip their border tests on
   // boards without).
