@@ -166,6 +166,7 @@ struct PickContext {
   mutable FactsTable facts;
   // Marks the pieces of the candidate being scored.
   mutable std::vector<unsigned> inConnection;
+  mutable std::vector<unsigned> impactedMark;  // the neighbours already hit
   mutable unsigned connectionMark = 0;
   mutable std::vector<Entity*> connected;
   mutable std::vector<Entity*> scope;
@@ -427,7 +428,10 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
                        std::all_of(indices.begin(), indices.end(), [&value](int i) { return i >= 0 && static_cast<size_t>(i) < value.PieceCount(); });
   std::vector<Entity*>& connected = context.connected;
   if (byPiece) {
-    if (context.inConnection.size() < value.PieceCount()) context.inConnection.resize(value.PieceCount(), 0);
+    if (context.inConnection.size() < value.PieceCount()) {
+      context.inConnection.resize(value.PieceCount(), 0);
+      context.impactedMark.resize(value.PieceCount(), 0);
+    }
     ++context.connectionMark;
     for (int i : indices) context.inConnection[static_cast<size_t>(i)] = context.connectionMark;
   } else {
@@ -483,8 +487,14 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
       Entity* occupant = f.neighbours[i];
       const int piece = f.neighbourIndices[i];
       if (held(occupant, piece)) continue;
-      if (std::find(impacted.begin(), impacted.end(), occupant) != impacted.end()) continue;
-      impacted.push_back(occupant);
+      if (byPiece && piece >= 0) {
+        unsigned& met = context.impactedMark[static_cast<size_t>(piece)];
+        if (met == context.connectionMark) continue;
+        met = context.connectionMark;
+      } else {
+        if (std::find(impacted.begin(), impacted.end(), occupant) != impacted.end()) continue;
+        impacted.push_back(occupant);
+      }
       hits.Add(occupant, context.AsVictim(occupant, piece).impactHit, piece);
     }
   }
