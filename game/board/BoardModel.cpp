@@ -17,18 +17,8 @@ void BoardModel::Reset(int width, int height) {
   forms_.clear();
 }
 
-void BoardModel::SetType(int x, int y, int type) {
-  if (IsInside(x, y)) types_[static_cast<size_t>(Index(x, y))] = static_cast<uint8_t>(type);
-}
 
-void BoardModel::SetOccupant(int x, int y, int piece) {
-  if (IsInside(x, y)) occupants_[static_cast<size_t>(Index(x, y))] = piece;
-}
 
-int BoardModel::BorderAt(long row, long column) const {
-  if (row < 0 || column < 0 || row >= BorderRows() || column >= BorderColumns()) return -1;
-  return borders_[static_cast<size_t>(row * BorderColumns() + column)];
-}
 
 void BoardModel::SetBorder(long row, long column, int piece) {
   if (row < 0 || column < 0 || row >= BorderRows() || column >= BorderColumns()) return;
@@ -45,10 +35,6 @@ std::vector<int> BoardModel::CellsOfType(int type) const {
   return out;
 }
 
-int BoardModel::AddPiece(const BoardPiece& piece) {
-  pieces_.push_back(piece);
-  return static_cast<int>(pieces_.size()) - 1;
-}
 
 int BoardModel::FindId(const std::string& id) const {
   for (size_t i = 0; i < ids_.size(); ++i) {
@@ -79,11 +65,6 @@ int BoardModel::AddAcceptSet(const std::vector<int>& ids) {
   return static_cast<int>(acceptSets_.size()) - 1;
 }
 
-bool BoardModel::Accepts(int acceptSet, int id) const {
-  if (acceptSet < 0 || id < 0 || static_cast<size_t>(acceptSet) >= acceptSets_.size()) return false;
-  const std::vector<char>& set = acceptSets_[static_cast<size_t>(acceptSet)];
-  return static_cast<size_t>(id) < set.size() && set[static_cast<size_t>(id)] != 0;
-}
 
 int BoardModel::ColorOf(const std::string& color) {
   for (size_t i = 0; i < colors_.size(); ++i) {
@@ -98,16 +79,4 @@ int BoardModel::AddForm(std::vector<engine::Vec2> offsets) {
   return static_cast<int>(forms_.size()) - 1;
 }
 
-bool BoardModel::Links(int a, int b) const {
-  if (a < 0 || b < 0) return false;
-  return Accepts(Piece(a).accepts, Piece(b).id);
-}
 
-bool BoardModel::IsConnectableTo(int a, int b) const {
-  if (a < 0 || b < 0) return false;
-  const int heldA = Piece(a).held;
-  const int heldB = Piece(b).held;
-  if (heldA < 0 && heldB < 0) return Accepts(Piece(a).accepts, Piece(b).id);
-  return Links(a, b) || (heldA >= 0 && Links(heldA, b)) || (heldB >= 0 && Links(a, heldB)) ||
-         (heldA >= 0 && heldB >= 0 && Links(heldA, heldB));
-}

@@ -56,20 +56,27 @@ class BoardModel {
   int Type(int x, int y) const {
     return IsInside(x, y) ? static_cast<int>(types_[static_cast<size_t>(Index(x, y))]) : static_cast<int>(kNone);
   }
-  void SetType(int x, int y, int type);
+  void SetType(int x, int y, int type) {
+    if (IsInside(x, y)) types_[static_cast<size_t>(Index(x, y))] = static_cast<uint8_t>(type);
+  }
   // The piece standing in a cell, -1 for none or off the grid.
   int OccupantAt(int x, int y) const { return IsInside(x, y) ? occupants_[static_cast<size_t>(Index(x, y))] : -1; }
   int OccupantAt(const engine::Vec2& c) const {
     return IsInside(c) ? OccupantAt(static_cast<int>(c.x), static_cast<int>(c.y)) : -1;
   }
-  void SetOccupant(int x, int y, int piece);
+  void SetOccupant(int x, int y, int piece) {
+    if (IsInside(x, y)) occupants_[static_cast<size_t>(Index(x, y))] = piece;
+  }
   // By cell index (must lie on the grid).
   int OccupantOf(int cell) const { return occupants_[static_cast<size_t>(cell)]; }
 
   // Border slots (see above); -1 off the grid.
   int BorderRows() const { return 2 * height_ + 1; }
   int BorderColumns() const { return 2 * width_ + 1; }
-  int BorderAt(long row, long column) const;
+  int BorderAt(long row, long column) const {
+    if (row < 0 || column < 0 || row >= BorderRows() || column >= BorderColumns()) return -1;
+    return borders_[static_cast<size_t>(row * BorderColumns() + column)];
+  }
   void SetBorder(long row, long column, int piece);
   // Whether any slot holds a border (the rules skip their border tests on
   // boards without).
@@ -79,7 +86,10 @@ class BoardModel {
   std::vector<int> CellsOfType(int type) const;
 
   // Pieces. AddPiece returns the new index; the piece stands nowhere yet.
-  int AddPiece(const BoardPiece& piece);
+  int AddPiece(const BoardPiece& piece) {
+    pieces_.push_back(piece);
+    return static_cast<int>(pieces_.size()) - 1;
+  }
   void ReservePieces(size_t count) { pieces_.reserve(count); }
   const BoardPiece& Piece(int index) const { return pieces_[static_cast<size_t>(index)]; }
   BoardPiece& Piece(int index) { return pieces_[static_cast<size_t>(index)]; }
@@ -92,7 +102,11 @@ class BoardModel {
   size_t IdCount() const { return ids_.size(); }
   // An accept set: the ids it names (numbers from IdOf). Returns its index.
   int AddAcceptSet(const std::vector<int>& ids);
-  bool Accepts(int acceptSet, int id) const;
+  bool Accepts(int acceptSet, int id) const {
+    if (acceptSet < 0 || id < 0 || static_cast<size_t>(acceptSet) >= acceptSets_.size()) return false;
+    const std::vector<char>& set = acceptSets_[static_cast<size_t>(acceptSet)];
+    return static_cast<size_t>(id) < set.size() && set[static_cast<size_t>(id)] != 0;
+  }
   int ColorOf(const std::string& color);  // adds unknown colours
   const std::string& ColorText(int color) const { return colors_[static_cast<size_t>(color)]; }
 
@@ -103,8 +117,19 @@ class BoardModel {
 
   // Whether piece a's connect rule lets piece b follow it: a's accepted ids
   // name b's id, or the same through what either one's locker holds.
-  bool Links(int a, int b) const;
-  bool IsConnectableTo(int a, int b) const;
+  // (Inline: the searches ask it for every neighbour they look at.)
+  bool Links(int a, int b) const {
+    if (a < 0 || b < 0) return false;
+    return Accepts(Piece(a).accepts, Piece(b).id);
+  }
+  bool IsConnectableTo(int a, int b) const {
+    if (a < 0 || b < 0) return false;
+    const int heldA = Piece(a).held;
+    const int heldB = Piece(b).held;
+    if (heldA < 0 && heldB < 0) return Accepts(Piece(a).accepts, Piece(b).id);
+    return Links(a, b) || (heldA >= 0 && Links(heldA, b)) || (heldB >= 0 && Links(a, heldB)) ||
+           (heldA >= 0 && heldB >= 0 && Links(heldA, heldB));
+  }
 
  private:
   int width_ = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -78,25 +77,71 @@ class PieceIndex {
   size_t count_ = 0;
 };
 
+// Config ids as small numbers for the whole process (the tables' few
+// dozen, never forgotten), so a build numbers the ids of an entity or of an
+// accept list it met in an earlier build without hashing their texts.
+class IdKeys {
+ public:
+  static IdKeys& Get() {
+    thread_local IdKeys keys;
+    return keys;
+  }
+  const std::string& Text(int ours) const { return *texts_[static_cast<size_t>(ours)]; }
+  // The number of an entity's id, by the entity's own key for it.
+  int OfConfigKey(int configKey, const std::string& id) {
+    const size_t k = static_cast<size_t>(configKey);
+    if (k < ofConfigKey_.size() && ofConfigKey_[k] >= 0) return ofConfigKey_[k];
+    const int ours = Of(id);
+    if (ofConfigKey_.size() <= k) ofConfigKey_.resize(k + 1, -1);
+    ofConfigKey_[k] = ours;
+    return ours;
+  }
+  // The numbers of a connect rule's ids, in the rule's order (equal keys
+  // are equal lists in the same order).
+  const std::vector<int>& OfList(const ComConnect& connect) {
+    const size_t k = static_cast<size_t>(connect.IdsKey());
+    if (ofList_.size() <= k) ofList_.resize(k + 1);
+    auto& [known, list] = ofList_[k];
+    if (!known) {
+      for (const auto& [accepted, text] : connect.ConnectableIds()) list.push_back(Of(accepted));
+      known = true;
+    }
+    return list;
+  }
+
+ private:
+  int Of(const std::string& id) {
+    auto [it, added] = byText_.emplace(id, static_cast<int>(texts_.size()));
+    if (added) texts_.push_back(&it->first);
+    return it->second;
+  }
+  std::unordered_map<std::string, int> byText_;
+  std::vector<const std::string*> texts_;  // map keys stay where they are
+  std::vector<int> ofConfigKey_;
+  std::vector<std::pair<bool, std::vector<int>>> ofList_;
+};
+
 struct Builder {
   Builder(BoardModel& b, BoardEntities& s, BoardModelLive::Depth d, const std::unordered_set<std::string>* o)
       : board(b), side(s), depth(d), ordinary(o) {}
 
   BoardModel& board;
   BoardEntities& side;
+  bool keepSide = true;  // nobody reads the side table of a build without one
   BoardModelLive::Depth depth = BoardModelLive::kFull;
   const std::unordered_set<std::string>* ordinary = nullptr;
   PieceIndex known;
-  // The board's id table and accept sets, looked up by hash while building.
-  std::unordered_map<std::string, int> idCache;
-  std::map<std::vector<int>, int> acceptCache;
   std::vector<int> scratch;
 
-  int Id(const std::string& id) {
-    auto it = idCache.find(id);
-    if (it != idCache.end()) return it->second;
-    const int n = board.IdOf(id);
-    idCache.emplace(id, n);
+  // The board's number of an id by its process-wide number: the board's
+  // table is asked only the first time the build meets the id.
+  std::vector<int> idOfOurs;
+  int IdOfOurs(int ours) {
+    const size_t k = static_cast<size_t>(ours);
+    if (k < idOfOurs.size() && idOfOurs[k] >= 0) return idOfOurs[k];
+    const int n = board.IdOf(IdKeys::Get().Text(ours));
+    if (idOfOurs.size() <= k) idOfOurs.resize(k + 1, -1);
+    idOfOurs[k] = n;
     return n;
   }
 
@@ -106,7 +151,7 @@ struct Builder {
   int IdOfKey(int key, const std::string& id) {
     const size_t k = static_cast<size_t>(key);
     if (k < idOfKey.size() && idOfKey[k] >= 0) return idOfKey[k];
-    const int n = Id(id);
+    const int n = IdOfOurs(IdKeys::Get().OfConfigKey(key, id));
     if (idOfKey.size() <= k) idOfKey.resize(k + 1, -1);
     idOfKey[k] = n;
     return n;
@@ -115,6 +160,7 @@ struct Builder {
   int Remember(Entity* e, const BoardPiece& p, bool identify) {
     const int index = board.AddPiece(p);
     if (identify) known.Add(e, index);
+    if (!keepSide) return index;
     if (side.entities.size() == static_cast<size_t>(index)) {
       side.entities.push_back(e);
     } else {
@@ -130,6 +176,15 @@ struct Builder {
     if (ordinaryOfId.size() <= static_cast<size_t>(id)) ordinaryOfId.resize(static_cast<size_t>(id) + 1, -1);
     signed char& known = ordinaryOfId[static_cast<size_t>(id)];
     if (known < 0) known = ordinary != nullptr && ordinary->count(text) != 0 ? 1 : 0;
+    return known != 0;
+  }
+
+  // Whether an id is one of the coloured pieces, asked once per id.
+  std::vector<signed char> colouredOfId;
+  bool Coloured(int id, const std::string& text) {
+    if (colouredOfId.size() <= static_cast<size_t>(id)) colouredOfId.resize(static_cast<size_t>(id) + 1, -1);
+    signed char& known = colouredOfId[static_cast<size_t>(id)];
+    if (known < 0) known = PieceRules::IsColouredPieceId(text) ? 1 : 0;
     return known != 0;
   }
 
@@ -155,15 +210,16 @@ struct Builder {
         p.accepts = AcceptSet(*connect);
       }
       if (depth == BoardModelLive::kConnectAndBombs) {
-        p.bomb = TextIs(e, kIsBombKey, PieceRules::kTrue);
         // The bot weighs each candidate's attack on the value: read once here
         // rather than from the entities for every candidate.
         if (auto* data = e->FindComponent<ComAdditionalData>()) {
+          auto bomb = data->texts.find(kIsBombKey);
+          p.bomb = bomb != data->texts.end() && bomb->second == PieceRules::kTrue;
           auto color = data->texts.find(kColorKey);
           if (color != data->texts.end() && !color->second.empty()) p.color = board.ColorOf(color->second);
         }
         if (auto* property = e->FindComponent<ComEliminationProperty>()) p.additionalAttack = property->additionalAttack;
-        p.colored = PieceRules::IsColouredPieceId(id);
+        p.colored = Coloured(p.id, id);
       }
       const int index = Remember(e, p, true);
       AddHeld(e, index);
@@ -189,7 +245,7 @@ struct Builder {
     p.fallEnabled = fall != nullptr && fall->fallEnabled;
     p.slidesFreely = id == PieceRules::kFalling;
     if (auto* property = e->FindComponent<ComEliminationProperty>()) p.additionalAttack = property->additionalAttack;
-    p.colored = PieceRules::IsColouredPieceId(id);
+    p.colored = Coloured(p.id, id);
     const int index = Remember(e, p, true);
     AddHeld(e, index);
     if (auto* box = e->FindComponent<ComContainable>()) {
@@ -215,13 +271,12 @@ struct Builder {
     return set;
   }
 
+  // The ids are numbered in the list's order (the board's numbering
+  // follows first appearance); the board itself shares equal sets.
   int HashedAcceptSet(const ComConnect& connect) {
     scratch.clear();
-    for (const auto& [accepted, text] : connect.ConnectableIds()) scratch.push_back(Id(accepted));
-    std::sort(scratch.begin(), scratch.end());
-    auto set = acceptCache.find(scratch);
-    if (set == acceptCache.end()) set = acceptCache.emplace(scratch, board.AddAcceptSet(scratch)).first;
-    return set->second;
+    for (int ours : IdKeys::Get().OfList(connect)) scratch.push_back(IdOfOurs(ours));
+    return board.AddAcceptSet(scratch);
   }
 
   // What a locker holds is a piece of its own, standing nowhere; the locker
@@ -269,6 +324,7 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
   const int w = map.GetWidth(), h = map.GetHeight();
   board.Reset(w, h);
   Builder b(board, side, depth, &Singleton<CfgGeneral>::GetInstance()->EliminationIds);
+  b.keepSide = sideTable != nullptr;
   if (only != nullptr) {
     // A question about a few cells: only they and the border slots around
     // them are read (bombs' reaches are not).
@@ -289,8 +345,9 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
     }
     return board;
   }
-  b.known.Reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
-  side.entities.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+  // The fall's board names no piece twice, so it needs no index of them.
+  if (depth != kCellsOnly) b.known.Reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (b.keepSide) side.entities.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
   board.ReservePieces(static_cast<size_t>(w) * static_cast<size_t>(h));
   // Bombs' reaches in reading order of first appearance, one per distinct
   // list of form names.
@@ -307,12 +364,15 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
       if (form >= 0) board.Piece(piece).form = form;
     }
   }
-  const long rows = static_cast<long>(map.borders.size());
-  for (long r = 0; r < rows && r < board.BorderRows(); ++r) {
+  // Most slots are empty: the row is scanned without asking the board.
+  const long rows = std::min(static_cast<long>(map.borders.size()), static_cast<long>(board.BorderRows()));
+  const long boardColumns = board.BorderColumns();
+  for (long r = 0; r < rows; ++r) {
     const auto& row = map.borders[static_cast<size_t>(r)];
-    const long columns = static_cast<long>(row.size());
-    for (long c = 0; c < columns && c < board.BorderColumns(); ++c) {
-      if (row[static_cast<size_t>(c)] != nullptr) board.SetBorder(r, c, b.Add(row[static_cast<size_t>(c)]));
+    Entity* const* slots = row.data();
+    const long columns = std::min(static_cast<long>(row.size()), boardColumns);
+    for (long c = 0; c < columns; ++c) {
+      if (slots[c] != nullptr) board.SetBorder(r, c, b.Add(slots[c]));
     }
   }
   return board;
@@ -327,7 +387,6 @@ int BoardModelLive::AddEntity(BoardModel& board, Entity* entity, BoardEntities& 
   for (size_t i = 0; i < side.entities.size(); ++i) {
     if (side.entities[i] != nullptr) b.known.Add(side.entities[i], static_cast<int>(i));
   }
-  for (size_t i = 0; i < board.IdCount(); ++i) b.idCache.emplace(board.IdText(static_cast<int>(i)), static_cast<int>(i));
   return b.Add(entity);
 }
 

@@ -1,6 +1,7 @@
 #include "combat/AttackIndication.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "board/BoardModel.h"
@@ -276,21 +277,25 @@ struct ModelFacts {
     return c >= 0 ? board.ColorText(c) : std::string();
   }
   int AdditionalAttack(int piece) const { return board.Piece(piece).additionalAttack; }
-  // Who collects each id, asked once per id (a connection is mostly one id).
-  mutable std::vector<int> collectorOfId;
+  // Who collects each id, asked once per id (a connection is mostly one id;
+  // a board has a few dozen ids, kept without allocating, -2 not asked yet).
+  static constexpr size_t kKeptIds = 64;
+  mutable std::array<int, kKeptIds> collectorOfId = MakeUnasked();
+  static std::array<int, kKeptIds> MakeUnasked() {
+    std::array<int, kKeptIds> a;
+    a.fill(-2);
+    return a;
+  }
   int Collector(int piece) const {
     const int id = board.Piece(piece).id;
-    if (id >= 0 && static_cast<size_t>(id) < collectorOfId.size() && collectorOfId[static_cast<size_t>(id)] != -2)
-      return collectorOfId[static_cast<size_t>(id)];
+    const bool kept = id >= 0 && static_cast<size_t>(id) < kKeptIds;
+    if (kept && collectorOfId[static_cast<size_t>(id)] != -2) return collectorOfId[static_cast<size_t>(id)];
     int collector = -1;
     const std::string& text = Id(piece);
     for (size_t r = 0; r < roles.size() && collector < 0; ++r) {
       if (roles[r].collects.count(text) != 0) collector = static_cast<int>(r);
     }
-    if (id >= 0) {
-      if (collectorOfId.size() <= static_cast<size_t>(id)) collectorOfId.resize(static_cast<size_t>(id) + 1, -2);
-      collectorOfId[static_cast<size_t>(id)] = collector;
-    }
+    if (kept) collectorOfId[static_cast<size_t>(id)] = collector;
     return collector;
   }
   const std::string& RoleColor(int role) const { return roles[static_cast<size_t>(role)].color; }
@@ -356,7 +361,7 @@ struct EntityFacts {
 PredictedAttack AttackIndication::Predict(const BoardModel& board, const std::vector<int>& pieces,
                                            const std::vector<int>& scope, const std::vector<AttackRoleView>& roles,
                                            const AttackTargetView* target) {
-  return PredictWith(pieces, scope, target != nullptr, ModelFacts{board, roles, target, {}});
+  return PredictWith(pieces, scope, target != nullptr, ModelFacts{board, roles, target});
 }
 
 PredictedAttack AttackIndication::PredictOnEntities(const std::vector<Entity*>& pieces,

@@ -52,6 +52,9 @@ class Snapshot {
     return !board_.HasAnyBorder() || !BorderHelper::IsBlocked(board_, Cell(from), Cell(to));
   }
 
+  // A stack for one walk at a time.
+  std::vector<size_t>& Stack() { return stack_; }
+
   // Marks for one walk over the board.
   unsigned NewMark() { return ++mark_; }
   bool Marked(size_t i, unsigned mark) const { return stamp_[i] == mark; }
@@ -63,13 +66,15 @@ class Snapshot {
   int w_ = 0;
   int h_ = 0;
   std::vector<unsigned> stamp_;
+  std::vector<size_t> stack_;
   unsigned mark_ = 0;
 };
 
 // Whether at least `limit` pieces are reachable from start (stops early).
 bool GroupReaches(Snapshot& board, size_t start, int limit) {
   unsigned mark = board.NewMark();
-  std::vector<size_t> stack{start};
+  std::vector<size_t>& stack = board.Stack();
+  stack.assign(1, start);
   board.Mark(start, mark);
   int reached = 1;
   while (!stack.empty()) {

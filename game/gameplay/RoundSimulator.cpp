@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -53,6 +54,92 @@ engine::Vec2 WorldOf(Entity* piece) {
 }
 
 std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, const ExplosionGrid& grid);
+// What one move does to what stands on the board, as the shared rules will
+// play it: each victim's hit points lost, so a target counts only what dies.
+// A move hurts a score of pieces at most, so a flat list beats a tree;
+// Sorted() gives them in the order a map by victim would.
+struct Hits {
+  struct Hit {
+    Entity* victim;
+    int taken;  // hit points
+    int piece;  // on the board value, -1 off it
+  };
+  std::vector<Hit> damage;
+  void Add(Entity* e, int hp, int piece) {
+    if (e == nullptr || hp <= 0) return;
+    for (Hit& h : damage) {
+      if (h.victim == e) {
+        h.taken += hp;
+        return;
+      }
+    }
+    damage.push_back({e, hp, piece});
+  }
+  const std::vector<Hit>& Sorted() {
+    std::sort(damage.begin(), damage.end(), [](const Hit& a, const Hit& b) { return a.victim < b.victim; });
+    return damage;
+  }
+};
+
+// What one pick reads of a piece: the same for every candidate, so it is
+// read the first time a candidate meets the piece.
+struct PieceFacts {
+  bool asPieceRead = false;
+  bool asVictimRead = false;
+  // As a piece of the connection.
+  bool placed = false;  // it has a cell
+  bool onGrid = false;  // its cell lies on the grid
+  engine::Vec2 coord{-1.f, -1.f};
+  Entity* cushion = nullptr;
+  int connectionHit = 1;  // what its own elimination takes
+  // Its 4-neighbours' occupants not walled off by a border, in the order
+  // top, right, bottom, left.
+  int neighbourCount = 0;
+  Entity* neighbours[4] = {nullptr, nullptr, nullptr, nullptr};
+  int neighbourIndices[4] = {-1, -1, -1, -1};  // their pieces on the board value
+  // As a victim.
+  int impactHit = 0;
+  bool hurtByExplosion = false;
+  int target = -1;  // its id's place among the level's targets, -1 dead or not wanted
+  int hp = 1;
+  int hpMax = 1;
+};
+
+// Entity -> its facts, open addressing over the pointers.
+class FactsTable {
+ public:
+  PieceFacts& Of(Entity* e) {
+    if (2 * (facts_.size() + 1) > slots_.size()) Grow();
+    size_t i = Hash(e);
+    while (slots_[i].first != nullptr) {
+      if (slots_[i].first == e) return facts_[slots_[i].second];
+      i = (i + 1) & (slots_.size() - 1);
+    }
+    slots_[i] = {e, facts_.size()};
+    facts_.emplace_back();
+    return facts_.back();
+  }
+
+ private:
+  size_t Hash(const Entity* e) const {
+    auto v = reinterpret_cast<uintptr_t>(e);
+    return static_cast<size_t>((v >> 4) * 0x9E3779B97F4A7C15ULL) & (slots_.size() - 1);
+  }
+  void Grow() {
+    std::vector<std::pair<Entity*, size_t>> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 256 : 2 * old.size(), {nullptr, 0});
+    for (const auto& [e, index] : old) {
+      if (e == nullptr) continue;
+      size_t i = Hash(e);
+      while (slots_[i].first != nullptr) i = (i + 1) & (slots_.size() - 1);
+      slots_[i] = {e, index};
+    }
+  }
+  std::vector<std::pair<Entity*, size_t>> slots_;
+  std::deque<PieceFacts> facts_;  // stable: callers hold references
+};
+
 // What every candidate of one pick reads of the level. Nothing moves while
 // the bot weighs its candidates, so it is read once per pick.
 struct PickContext {
@@ -67,11 +154,40 @@ struct PickContext {
   const GameState* level = nullptr;
   double stepsLeft = 1;
   double urgency = 0.5;
+  // The level's targets in their order, with what each still wants.
+  std::vector<int> targetsLeft;
+  // The enemy's hit points (0 without its life), and whether felling it is
+  // still a target.
+  int enemyHp = 0;
+  bool enemyWanted = false;
+  // Pieces' facts, by piece of the board value (by entity for what stands
+  // off it), and the candidates' scratch lists (refilled per candidate).
+  mutable std::vector<PieceFacts> factsOfPiece;
+  mutable FactsTable facts;
+  // Marks the pieces of the candidate being scored.
+  mutable std::vector<unsigned> inConnection;
+  mutable std::vector<unsigned> impactedMark;  // the neighbours already hit
+  mutable unsigned connectionMark = 0;
+  mutable std::vector<Entity*> connected;
+  mutable std::vector<Entity*> scope;
+  mutable std::vector<int> scopeIndices;
+  mutable std::vector<Entity*> impacted;
+  mutable Hits hits;
+  mutable std::vector<engine::Vec2> cells;
+  mutable std::vector<int> progress;
+  mutable std::vector<double> partial;
+  mutable std::vector<char> partialSeen;
 
   Entity* CushionAt(const engine::Vec2& cell) const {
     auto it = cushions.find({cell.x, cell.y});
     return it != cushions.end() ? it->second : nullptr;
   }
+  PieceFacts& FactsOf(Entity* e, int piece) const {
+    if (piece >= 0 && static_cast<size_t>(piece) < factsOfPiece.size()) return factsOfPiece[static_cast<size_t>(piece)];
+    return facts.Of(e);
+  }
+  const PieceFacts& AsPiece(Entity* e, int piece, const BoardModel& value) const;
+  const PieceFacts& AsVictim(Entity* e, int piece) const;
 };
 
 PickContext ReadPickContext();
@@ -95,8 +211,11 @@ std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int
 std::vector<std::vector<int>> DrawableConnections(const BoardModel& board, int limit, size_t maxCount) {
   std::vector<std::vector<int>> options = EliminatingSearch::Connections(board, limit, maxCount, 10);
   const std::vector<int> firstCell = FirstCells(board);
+  std::vector<engine::Vec2> cells;
   std::erase_if(options, [&](const std::vector<int>& o) {
-    return !ConnectionRule::CanDraw(board, o, CellsOf(board, firstCell, o));
+    cells.clear();
+    for (int p : o) cells.push_back(board.CellOf(firstCell[static_cast<size_t>(p)]));
+    return !ConnectionRule::CanDraw(board, o, cells);
   });
   return options;
 }
@@ -105,9 +224,13 @@ void SeeBoard(BotView& view, const std::string& bot) {
   // Only the lookahead plays moves on the board; the others search it.
   view.board = BoardModelLive::Current(&view.side, bot == "lookahead" ? BoardModelLive::kFull : BoardModelLive::kConnectAndBombs);
   view.options = DrawableConnections(view.board, BoardModelLive::MinimumLength(), 32);
-  view.pieces.clear();
-  view.pieces.reserve(view.options.size());
-  for (const std::vector<int>& o : view.options) view.pieces.push_back(view.side.Of(o));
+  // The lists of the last turn are refilled in place.
+  view.pieces.resize(view.options.size());
+  for (size_t i = 0; i < view.options.size(); ++i) {
+    std::vector<Entity*>& pieces = view.pieces[i];
+    pieces.clear();
+    for (int p : view.options[i]) pieces.push_back(view.side.At(p));
+  }
 }
 
 size_t Lookahead(const BotView& view, const std::vector<double>& scores);
@@ -200,28 +323,6 @@ std::vector<engine::Vec2> ScopeOn(const std::vector<Entity*>& pieces, const Expl
   return BoardPlay::ConnectionScope(grid, cells);
 }
 
-// What one move does to what stands on the board, as the shared rules will
-// play it: each victim's hit points lost, so a target counts only what dies.
-// A move hurts a score of pieces at most, so a flat list beats a tree;
-// Sorted() gives them in the order a map by victim would.
-struct Hits {
-  std::vector<std::pair<Entity*, int>> damage;  // victim -> hit points taken
-  void Add(Entity* e, int hp) {
-    if (e == nullptr || hp <= 0) return;
-    for (auto& [victim, taken] : damage) {
-      if (victim == e) {
-        taken += hp;
-        return;
-      }
-    }
-    damage.emplace_back(e, hp);
-  }
-  const std::vector<std::pair<Entity*, int>>& Sorted() {
-    std::sort(damage.begin(), damage.end());
-    return damage;
-  }
-};
-
 bool Holds(const std::vector<Entity*>& sorted, Entity* e) { return std::binary_search(sorted.begin(), sorted.end(), e); }
 
 bool Alive(Entity* e) {
@@ -253,6 +354,13 @@ PickContext ReadPickContext() {
     if (name != "Enemy" && remaining > 0) wanted += remaining;
   }
   c.urgency = std::clamp(static_cast<double>(wanted) / c.stepsLeft, 0.5, 4.0);
+  for (const auto& [name, remaining] : c.level->Targets) c.targetsLeft.push_back(remaining);
+  if (c.enemy != nullptr) {
+    auto* life = c.enemy->FindComponent<ComLife>();
+    c.enemyHp = life != nullptr ? life->GetHp() : 0;
+    auto target = c.level->Targets.find("Enemy");
+    c.enemyWanted = target != c.level->Targets.end() && target->second > 0;
+  }
   return c;
 }
 
@@ -266,19 +374,93 @@ int ImpactHit(Entity* e) {
   return 1;
 }
 
+const PieceFacts& PickContext::AsPiece(Entity* e, int piece, const BoardModel& value) const {
+  PieceFacts& f = FactsOf(e, piece);
+  if (f.asPieceRead) return f;
+  f.asPieceRead = true;
+  auto* life = e->FindComponent<ComLife>();
+  f.connectionHit = life != nullptr ? std::max(1, life->GetHp()) : 1;
+  auto* at = e->FindComponent<ComCellAssociation>();
+  if (at == nullptr) return f;
+  f.placed = true;
+  f.coord = at->coord;
+  f.cushion = CushionAt(at->coord);
+  if (!map->IsInside(static_cast<int>(at->coord.x), static_cast<int>(at->coord.y))) return f;
+  f.onGrid = true;
+  engine::Vec2 around[4];
+  TileExpandHelper::Expand4Direction(at->coord, around);
+  const Direction sides[4] = {Direction::Top, Direction::Right, Direction::Bottom, Direction::Left};
+  for (int i = 0; i < 4; ++i) {
+    const engine::Vec2& n = around[i];
+    if (n.x < 0.f || n.y < 0.f || !map->IsInside(static_cast<int>(n.x), static_cast<int>(n.y))) continue;
+    if (BorderHelper::GetBorderCell(*map, at->coord, sides[i]) != nullptr) continue;
+    Entity* occupant = map->GetCell(n.x, n.y)->occupant;
+    if (occupant == nullptr) continue;
+    f.neighbours[f.neighbourCount] = occupant;
+    f.neighbourIndices[f.neighbourCount++] = value.OccupantAt(n);
+  }
+  return f;
+}
+
+const PieceFacts& PickContext::AsVictim(Entity* e, int piece) const {
+  PieceFacts& f = FactsOf(e, piece);
+  if (f.asVictimRead) return f;
+  f.asVictimRead = true;
+  f.impactHit = ImpactHit(e);
+  auto* life = e->FindComponent<ComLife>();
+  f.hurtByExplosion = life != nullptr && life->hurtByExplosion;
+  if (!Alive(e)) return f;
+  auto target = level->Targets.find(e->GetConfigId());
+  if (target == level->Targets.end() || target->second <= 0) return f;
+  f.target = static_cast<int>(std::distance(level->Targets.begin(), target));
+  f.hp = life != nullptr ? std::max(1, life->GetHp()) : 1;
+  f.hpMax = life != nullptr ? std::max(f.hp, life->GetHpMax()) : f.hp;
+  return f;
+}
+
 double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indices, const BoardModel& value,
                const ExplosionGrid& board, const PickContext& context) {
   MapData* map = context.map;
-  std::vector<Entity*> connected(pieces);
-  std::sort(connected.begin(), connected.end());
-  std::vector<Entity*> scope;
-  std::vector<int> scopeIndices;
-  std::vector<engine::Vec2> scopeCells = ScopeOn(pieces, board);
-  for (const engine::Vec2& c : scopeCells) {
-    MapCell* cell = map->GetCell(c.x, c.y);
-    if (cell != nullptr && cell->occupant != nullptr && !Holds(connected, cell->occupant)) {
+  if (context.factsOfPiece.size() < value.PieceCount()) context.factsOfPiece.resize(value.PieceCount());
+  // Which pieces the connection holds: by mark when every piece is on the
+  // board value, else by a sorted list.
+  const bool byPiece = indices.size() == pieces.size() &&
+                       std::all_of(indices.begin(), indices.end(), [&value](int i) { return i >= 0 && static_cast<size_t>(i) < value.PieceCount(); });
+  std::vector<Entity*>& connected = context.connected;
+  if (byPiece) {
+    if (context.inConnection.size() < value.PieceCount()) {
+      context.inConnection.resize(value.PieceCount(), 0);
+      context.impactedMark.resize(value.PieceCount(), 0);
+    }
+    ++context.connectionMark;
+    for (int i : indices) context.inConnection[static_cast<size_t>(i)] = context.connectionMark;
+  } else {
+    connected.assign(pieces.begin(), pieces.end());
+    std::sort(connected.begin(), connected.end());
+  }
+  auto pieceAt = [&](size_t k) { return k < indices.size() ? indices[k] : -1; };
+  auto held = [&](Entity* e, int piece) {
+    if (!byPiece) return Holds(connected, e);
+    return piece >= 0 && static_cast<size_t>(piece) < context.inConnection.size() &&
+           context.inConnection[static_cast<size_t>(piece)] == context.connectionMark;
+  };
+  std::vector<Entity*>& scope = context.scope;
+  std::vector<int>& scopeIndices = context.scopeIndices;
+  scope.clear();
+  scopeIndices.clear();
+  // What stands in each connected cell once the bomb mover is done (a
+  // board without a bomb blows nothing up).
+  if (!pieces.empty() && !board.forms.empty()) {
+    std::vector<engine::Vec2>& cells = context.cells;
+    cells.clear();
+    for (size_t k = 0; k < pieces.size(); ++k) cells.push_back(context.AsPiece(pieces[k], pieceAt(k), value).coord);
+    for (const engine::Vec2& c : BoardPlay::ConnectionScope(board, cells)) {
+      MapCell* cell = map->GetCell(c.x, c.y);
+      if (cell == nullptr || cell->occupant == nullptr) continue;
+      const int piece = value.OccupantAt(c);
+      if (held(cell->occupant, piece)) continue;
       scope.push_back(cell->occupant);
-      scopeIndices.push_back(value.OccupantAt(c));
+      scopeIndices.push_back(piece);
     }
   }
   Entity* enemy = context.enemy;
@@ -286,93 +468,99 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
   const PredictedAttack ret = AttackIndication::Predict(value, indices, scopeIndices, context.roleViews,
                                                         enemy != nullptr ? &context.enemyView : nullptr);
 
-  Hits hits;
+  Hits& hits = context.hits;
+  hits.damage.clear();
   // The connection: each piece goes (a locker loses one hit point), and the
   // cushion under it with it.
-  for (Entity* p : pieces) {
-    auto* life = p->FindComponent<ComLife>();
-    hits.Add(p, life != nullptr ? std::max(1, life->GetHp()) : 1);
-    if (auto* at = p->FindComponent<ComCellAssociation>()) hits.Add(context.CushionAt(at->coord), 1);
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const PieceFacts& f = context.AsPiece(pieces[k], pieceAt(k), value);
+    hits.Add(pieces[k], f.connectionHit, pieceAt(k));
+    if (f.placed) hits.Add(f.cushion, 1, -1);
   }
   // Its neighbours: each 4-neighbour not walled off by a border, once per
   // connection.
-  std::vector<Entity*> impacted;
-  for (Entity* p : pieces) {
-    auto* at = p->FindComponent<ComCellAssociation>();
-    if (at == nullptr || !map->IsInside(static_cast<int>(at->coord.x), static_cast<int>(at->coord.y))) continue;
-    engine::Vec2 around[4];
-    TileExpandHelper::Expand4Direction(at->coord, around);
-    const Direction sides[4] = {Direction::Top, Direction::Right, Direction::Bottom, Direction::Left};
-    for (int i = 0; i < 4; ++i) {
-      const engine::Vec2& n = around[i];
-      if (n.x < 0.f || n.y < 0.f || !map->IsInside(static_cast<int>(n.x), static_cast<int>(n.y))) continue;
-      if (BorderHelper::GetBorderCell(*map, at->coord, sides[i]) != nullptr) continue;
-      Entity* occupant = map->GetCell(n.x, n.y)->occupant;
-      if (occupant == nullptr || Holds(connected, occupant)) continue;
-      if (std::find(impacted.begin(), impacted.end(), occupant) != impacted.end()) continue;
-      impacted.push_back(occupant);
-      hits.Add(occupant, ImpactHit(occupant));
+  std::vector<Entity*>& impacted = context.impacted;
+  impacted.clear();
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const PieceFacts& f = context.AsPiece(pieces[k], pieceAt(k), value);
+    for (int i = 0; i < f.neighbourCount; ++i) {
+      Entity* occupant = f.neighbours[i];
+      const int piece = f.neighbourIndices[i];
+      if (held(occupant, piece)) continue;
+      if (byPiece && piece >= 0) {
+        unsigned& met = context.impactedMark[static_cast<size_t>(piece)];
+        if (met == context.connectionMark) continue;
+        met = context.connectionMark;
+      } else {
+        if (std::find(impacted.begin(), impacted.end(), occupant) != impacted.end()) continue;
+        impacted.push_back(occupant);
+      }
+      hits.Add(occupant, context.AsVictim(occupant, piece).impactHit, piece);
     }
   }
   // Its explosion.
-  for (Entity* e : scope) {
-    auto* life = e->FindComponent<ComLife>();
-    if (life != nullptr && life->hurtByExplosion) hits.Add(e, CtrlEliminationExploding::kDamage);
+  for (size_t k = 0; k < scope.size(); ++k) {
+    if (context.AsVictim(scope[k], scopeIndices[k]).hurtByExplosion) hits.Add(scope[k], CtrlEliminationExploding::kDamage, scopeIndices[k]);
   }
 
-  const GameState* level = context.level;
   const double stepsLeft = context.stepsLeft;
   const double urgency = context.urgency;
 
   double score = 0;
-  std::map<std::string, int> progress;  // target -> units this move takes
-  std::map<std::string, double> partial;
-  for (const auto& [e, damage] : hits.Sorted()) {
-    if (!Alive(e)) continue;
-    const std::string& id = e->GetConfigId();
-    auto target = level->Targets.find(id);
-    if (target == level->Targets.end() || target->second <= 0) continue;
-    auto* life = e->FindComponent<ComLife>();
-    const int hp = life != nullptr ? std::max(1, life->GetHp()) : 1;
-    if (damage >= hp) {
-      ++progress[id];
+  // Per target, in the targets' order: units this move takes, and the
+  // shares of the pieces it hurts without taking.
+  std::vector<int>& progress = context.progress;
+  std::vector<double>& partial = context.partial;
+  std::vector<char>& partialSeen = context.partialSeen;
+  progress.assign(context.targetsLeft.size(), 0);
+  partial.assign(context.targetsLeft.size(), 0.0);
+  partialSeen.assign(context.targetsLeft.size(), 0);
+  for (const auto& [e, damage, piece] : hits.Sorted()) {
+    const PieceFacts& f = context.AsVictim(e, piece);
+    if (f.target < 0) continue;
+    const size_t t = static_cast<size_t>(f.target);
+    if (damage >= f.hp) {
+      ++progress[t];
     } else {
-      const int hpMax = life != nullptr ? std::max(hp, life->GetHpMax()) : hp;
-      partial[id] += static_cast<double>(damage) / hpMax;
+      partial[t] += static_cast<double>(damage) / f.hpMax;
+      partialSeen[t] = 1;
     }
   }
-  for (const auto& [id, units] : progress) {
-    const int remaining = level->Targets.at(id);
-    const int taken = std::min(units, remaining);
+  for (size_t t = 0; t < progress.size(); ++t) {
+    if (progress[t] == 0) continue;
+    const int remaining = context.targetsLeft[t];
+    const int taken = std::min(progress[t], remaining);
     score += 100.0 * (1.0 + urgency) * taken;
     // Finishing a target early leaves steps for the rest.
     if (taken >= remaining) score += 150.0 + 10.0 * stepsLeft;
   }
-  for (const auto& [id, share] : partial) score += 60.0 * (1.0 + urgency) * share;
+  for (size_t t = 0; t < partial.size(); ++t) {
+    if (partialSeen[t] != 0) score += 60.0 * (1.0 + urgency) * partial[t];
+  }
 
   // The current enemy: damage up to its hit points, and its fall.
   if (enemy != nullptr) {
-    auto* life = enemy->FindComponent<ComLife>();
-    const int hp = life != nullptr ? life->GetHp() : 0;
+    const int hp = context.enemyHp;
     const int damage = std::min(ret.totalAttack, std::max(hp, 0));
     score += static_cast<double>(damage) + 0.1 * (ret.totalAttack - damage);
-    if (hp > 0 && ret.totalAttack >= hp) {
-      auto target = level->Targets.find("Enemy");
-      if (target != level->Targets.end() && target->second > 0) score += 100.0 * (1.0 + urgency * 0.5);
-    }
+    if (hp > 0 && ret.totalAttack >= hp && context.enemyWanted) score += 100.0 * (1.0 + urgency * 0.5);
   } else {
     score += 0.1 * ret.totalAttack;
   }
 
   // Skill charge: each piece a role collects brings its skill nearer, and
-  // a full charge throws it this round.
-  std::map<Entity*, int> gained;
+  // a full charge throws it this round (roles in the order of a map by role).
+  std::vector<std::pair<Entity*, int>> gained;
   for (size_t i = 0; i < pieces.size(); ++i) {
     // Each piece once, as a piece -> role table would count it.
     if (pieces[i] == nullptr || ret.collectorOf[i] < 0) continue;
     if (std::find(pieces.begin(), pieces.begin() + static_cast<long>(i), pieces[i]) != pieces.begin() + static_cast<long>(i)) continue;
-    ++gained[context.roles[static_cast<size_t>(ret.collectorOf[i])]];
+    Entity* role = context.roles[static_cast<size_t>(ret.collectorOf[i])];
+    auto known = std::find_if(gained.begin(), gained.end(), [role](const auto& g) { return g.first == role; });
+    if (known != gained.end()) ++known->second;
+    else gained.emplace_back(role, 1);
   }
+  std::sort(gained.begin(), gained.end());
   for (const auto& [role, gain] : gained) {
     auto* skill = role->FindComponent<ComSkillable>();
     if (skill == nullptr || skill->need <= 0) continue;
