@@ -156,6 +156,9 @@ bool FallGrid::ComputeStep(FallGrid& grid, FallStep& step, const Refill& refill)
       }
       // A free cell below behind a border keeps the piece where it is.
       if (grid.Free(x, y + 1)) continue;
+      // Most pieces rest on others with both diagonals taken: neither slide
+      // rule can move them, so they are not asked.
+      if (!grid.Free(x - 1, y + 1) && !grid.Free(x + 1, y + 1)) continue;
       if (TrySlide(grid, x, y, false, step)) continue;
       if (!grid.Fallable(x, y - 1)) TrySlide(grid, x, y, true, step);
     }

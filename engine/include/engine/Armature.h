@@ -80,7 +80,9 @@ class ArmatureAnimation : public Ref {
   float getSpeedScale() const { return speed_; }
 
   // One slot: setting replaces, an empty function clears.
-  void setMovementEventCallFunc(MovementCallback fn) { movementCb_ = std::move(fn); }
+  void setMovementEventCallFunc(MovementCallback fn) {
+    movementCb_ = fn ? std::make_shared<const MovementCallback>(std::move(fn)) : nullptr;
+  }
   void setFrameEventCallFunc(FrameCallback fn) { frameCb_ = std::move(fn); }
 
   AnimationData* getAnimationData() { return &data_; }
@@ -103,7 +105,9 @@ class ArmatureAnimation : public Ref {
   bool playing_ = false, paused_ = false, complete_ = false;
   float speed_ = 1.f;
   unsigned generation_ = 0;
-  MovementCallback movementCb_;
+  // Shared, so an event holds the callback it calls (the callback may
+  // replace itself) without copying the function at every loop.
+  std::shared_ptr<const MovementCallback> movementCb_;
   FrameCallback frameCb_;
 };
 

@@ -3,6 +3,7 @@
 // its creator; autorelease() hands that reference to the pool, which gives it
 // back at the end of the frame. Containers (node children, action lists)
 // retain what they hold.
+#include <cassert>
 #include <cstddef>
 #include <mutex>
 #include <new>
@@ -17,9 +18,16 @@ class Ref {
   Ref& operator=(const Ref&) = delete;
   virtual ~Ref();
 
-  void retain();
+  // Inline: every frame retains and releases each updated node and action.
+  void retain() {
+    assert(referenceCount_ > 0 && "retain of a dead object");
+    ++referenceCount_;
+  }
   // Deletes the object when the count drops to zero.
-  void release();
+  void release() {
+    assert(referenceCount_ > 0 && "release of a dead object");
+    if (--referenceCount_ == 0) delete this;
+  }
   // Adds the object to the current autorelease pool; returns this.
   Ref* autorelease();
   unsigned int getReferenceCount() const { return referenceCount_; }
@@ -52,6 +60,9 @@ class AutoreleasePool {
   AutoreleasePool() = default;
   mutable std::mutex mutex_;
   std::vector<Ref*> objects_;
+  // The last drain's list, kept for its capacity: a frame's objects then
+  // go into memory the pool already has.
+  std::vector<Ref*> spare_;
 };
 
 // Number of Ref objects alive in the process (tests prove nothing leaks).

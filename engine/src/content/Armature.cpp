@@ -132,7 +132,9 @@ bool ArmatureAnimation::play(const std::string& movement, int durationTo, int lo
   }
   ++generation_;
   current_ = movement;
-  currentBase_ = nullptr;
+  // The place is known: the first frames need no search.
+  currentIndex_ = static_cast<size_t>(m - data_.movements().data());
+  currentBase_ = data_.movements().data();
   blend_ = durationTo < 0 ? m->durationTo : durationTo;
   loop_ = loop < 0 ? m->loop : loop > 0;
   elapsed_ = 0;
@@ -173,9 +175,10 @@ int ArmatureAnimation::getRawDuration() const {
 }
 
 void ArmatureAnimation::emitMovement(MovementEventType type) {
+  if (!movementCb_) return;
   auto fn = movementCb_;  // the callback may replace itself
   std::string id = current_;
-  if (fn) fn(owner_, type, id);
+  (*fn)(owner_, type, id);
 }
 
 void ArmatureAnimation::emitFrames(int fromExclusive, int toInclusive) {
