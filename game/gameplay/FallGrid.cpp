@@ -62,14 +62,7 @@ int FallGrid::AddPiece(const FallPiece& piece) {
   return static_cast<int>(pieces_.size()) - 1;
 }
 
-bool FallGrid::Free(int x, int y) const {
-  return Valid(x, y) && Type(x, y) == BoardModel::kPlaceable && occupants_[Index(x, y)] < 0;
-}
-
-bool FallGrid::Fallable(int x, int y) const {
-  int p = Occupant(x, y);
-  return p >= 0 && pieces_[p].fallEnabled;
-}
+static_assert(FallGrid::PlaceableType() == BoardModel::kPlaceable, "the fall grid's cell types are the board's");
 
 bool FallGrid::CanFall(int x, int y) const {
   return Fallable(x, y) && Free(x, y + 1) && !IsBlocked(x, y, kDown);

@@ -86,13 +86,25 @@ class ArmatureAnimation : public Ref {
   void setFrameEventCallFunc(FrameCallback fn) { frameCb_ = std::move(fn); }
 
   AnimationData* getAnimationData() { return &data_; }
-  const MovementData* currentMovement() const;
+  // Asked every frame of every armature: the last place the movement was
+  // found is tried first (play() and init() set it; a list that moved
+  // forgets it).
+  const MovementData* currentMovement() const {
+    const std::vector<MovementData>& ms = data_.movements();
+    if (currentBase_ == ms.data() && currentIndex_ < ms.size()) return &ms[currentIndex_];
+    return findCurrentMovement();
+  }
 
   void update(float dt);
 
  private:
+  const MovementData* findCurrentMovement() const;
   void emitMovement(MovementEventType type);
-  void emitFrames(int fromExclusive, int toInclusive);
+  // Most armatures have no frame callback: that test stays inline.
+  void emitFrames(int fromExclusive, int toInclusive) {
+    if (frameCb_) emitFrameEvents(fromExclusive, toInclusive);
+  }
+  void emitFrameEvents(int fromExclusive, int toInclusive);
   Armature* owner_ = nullptr;  // owns this object
   AnimationData data_;
   std::string current_;

@@ -3,10 +3,12 @@
 // its creator; autorelease() hands that reference to the pool, which gives it
 // back at the end of the frame. Containers (node children, action lists)
 // retain what they hold.
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,7 +60,19 @@ class AutoreleasePool {
 
  private:
   AutoreleasePool() = default;
-  mutable std::mutex mutex_;
+  // Every create() goes through the pool and other threads almost never
+  // do: a spin lock costs a fraction of a mutex when nobody waits.
+  class SpinLock {
+   public:
+    void lock() {
+      while (flag_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    void unlock() { flag_.clear(std::memory_order_release); }
+
+   private:
+    std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
+  };
+  mutable SpinLock mutex_;
   std::vector<Ref*> objects_;
   // The last drain's list, kept for its capacity: a frame's objects then
   // go into memory the pool already has.

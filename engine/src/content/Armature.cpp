@@ -108,12 +108,8 @@ bool ArmatureAnimation::init(Armature* owner, const ArmatureData& data) {
   return true;
 }
 
-// Asked every frame of every armature: the last place the movement was
-// found is tried first.
-const MovementData* ArmatureAnimation::currentMovement() const {
+const MovementData* ArmatureAnimation::findCurrentMovement() const {
   const std::vector<MovementData>& ms = data_.movements();
-  // play() and init() forget the place; so does a list that moved.
-  if (currentBase_ == ms.data() && currentIndex_ < ms.size()) return &ms[currentIndex_];
   for (size_t i = 0; i < ms.size(); ++i) {
     if (ms[i].name == current_) {
       currentIndex_ = i;
@@ -181,8 +177,7 @@ void ArmatureAnimation::emitMovement(MovementEventType type) {
   (*fn)(owner_, type, id);
 }
 
-void ArmatureAnimation::emitFrames(int fromExclusive, int toInclusive) {
-  if (!frameCb_) return;
+void ArmatureAnimation::emitFrameEvents(int fromExclusive, int toInclusive) {
   auto* m = currentMovement();
   if (!m) return;
   if (std::none_of(m->events.begin(), m->events.end(),
