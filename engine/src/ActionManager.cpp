@@ -17,7 +17,11 @@ struct ActionManager::Entry {
   bool holes = false;
 };
 
-ActionManager::ActionManager() = default;
+namespace {
+uint32_t g_nextSerial = 0;
+}  // namespace
+
+ActionManager::ActionManager() : serial_(++g_nextSerial) {}
 
 ActionManager::~ActionManager() {
   for (Entry* e : entries_) {
@@ -28,8 +32,8 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
-  auto it = byTarget_.find(target);
-  return it == byTarget_.end() ? nullptr : it->second;
+  if (target == nullptr || target->actionManagerSerial_ != serial_) return nullptr;
+  return static_cast<Entry*>(target->actionEntry_);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -40,7 +44,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     e->target = target;
     e->paused = paused;
     entries_.push_back(e);
-    byTarget_[target] = e;
+    target->actionEntry_ = e;
+    target->actionManagerSerial_ = serial_;
+    ++alive_;
     target->hadActions_ = true;
   }
   if (std::find(e->actions.begin(), e->actions.end(), action) != e->actions.end()) {
@@ -97,10 +103,11 @@ void ActionManager::removeAllActions() {
 }
 
 void ActionManager::forgetTarget(Node* target) {
-  auto it = byTarget_.find(target);
-  if (it == byTarget_.end()) return;
-  Entry* e = it->second;
-  byTarget_.erase(it);
+  Entry* e = find(target);
+  if (e == nullptr) return;
+  target->actionEntry_ = nullptr;
+  target->actionManagerSerial_ = 0;
+  --alive_;
   e->alive = false;
   ++dead_;
   for (Action*& a : e->actions) {
@@ -111,7 +118,7 @@ void ActionManager::forgetTarget(Node* target) {
     }
   }
   needsCompact_ = true;
-  if (updating_ == 0 && entries_.size() > 2 * byTarget_.size() + 16) compact();
+  if (updating_ == 0 && entries_.size() > 2 * alive_ + 16) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {

@@ -13,16 +13,6 @@ size_t liveObjectCount() { return g_live.load(); }
 Ref::Ref() { ++g_live; }
 Ref::~Ref() { --g_live; }
 
-void Ref::retain() {
-  assert(referenceCount_ > 0 && "retain of a dead object");
-  ++referenceCount_;
-}
-
-void Ref::release() {
-  assert(referenceCount_ > 0 && "release of a dead object");
-  if (--referenceCount_ == 0) delete this;
-}
-
 Ref* Ref::autorelease() {
   AutoreleasePool::getInstance()->addObject(this);
   return this;
@@ -42,11 +32,16 @@ void AutoreleasePool::clear() {
   std::vector<Ref*> drained;
   {
     std::lock_guard lock(mutex_);
-    drained.swap(objects_);
+    drained.swap(spare_);
+    drained.swap(objects_);  // objects_ takes the spare capacity
   }
   // Releasing may destroy objects whose destructors autorelease others;
   // those wait for the next drain.
   for (Ref* r : drained) r->release();
+  drained.clear();
+  std::lock_guard lock(mutex_);
+  // A nested drain (a destructor clearing the pool) may have left its own.
+  if (drained.capacity() > spare_.capacity()) spare_.swap(drained);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

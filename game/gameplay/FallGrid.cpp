@@ -62,14 +62,7 @@ int FallGrid::AddPiece(const FallPiece& piece) {
   return static_cast<int>(pieces_.size()) - 1;
 }
 
-bool FallGrid::Free(int x, int y) const {
-  return Valid(x, y) && Type(x, y) == BoardModel::kPlaceable && occupants_[Index(x, y)] < 0;
-}
-
-bool FallGrid::Fallable(int x, int y) const {
-  int p = Occupant(x, y);
-  return p >= 0 && pieces_[p].fallEnabled;
-}
+static_assert(FallGrid::PlaceableType() == BoardModel::kPlaceable, "the fall grid's cell types are the board's");
 
 bool FallGrid::CanFall(int x, int y) const {
   return Fallable(x, y) && Free(x, y + 1) && !IsBlocked(x, y, kDown);
@@ -156,6 +149,9 @@ bool FallGrid::ComputeStep(FallGrid& grid, FallStep& step, const Refill& refill)
       }
       // A free cell below behind a border keeps the piece where it is.
       if (grid.Free(x, y + 1)) continue;
+      // Most pieces rest on others with both diagonals taken: neither slide
+      // rule can move them, so they are not asked.
+      if (!grid.Free(x - 1, y + 1) && !grid.Free(x + 1, y + 1)) continue;
       if (TrySlide(grid, x, y, false, step)) continue;
       if (!grid.Fallable(x, y - 1)) TrySlide(grid, x, y, true, step);
     }

@@ -38,6 +38,7 @@ class FallGrid {
   // the final state. The step records `steps` holds are reused.
   static void ComputeAllSteps(FallGrid& grid, const Refill& refill, std::vector<FallStep>& steps);
 
+  static constexpr int PlaceableType() { return kPlaceableType; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Valid(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
@@ -56,8 +57,14 @@ class FallGrid {
 
   // The cell tests of the fall (a cell off the grid is never free, holds
   // nothing and is never fallable).
-  bool Free(int x, int y) const;
-  bool Fallable(int x, int y) const;
+  // Inline: the step asks them for nearly every cell.
+  bool Free(int x, int y) const {
+    return Valid(x, y) && types_[Index(x, y)] == kPlaceableType && occupants_[Index(x, y)] < 0;
+  }
+  bool Fallable(int x, int y) const {
+    int p = Occupant(x, y);
+    return p >= 0 && pieces_[p].fallEnabled;
+  }
   bool CanFall(int x, int y) const;
   // Whether a piece can still come down into this cell from above: only
   // through placeable cells that no border closes, from a falling piece or
@@ -65,6 +72,8 @@ class FallGrid {
   bool CanFallAbove(int x, int y) const;
 
  private:
+  // BoardModel::kPlaceable, without the board's header (checked in the .cpp).
+  static constexpr int kPlaceableType = 1;
   int width_ = 0;
   int height_ = 0;
   std::vector<uint8_t> types_;

@@ -5,7 +5,7 @@
 // retains each action until it is removed. Actions and targets may be
 // removed from inside a running action (RemoveSelf, CallFunc).
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -50,7 +50,10 @@ class ActionManager {
   void markHoles(Entry* e);
 
   std::vector<Entry*> entries_;
-  std::unordered_map<const Node*, Entry*> byTarget_;
+  // Each target keeps its entry itself (found without a search); the
+  // serial tells entries of this manager from those of an earlier one.
+  uint32_t serial_;
+  size_t alive_ = 0;
   // What the next compaction has to do, so it need not visit every entry.
   std::vector<Entry*> holed_;
   size_t dead_ = 0;

@@ -80,17 +80,31 @@ class ArmatureAnimation : public Ref {
   float getSpeedScale() const { return speed_; }
 
   // One slot: setting replaces, an empty function clears.
-  void setMovementEventCallFunc(MovementCallback fn) { movementCb_ = std::move(fn); }
+  void setMovementEventCallFunc(MovementCallback fn) {
+    movementCb_ = fn ? std::make_shared<const MovementCallback>(std::move(fn)) : nullptr;
+  }
   void setFrameEventCallFunc(FrameCallback fn) { frameCb_ = std::move(fn); }
 
   AnimationData* getAnimationData() { return &data_; }
-  const MovementData* currentMovement() const;
+  // Asked every frame of every armature: the last place the movement was
+  // found is tried first (play() and init() set it; a list that moved
+  // forgets it).
+  const MovementData* currentMovement() const {
+    const std::vector<MovementData>& ms = data_.movements();
+    if (currentBase_ == ms.data() && currentIndex_ < ms.size()) return &ms[currentIndex_];
+    return findCurrentMovement();
+  }
 
   void update(float dt);
 
  private:
+  const MovementData* findCurrentMovement() const;
   void emitMovement(MovementEventType type);
-  void emitFrames(int fromExclusive, int toInclusive);
+  // Most armatures have no frame callback: that test stays inline.
+  void emitFrames(int fromExclusive, int toInclusive) {
+    if (frameCb_) emitFrameEvents(fromExclusive, toInclusive);
+  }
+  void emitFrameEvents(int fromExclusive, int toInclusive);
   Armature* owner_ = nullptr;  // owns this object
   AnimationData data_;
   std::string current_;
@@ -103,7 +117,9 @@ class ArmatureAnimation : public Ref {
   bool playing_ = false, paused_ = false, complete_ = false;
   float speed_ = 1.f;
   unsigned generation_ = 0;
-  MovementCallback movementCb_;
+  // Shared, so an event holds the callback it calls (the callback may
+  // replace itself) without copying the function at every loop.
+  std::shared_ptr<const MovementCallback> movementCb_;
   FrameCallback frameCb_;
 };
 

@@ -297,6 +297,11 @@ class Node : public Ref {
   // Set by the action manager once an action has run on this node, so a
   // node that never had one (most of a torn-down scene) skips its lookups.
   bool hadActions_ = false;
+  // The action manager's record of this node, valid while
+  // actionManagerSerial_ names the manager that made it (the director
+  // replaces its manager on reset; serials are never reused).
+  void* actionEntry_ = nullptr;
+  uint32_t actionManagerSerial_ = 0;
   friend class EventDispatcher;
   friend class ActionManager;
 };

@@ -3,9 +3,12 @@
 // its creator; autorelease() hands that reference to the pool, which gives it
 // back at the end of the frame. Containers (node children, action lists)
 // retain what they hold.
+#include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -17,9 +20,16 @@ class Ref {
   Ref& operator=(const Ref&) = delete;
   virtual ~Ref();
 
-  void retain();
+  // Inline: every frame retains and releases each updated node and action.
+  void retain() {
+    assert(referenceCount_ > 0 && "retain of a dead object");
+    ++referenceCount_;
+  }
   // Deletes the object when the count drops to zero.
-  void release();
+  void release() {
+    assert(referenceCount_ > 0 && "release of a dead object");
+    if (--referenceCount_ == 0) delete this;
+  }
   // Adds the object to the current autorelease pool; returns this.
   Ref* autorelease();
   unsigned int getReferenceCount() const { return referenceCount_; }
@@ -50,8 +60,23 @@ class AutoreleasePool {
 
  private:
   AutoreleasePool() = default;
-  mutable std::mutex mutex_;
+  // Every create() goes through the pool and other threads almost never
+  // do: a spin lock costs a fraction of a mutex when nobody waits.
+  class SpinLock {
+   public:
+    void lock() {
+      while (flag_.test_and_set(std::memory_order_acquire)) std::this_thread::yield();
+    }
+    void unlock() { flag_.clear(std::memory_order_release); }
+
+   private:
+    std::atomic_flag flag_ = ATOMIC_FLAG_INIT;
+  };
+  mutable SpinLock mutex_;
   std::vector<Ref*> objects_;
+  // The last drain's list, kept for its capacity: a frame's objects then
+  // go into memory the pool already has.
+  std::vector<Ref*> spare_;
 };
 
 // Number of Ref objects alive in the process (tests prove nothing leaks).

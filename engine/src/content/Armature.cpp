@@ -108,12 +108,8 @@ bool ArmatureAnimation::init(Armature* owner, const ArmatureData& data) {
   return true;
 }
 
-// Asked every frame of every armature: the last place the movement was
-// found is tried first.
-const MovementData* ArmatureAnimation::currentMovement() const {
+const MovementData* ArmatureAnimation::findCurrentMovement() const {
   const std::vector<MovementData>& ms = data_.movements();
-  // play() and init() forget the place; so does a list that moved.
-  if (currentBase_ == ms.data() && currentIndex_ < ms.size()) return &ms[currentIndex_];
   for (size_t i = 0; i < ms.size(); ++i) {
     if (ms[i].name == current_) {
       currentIndex_ = i;
@@ -132,7 +128,9 @@ bool ArmatureAnimation::play(const std::string& movement, int durationTo, int lo
   }
   ++generation_;
   current_ = movement;
-  currentBase_ = nullptr;
+  // The place is known: the first frames need no search.
+  currentIndex_ = static_cast<size_t>(m - data_.movements().data());
+  currentBase_ = data_.movements().data();
   blend_ = durationTo < 0 ? m->durationTo : durationTo;
   loop_ = loop < 0 ? m->loop : loop > 0;
   elapsed_ = 0;
@@ -173,13 +171,13 @@ int ArmatureAnimation::getRawDuration() const {
 }
 
 void ArmatureAnimation::emitMovement(MovementEventType type) {
+  if (!movementCb_) return;
   auto fn = movementCb_;  // the callback may replace itself
   std::string id = current_;
-  if (fn) fn(owner_, type, id);
+  (*fn)(owner_, type, id);
 }
 
-void ArmatureAnimation::emitFrames(int fromExclusive, int toInclusive) {
-  if (!frameCb_) return;
+void ArmatureAnimation::emitFrameEvents(int fromExclusive, int toInclusive) {
   auto* m = currentMovement();
   if (!m) return;
   if (std::none_of(m->events.begin(), m->events.end(),
