@@ -43,6 +43,8 @@ struct LayoutNodeDesc {
     std::string text;
     float number = 0.f;     // the text read as a number, when it starts with one
     bool isNumber = false;
+    bool isColor = false;   // the text read as a colour (parsed once, not per build)
+    unsigned char color[4] = {0, 0, 0, 0};
   };
   std::vector<KnownValue> knownValues;  // the values of the known keys present
   std::array<uint8_t, static_cast<size_t>(LayoutKey::Count)> knownSlots{};  // index into knownValues + 1, 0 = absent
@@ -66,6 +68,8 @@ struct LayoutNodeDesc {
   float getFloat(LayoutKey key, float fallback = 0.f) const;
   int getInt(LayoutKey key, int fallback = 0) const;
   bool getBool(LayoutKey key, bool fallback = false) const;
+  // parseLayoutColor of the value: false when absent or not a colour.
+  bool getColor(LayoutKey key, unsigned char rgba[4]) const;
 };
 
 // Values one key frame sets; a property a key leaves out is interpolated

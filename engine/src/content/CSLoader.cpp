@@ -50,15 +50,13 @@ std::shared_ptr<const LayoutDesc> loadDesc(const std::string& filename) {
 
 Color3B rgb(const LayoutNodeDesc& d, LayoutKey key, Color3B fallback) {
   unsigned char c[4];
-  auto* v = d.find(key);
-  if (!v || !parseLayoutColor(*v, c)) return fallback;
+  if (!d.getColor(key, c)) return fallback;
   return Color3B(c[0], c[1], c[2]);
 }
 
 Color4B rgba(const LayoutNodeDesc& d, LayoutKey key, Color4B fallback) {
   unsigned char c[4];
-  auto* v = d.find(key);
-  if (!v || !parseLayoutColor(*v, c)) return fallback;
+  if (!d.getColor(key, c)) return fallback;
   return Color4B(c[0], c[1], c[2], c[3]);
 }
 

@@ -204,6 +204,7 @@ void LayoutNodeDesc::index() {
     KnownValue& known = knownValues.emplace_back();
     known.text = value;
     known.isNumber = readNumber(value, known.number);
+    known.isColor = parseLayoutColor(value, known.color);
     knownSlots[static_cast<size_t>(k->second)] = static_cast<uint8_t>(knownValues.size());
   }
   indexedKeys = attrs.size();
@@ -213,6 +214,17 @@ const std::string* LayoutNodeDesc::find(LayoutKey key) const {
   if (indexedKeys != attrs.size()) return find(layoutKeyName(key));
   const uint8_t slot = knownSlots[static_cast<size_t>(key)];
   return slot == 0 ? nullptr : &knownValues[slot - 1u].text;
+}
+
+bool LayoutNodeDesc::getColor(LayoutKey key, unsigned char rgba[4]) const {
+  if (indexedKeys != attrs.size()) {
+    const std::string* v = find(key);
+    return v != nullptr && parseLayoutColor(*v, rgba);
+  }
+  const uint8_t slot = knownSlots[static_cast<size_t>(key)];
+  if (slot == 0 || !knownValues[slot - 1u].isColor) return false;
+  for (int i = 0; i < 4; ++i) rgba[i] = knownValues[slot - 1u].color[i];
+  return true;
 }
 
 const std::string& LayoutNodeDesc::text(LayoutKey key) const {
