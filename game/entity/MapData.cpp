@@ -65,9 +65,11 @@ void MapData::Load(engine::TMXTiledMap* tileMap) {
     for (int x = 0; x < width_; ++x) {
       uint32_t gid = terrain->getTileGIDAt(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
       if (gid == 0) continue;
-      engine::Value props = tileMap->getPropertiesForGID(gid);
-      if (props.getType() != engine::Value::Type::MAP) continue;
-      const engine::ValueMap& m = props.asValueMap();
+      // Read in place: a copy of the tile's properties per cell cost more
+      // than the rest of the walk.
+      engine::Value* props = nullptr;
+      if (!tileMap->getPropertiesForGID(gid, &props) || props->getType() != engine::Value::Type::MAP) continue;
+      const engine::ValueMap& m = static_cast<const engine::Value*>(props)->asValueMap();
       auto it = m.find("Type");
       if (it == m.end()) continue;
       cells[y][x].type = CellTypeFromText(it->second.asString());

@@ -65,65 +65,66 @@ std::string DaUserData::FilePath() { return DataAccess::GetDataDirPath() + m_Fil
 SaveFormat DaUserData::Format() { return SaveFormat{GetKey(), &DaUserData::IsProfileText, false}; }
 
 std::string DaUserData::ToText(const UserData& user) {
-  tinyxml2::XMLDocument doc;
-  auto* root = doc.NewElement("Root");
-  doc.InsertEndChild(root);
-  auto* e = doc.NewElement("UserData");
-  root->InsertEndChild(e);
+  // Streamed through the printer: the same calls a printed document makes,
+  // so the same bytes, without building (and searching) a document first.
+  // The profile is saved at every level start and end.
+  tinyxml2::XMLPrinter printer;
+  printer.OpenElement("Root");
+  printer.OpenElement("UserData");
 
   // "FirstRun" follows the flag: the demo's lent roles must not outlive a
   // crash during the demo, so the first run lasts on disk until its end.
-  e->SetAttribute("FirstRun", user.GetFirstRun() ? 1 : 0);
-  e->SetAttribute("CurrentLevel", user.GetSavedCurrentLevel().c_str());
-  e->SetAttribute("Gold", user.GetGolds());
-  e->SetAttribute("Diamonds", user.GetDiamonds());
-  e->SetAttribute("ActionPoints", user.GetEnergy());
-  e->SetAttribute("ActionPointsMax", user.GetEnergyMax());
-  e->SetAttribute("MusicEnabled", user.GetMusicEnabled() ? 1 : 0);
-  e->SetAttribute("SoundEnabled", user.GetSoundEnabled() ? 1 : 0);
-  e->SetAttribute("SelectedMap", user.GetSelectedMap());
-  e->SetAttribute("WorldMapScrollPositionX", SaveTextHelper::FormatFloat(user.GetWorldMapScrollPosition().x).c_str());
-  e->SetAttribute("WorldMapScrollPositionY", SaveTextHelper::FormatFloat(user.GetWorldMapScrollPosition().y).c_str());
-  e->SetAttribute("GrowthMaterial1", user.GetGrowthMaterial1());
-  e->SetAttribute("GrowthMaterial2", user.GetGrowthMaterial2());
-  e->SetAttribute("LotteryChance", user.GetLotteryChance());
+  printer.PushAttribute("FirstRun", user.GetFirstRun() ? 1 : 0);
+  printer.PushAttribute("CurrentLevel", user.GetSavedCurrentLevel().c_str());
+  printer.PushAttribute("Gold", user.GetGolds());
+  printer.PushAttribute("Diamonds", user.GetDiamonds());
+  printer.PushAttribute("ActionPoints", user.GetEnergy());
+  printer.PushAttribute("ActionPointsMax", user.GetEnergyMax());
+  printer.PushAttribute("MusicEnabled", user.GetMusicEnabled() ? 1 : 0);
+  printer.PushAttribute("SoundEnabled", user.GetSoundEnabled() ? 1 : 0);
+  printer.PushAttribute("SelectedMap", user.GetSelectedMap());
+  printer.PushAttribute("WorldMapScrollPositionX", SaveTextHelper::FormatFloat(user.GetWorldMapScrollPosition().x).c_str());
+  printer.PushAttribute("WorldMapScrollPositionY", SaveTextHelper::FormatFloat(user.GetWorldMapScrollPosition().y).c_str());
+  printer.PushAttribute("GrowthMaterial1", user.GetGrowthMaterial1());
+  printer.PushAttribute("GrowthMaterial2", user.GetGrowthMaterial2());
+  printer.PushAttribute("LotteryChance", user.GetLotteryChance());
 
   auto addIds = [&](const char* groupName, const char* childName, const char* attr, const UserData::IdSet& ids) {
-    auto* g = doc.NewElement(groupName);
-    e->InsertEndChild(g);
+    printer.OpenElement(groupName);
     for (const auto& id : Sorted(ids)) {
-      auto* c = doc.NewElement(childName);
-      c->SetAttribute(attr, id.c_str());
-      g->InsertEndChild(c);
+      printer.OpenElement(childName);
+      printer.PushAttribute(attr, id.c_str());
+      printer.CloseElement();
     }
+    printer.CloseElement();
   };
   addIds("PassedLevels", "LevelId", "LevelId", user.GetPassedLevels());
   addIds("UnlockedLevels", "LevelId", "LevelId", user.GetUnlockedLevels());
 
-  auto* owned = doc.NewElement("OwnedPlayerRoles");
-  e->InsertEndChild(owned);
+  printer.OpenElement("OwnedPlayerRoles");
   const auto& roles = user.GetSavedOwnedRoles();
   for (const auto& key : SortedKeys(roles)) {
     const RoleInfo& r = roles.at(key);
-    auto* c = doc.NewElement("PlayerRole");
-    c->SetAttribute("Id", r.Id.c_str());
-    c->SetAttribute("Grade", r.Grade);
-    owned->InsertEndChild(c);
+    printer.OpenElement("PlayerRole");
+    printer.PushAttribute("Id", r.Id.c_str());
+    printer.PushAttribute("Grade", r.Grade);
+    printer.CloseElement();
   }
+  printer.CloseElement();
   addIds("SelectedPlayerRoles", "PlayerRole", "Id", user.GetSelectedRoleNames());
 
-  auto* kvs = doc.NewElement("Kvs");
-  e->InsertEndChild(kvs);
+  printer.OpenElement("Kvs");
   const auto& flags = user.GetKvs();
   for (const auto& key : SortedKeys(flags)) {
-    auto* c = doc.NewElement("Kv");
-    c->SetAttribute("Key", key.c_str());
-    c->SetAttribute("Val", flags.at(key).c_str());
-    kvs->InsertEndChild(c);
+    printer.OpenElement("Kv");
+    printer.PushAttribute("Key", key.c_str());
+    printer.PushAttribute("Val", flags.at(key).c_str());
+    printer.CloseElement();
   }
+  printer.CloseElement();
 
-  tinyxml2::XMLPrinter printer;
-  doc.Print(&printer);
+  printer.CloseElement();  // UserData
+  printer.CloseElement();  // Root
   return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
 }
 

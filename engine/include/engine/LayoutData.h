@@ -43,6 +43,9 @@ struct LayoutNodeDesc {
     std::string text;
     float number = 0.f;     // the text read as a number, when it starts with one
     bool isNumber = false;
+    bool isTrue = false;    // "true" or "1"
+    bool isColor = false;   // the text read as a colour (parsed once, not per build)
+    unsigned char color[4] = {0, 0, 0, 0};
   };
   std::vector<KnownValue> knownValues;  // the values of the known keys present
   std::array<uint8_t, static_cast<size_t>(LayoutKey::Count)> knownSlots{};  // index into knownValues + 1, 0 = absent
@@ -59,13 +62,33 @@ struct LayoutNodeDesc {
   bool getBool(const std::string& key, bool fallback = false) const;
 
   // The same by number; an attrs changed since index() is searched by name.
-  const std::string* find(LayoutKey key) const;
+  // Inline: a node's build asks for some forty keys.
+  const std::string* find(LayoutKey key) const {
+    if (indexedKeys != attrs.size()) return findByName(key);
+    const uint8_t slot = knownSlots[static_cast<size_t>(key)];
+    return slot == 0 ? nullptr : &knownValues[slot - 1u].text;
+  }
   bool has(LayoutKey key) const { return find(key) != nullptr; }
   // The value, or "" when absent.
   const std::string& text(LayoutKey key) const;
-  float getFloat(LayoutKey key, float fallback = 0.f) const;
+  float getFloat(LayoutKey key, float fallback = 0.f) const {
+    if (indexedKeys != attrs.size()) return getFloat(layoutKeyName(key), fallback);
+    const uint8_t slot = knownSlots[static_cast<size_t>(key)];
+    if (slot == 0) return fallback;
+    const KnownValue& v = knownValues[slot - 1u];
+    return v.isNumber ? v.number : fallback;
+  }
   int getInt(LayoutKey key, int fallback = 0) const;
-  bool getBool(LayoutKey key, bool fallback = false) const;
+  bool getBool(LayoutKey key, bool fallback = false) const {
+    if (indexedKeys != attrs.size()) return getBool(layoutKeyName(key), fallback);
+    const uint8_t slot = knownSlots[static_cast<size_t>(key)];
+    return slot == 0 ? fallback : knownValues[slot - 1u].isTrue;
+  }
+  // parseLayoutColor of the value: false when absent or not a colour.
+  bool getColor(LayoutKey key, unsigned char rgba[4]) const;
+
+ private:
+  const std::string* findByName(LayoutKey key) const;
 };
 
 // Values one key frame sets; a property a key leaves out is interpolated

@@ -4,6 +4,7 @@
 // the nodes its tracks name.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ class ActionTimeline : public Action {
   static ActionTimeline* create(const LayoutTimelineDesc& desc);
   bool init();
   bool init(const LayoutTimelineDesc& desc);
+  // A timeline's description with its keys read, shared by every timeline
+  // made from it: a layout built again and again (every level build) reads
+  // its timeline once.
+  struct Compiled;
+  static std::shared_ptr<const Compiled> compile(const LayoutTimelineDesc& desc);
+  static ActionTimeline* create(std::shared_ptr<const Compiled> compiled);
+  bool init(std::shared_ptr<const Compiled> compiled);
   ActionTimeline* clone() const override;
 
   // Plays a clip from its start frame; false (nothing changes) when the
@@ -111,8 +119,7 @@ class ActionTimeline : public Action {
   void fireEvents(int fromExclusive, int toInclusive);
   void reachEnd();
 
-  LayoutTimelineDesc desc_;
-  std::vector<CompiledTrack> compiled_;  // one per desc_.tracks
+  std::shared_ptr<const Compiled> shared_;  // never changed once made
   std::map<std::string, AnimationInfo> clips_;
   std::map<std::string, std::function<void()>> clipEnd_;
   std::function<void()> lastFrame_;

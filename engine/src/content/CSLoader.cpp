@@ -23,16 +23,23 @@ using K = LayoutKey;
 
 constexpr int kMaxNesting = 8;  // ProjectNode inside ProjectNode
 
+// A layout as read, with its timeline's keys read too: every timeline made
+// from the layout shares them.
+struct Loaded {
+  std::shared_ptr<const LayoutDesc> desc;
+  std::shared_ptr<const ActionTimeline::Compiled> timeline;
+};
+
 struct Cache {
   std::mutex mutex;
-  std::map<std::string, std::shared_ptr<const LayoutDesc>> layouts;
+  std::map<std::string, Loaded> layouts;
 };
 Cache& cache() {
   static Cache c;
   return c;
 }
 
-std::shared_ptr<const LayoutDesc> loadDesc(const std::string& filename) {
+Loaded loadDesc(const std::string& filename) {
   std::string file = layoutPathFor(filename);
   std::string full = FileUtils::getInstance()->fullPathForFilename(file);
   auto& c = cache();
@@ -42,23 +49,22 @@ std::shared_ptr<const LayoutDesc> loadDesc(const std::string& filename) {
     if (it != c.layouts.end()) return it->second;
   }
   auto desc = std::make_shared<LayoutDesc>();
-  if (!loadLayoutFile(filename, *desc)) return nullptr;
+  if (!loadLayoutFile(filename, *desc)) return {};
+  Loaded loaded{desc, ActionTimeline::compile(desc->timeline)};
   std::lock_guard<std::mutex> lock(c.mutex);
-  c.layouts[full] = desc;
-  return desc;
+  c.layouts[full] = loaded;
+  return loaded;
 }
 
 Color3B rgb(const LayoutNodeDesc& d, LayoutKey key, Color3B fallback) {
   unsigned char c[4];
-  auto* v = d.find(key);
-  if (!v || !parseLayoutColor(*v, c)) return fallback;
+  if (!d.getColor(key, c)) return fallback;
   return Color3B(c[0], c[1], c[2]);
 }
 
 Color4B rgba(const LayoutNodeDesc& d, LayoutKey key, Color4B fallback) {
   unsigned char c[4];
-  auto* v = d.find(key);
-  if (!v || !parseLayoutColor(*v, c)) return fallback;
+  if (!d.getColor(key, c)) return fallback;
   return Color4B(c[0], c[1], c[2], c[3]);
 }
 
@@ -189,12 +195,12 @@ Node* makeNode(const LayoutNodeDesc& d, int nesting) {
       logError("layout", "layouts nested too deeply at " + file);
       return nullptr;
     }
-    auto desc = loadDesc(file);
-    if (!desc) return nullptr;
-    Node* n = build(desc->root, nesting + 1);
-    if (n && desc->hasTimeline) {
+    Loaded loaded = loadDesc(file);
+    if (!loaded.desc) return nullptr;
+    Node* n = build(loaded.desc->root, nesting + 1);
+    if (n && loaded.desc->hasTimeline) {
       // A nested layout keeps its own timeline, paused at frame 0 until played.
-      auto* tl = ActionTimeline::create(desc->timeline);
+      auto* tl = ActionTimeline::create(loaded.timeline);
       if (tl) n->runAction(tl);
     }
     return n;
@@ -279,15 +285,15 @@ CSLoader* CSLoader::getInstance() {
 }
 
 Node* CSLoader::createNode(const std::string& filename) {
-  auto desc = loadDesc(filename);
-  if (!desc) return nullptr;
-  return build(desc->root, 0);
+  Loaded loaded = loadDesc(filename);
+  if (!loaded.desc) return nullptr;
+  return build(loaded.desc->root, 0);
 }
 
 ActionTimeline* CSLoader::createTimeline(const std::string& filename) {
-  auto desc = loadDesc(filename);
-  if (!desc) return nullptr;
-  return ActionTimeline::create(desc->timeline);
+  Loaded loaded = loadDesc(filename);
+  if (!loaded.desc) return nullptr;
+  return ActionTimeline::create(loaded.timeline);
 }
 
 Node* CSLoader::createNodeFromDesc(const LayoutDesc& desc) { return build(desc.root, 0); }

@@ -204,15 +204,24 @@ void LayoutNodeDesc::index() {
     KnownValue& known = knownValues.emplace_back();
     known.text = value;
     known.isNumber = readNumber(value, known.number);
+    known.isColor = parseLayoutColor(value, known.color);
+    known.isTrue = value == "true" || value == "1";
     knownSlots[static_cast<size_t>(k->second)] = static_cast<uint8_t>(knownValues.size());
   }
   indexedKeys = attrs.size();
 }
 
-const std::string* LayoutNodeDesc::find(LayoutKey key) const {
-  if (indexedKeys != attrs.size()) return find(layoutKeyName(key));
+const std::string* LayoutNodeDesc::findByName(LayoutKey key) const { return find(layoutKeyName(key)); }
+
+bool LayoutNodeDesc::getColor(LayoutKey key, unsigned char rgba[4]) const {
+  if (indexedKeys != attrs.size()) {
+    const std::string* v = find(key);
+    return v != nullptr && parseLayoutColor(*v, rgba);
+  }
   const uint8_t slot = knownSlots[static_cast<size_t>(key)];
-  return slot == 0 ? nullptr : &knownValues[slot - 1u].text;
+  if (slot == 0 || !knownValues[slot - 1u].isColor) return false;
+  for (int i = 0; i < 4; ++i) rgba[i] = knownValues[slot - 1u].color[i];
+  return true;
 }
 
 const std::string& LayoutNodeDesc::text(LayoutKey key) const {
@@ -221,13 +230,6 @@ const std::string& LayoutNodeDesc::text(LayoutKey key) const {
   return v ? *v : none;
 }
 
-float LayoutNodeDesc::getFloat(LayoutKey key, float fallback) const {
-  if (indexedKeys != attrs.size()) return getFloat(layoutKeyName(key), fallback);
-  const uint8_t slot = knownSlots[static_cast<size_t>(key)];
-  if (slot == 0) return fallback;
-  const KnownValue& v = knownValues[slot - 1u];
-  return v.isNumber ? v.number : fallback;
-}
 
 int LayoutNodeDesc::getInt(LayoutKey key, int fallback) const {
   if (!find(key)) return fallback;
@@ -236,11 +238,6 @@ int LayoutNodeDesc::getInt(LayoutKey key, int fallback) const {
   return static_cast<int>(f);
 }
 
-bool LayoutNodeDesc::getBool(LayoutKey key, bool fallback) const {
-  const std::string* v = find(key);
-  if (!v) return fallback;
-  return *v == "true" || *v == "1";
-}
 
 const std::string* LayoutNodeDesc::find(const std::string& key) const {
   if (indexedKeys == attrs.size() && (keyBits & keyBit(key)) == 0) return nullptr;

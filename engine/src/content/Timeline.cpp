@@ -29,12 +29,19 @@ ActionTimeline* ActionTimeline::create(const LayoutTimelineDesc& desc) { return 
 
 bool ActionTimeline::init() { return true; }
 
-bool ActionTimeline::init(const LayoutTimelineDesc& desc) {
-  desc_ = desc;
-  compiled_.assign(desc_.tracks.size(), CompiledTrack{});
+struct ActionTimeline::Compiled {
+  LayoutTimelineDesc desc;
+  std::vector<CompiledTrack> tracks;  // one per desc.tracks
+};
+
+std::shared_ptr<const ActionTimeline::Compiled> ActionTimeline::compile(const LayoutTimelineDesc& desc) {
+  auto c = std::make_shared<Compiled>();
+  c->desc = desc;
+  // The keys point at the tweens of this copy, which never moves again.
+  c->tracks.assign(c->desc.tracks.size(), CompiledTrack{});
   static const char* const kNames[kProperties] = {"x", "y", "scale", "scaleX", "scaleY", "rotation", "opacity", "visible", "color"};
-  for (size_t t = 0; t < desc_.tracks.size(); ++t) {
-    for (const LayoutKeyFrame& k : desc_.tracks[t].keys) {
+  for (size_t t = 0; t < c->desc.tracks.size(); ++t) {
+    for (const LayoutKeyFrame& k : c->desc.tracks[t].keys) {
       for (int p = 0; p < kProperties; ++p) {
         auto it = k.values.find(kNames[p]);
         if (it == k.values.end()) continue;
@@ -44,12 +51,24 @@ bool ActionTimeline::init(const LayoutTimelineDesc& desc) {
         else if (p == 8) key.colorOk = parseLayoutColor(it->second, key.rgba);
         else key.value = num(it->second);
         key.tween = &k.tween;
-        compiled_[t].keys[p].push_back(key);
+        c->tracks[t].keys[p].push_back(key);
       }
     }
   }
-  duration_ = desc.duration;
-  for (auto& c : desc.clips) clips_[c.name] = AnimationInfo{c.name, c.start, c.end};
+  return c;
+}
+
+ActionTimeline* ActionTimeline::create(std::shared_ptr<const Compiled> compiled) {
+  return engine::create<ActionTimeline>(std::move(compiled));
+}
+
+bool ActionTimeline::init(const LayoutTimelineDesc& desc) { return init(compile(desc)); }
+
+bool ActionTimeline::init(std::shared_ptr<const Compiled> compiled) {
+  if (!compiled) return false;
+  shared_ = std::move(compiled);
+  duration_ = shared_->desc.duration;
+  for (auto& c : shared_->desc.clips) clips_[c.name] = AnimationInfo{c.name, c.start, c.end};
   end_ = duration_;
   return true;
 }
@@ -57,7 +76,7 @@ bool ActionTimeline::init(const LayoutTimelineDesc& desc) {
 ActionTimeline* ActionTimeline::clone() const {
   auto* t = new (std::nothrow) ActionTimeline();
   if (!t) return nullptr;
-  t->init(desc_);
+  t->init(shared_);
   t->clips_ = clips_;
   t->speed_ = speed_;
   t->autorelease();
@@ -78,10 +97,11 @@ void ActionTimeline::stop() {
 void ActionTimeline::bind() {
   bound_.clear();
   if (!target_) return;
-  for (size_t t = 0; t < desc_.tracks.size(); ++t) {
-    const LayoutTrack& track = desc_.tracks[t];
+  if (!shared_) return;
+  for (size_t t = 0; t < shared_->desc.tracks.size(); ++t) {
+    const LayoutTrack& track = shared_->desc.tracks[t];
     Node* n = target_->getName() == track.target ? target_ : target_->findChildByNameBreadthFirst(track.target);
-    if (n) bound_.push_back({&track, &compiled_[t], n, n == target_ ? nullptr : n});
+    if (n) bound_.push_back({&track, &shared_->tracks[t], n, n == target_ ? nullptr : n});
   }
 }
 

@@ -265,6 +265,44 @@ TEST_F(TimelineTest, EndCallbackMayRestartTheTimeline) {
   EXPECT_EQ(ends, 2);
 }
 
+// Timelines made from one layout share its keys, read once: each still
+// plays, edits its clips and clones on its own.
+TEST_F(TimelineTest, TimelinesOfOneLayoutShareKeysButPlayApart) {
+  Node* other = load("layouts/loop.csb");
+  ASSERT_NE(other, nullptr);
+  ActionTimeline* second = CSLoader::createTimeline("layouts/loop.csb");
+  ASSERT_NE(second, nullptr);
+  other->runAction(second);
+  Node* otherMover = other->getChildByName("Mover");
+  ASSERT_TRUE(timeline->play("Long", false));
+  ASSERT_TRUE(second->play("Blink", false));
+  frames(30);
+  EXPECT_EQ(timeline->getCurrentFrame(), 36);
+  EXPECT_NEAR(mover->getPositionX(), 30.f, 1e-3);
+  EXPECT_EQ(second->getCurrentFrame(), 6) << "the other clip ran to its own end";
+  EXPECT_FLOAT_EQ(otherMover->getPositionX(), 60.f);
+
+  second->removeAnimationInfo("Long");
+  second->addAnimationInfo(AnimationInfo{"Extra", 0, 3});
+  EXPECT_TRUE(timeline->IsAnimationInfoExists("Long")) << "clip edits stay with their timeline";
+  EXPECT_FALSE(timeline->IsAnimationInfoExists("Extra"));
+  ActionTimeline* third = CSLoader::createTimeline("layouts/loop.csb");
+  ASSERT_NE(third, nullptr);
+  EXPECT_TRUE(third->IsAnimationInfoExists("Long")) << "a fresh timeline has the layout's clips";
+
+  ActionTimeline* copy = second->clone();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->IsAnimationInfoExists("Extra"));
+  EXPECT_FALSE(copy->IsAnimationInfoExists("Long"));
+  Node* cloned = load("layouts/loop.csb");
+  ASSERT_NE(cloned, nullptr);
+  cloned->runAction(copy);
+  ASSERT_TRUE(copy->play("Blink", false));
+  frames(6);
+  EXPECT_FLOAT_EQ(cloned->getChildByName("Mover")->getPositionX(), 60.f) << "a clone plays the shared keys";
+  EXPECT_EQ(timeline->getCurrentFrame(), 42);
+}
+
 TEST_F(LayoutTest, TimelineDrivesOpacityScaleVisibilityAndColour) {
   Node* root = load("layouts/every_node.csb");
   ASSERT_NE(root, nullptr);
