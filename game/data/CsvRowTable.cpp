@@ -613,10 +613,8 @@ bool CsvRowTable::ParseGrid() {
   return true;
 }
 
-// Quotes are matched up by parity across the bytes; that is the dialect's
-// reading wherever every opening quote starts a cell and every closing one
-// ends it. A block with any other quote (doubled, or inside an unquoted
-// cell), an empty line or a lone CR stops the scan at the row it is in.
+// A block with an odd byte (see MarkBlock) stops the scan at the row it
+// is in.
 CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
   const char* p = buffer_.data();
   const size_t n = buffer_.size();

@@ -10,9 +10,11 @@
 // paired by parity); any row that scan is not sure of (a doubled quote, a
 // quote inside a plain cell, an empty line, a lone CR, the last row) is
 // read by Csv's own state machine, which has the last word on any input.
-// Once the columns are known, a data row's cells go straight onto the end
-// of the records, eight at a time without a branch per cell, and the rows
-// of each 4 KB window are keyed together, their index slots fetched first.
+// Once the columns are known, the data rows of each 4 KB window are read
+// by one call of CsvScan.h's data-row scanner, their cells straight onto
+// the end of the records without a branch per cell (on AVX-512 eight
+// blocks side by side, all of a block's separators at once), and then
+// keyed together, their index slots fetched first.
 //
 // The dialect and its errors are Csv's; the layout rules (markers, short
 // lines, repeated keys, cells beyond the named columns) are

@@ -1,8 +1,9 @@
 #pragma once
 // The byte classification under the row model's quick scan: for each
-// 64-byte block, which bytes are commas, CRs, LFs and quotes. There is one
-// classifier per instruction set the machine may have; the scan uses the
-// widest, and the tests hold each to the portable one.
+// 64-byte block, which bytes are commas, CRs, LFs and quotes; and the
+// data-row scanner that turns a run of classified blocks into cells and
+// row ends. There is one of each per instruction set the machine may have;
+// the scan uses the widest, and the tests hold each to the portable one.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

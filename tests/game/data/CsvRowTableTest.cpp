@@ -203,6 +203,19 @@ TEST(CsvRowTable, DataScannersAgree) {
                                       while (t.size() < 64 * 3) t += "a\n";
                                       return t;
                                     }()};
+  // Rows whose CR LF, quoted cell or stray quote falls across the edge of
+  // eight blocks (where the wide scanner's lanes carry over).
+  auto across = [](size_t at, const std::string& middle) {
+    std::string t = "K1,";
+    t += std::string(at - t.size(), 'v') + middle + ",w\r\nK2,z\r\n";
+    t.resize(64 * 10, 'y');
+    return t;
+  };
+  texts.push_back(across(64 * 8 - 1, "\r\n"));
+  texts.push_back(across(64 * 8 - 3, ",\"q,\r\n\"\"r\""));
+  texts.push_back(across(64 * 8 - 1, ",\"q\""));
+  texts.push_back(across(64 * 8, "\"q\""));
+  texts.push_back(across(64 * 8 - 1, "\n\n"));
   const std::vector<std::string> cells = {"Red", "", "\"a,b\"", "\"Idle,stand\r\nRun,run\"", "0.75",
                                           std::string(61, 'w'), "\"" + std::string(63, 'q') + "\"", "\"\"",
                                           "x\"y", "\"a\"\"b\""};
