@@ -15,7 +15,16 @@ struct ActionManager::Entry {
   bool paused = false;
   bool alive = true;
   bool holes = false;
+  size_t index = 0;  // in entries_
 };
+
+namespace {
+void setBit(std::vector<uint64_t>& bits, size_t i) {
+  if (bits.size() <= (i >> 6)) bits.resize((i >> 6) + 1, 0);
+  bits[i >> 6] |= uint64_t{1} << (i & 63);
+}
+void clearBit(std::vector<uint64_t>& bits, size_t i) { bits[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
+}  // namespace
 
 namespace {
 uint32_t g_nextSerial = 0;
@@ -43,6 +52,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     e = new Entry;
     e->target = target;
     e->paused = paused;
+    e->index = entries_.size();
     entries_.push_back(e);
     target->actionEntry_ = e;
     target->actionManagerSerial_ = serial_;
@@ -55,6 +65,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   }
   action->retain();
   e->actions.push_back(action);
+  setBit(busy_, e->index);
   action->startWithTarget(target);
 }
 
@@ -183,15 +194,40 @@ void ActionManager::compact() {
     delete e;
     return true;
   });
+  busy_.assign((entries_.size() + 63) / 64, 0);
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    entries_[i]->index = i;
+    if (!entries_[i]->actions.empty()) setBit(busy_, i);
+  }
+}
+
+size_t ActionManager::nextBusy(size_t from, size_t end) const {
+  size_t w = from >> 6;
+  if (w >= busy_.size()) return end;
+  uint64_t word = busy_[w] & (~uint64_t{0} << (from & 63));
+  for (;;) {
+    if (word != 0) {
+      size_t i = (w << 6) + static_cast<size_t>(__builtin_ctzll(word));
+      return i < end ? i : end;
+    }
+    if (++w >= busy_.size()) return end;
+    word = busy_[w];
+  }
 }
 
 void ActionManager::update(float dt) {
   ++updating_;
   // Targets that get their first action during this frame start next frame.
-  size_t n = entries_.size();
-  for (size_t i = 0; i < n; ++i) {
+  const size_t n = entries_.size();
+  // The bits are read as the frame goes, so a target further on that gets
+  // an action meanwhile still runs this frame, as in a walk over all.
+  for (size_t i = nextBusy(0, n); i < n; i = nextBusy(i + 1, n)) {
     Entry* e = entries_[i];
-    if (!e->alive || e->paused || e->actions.empty()) continue;
+    if (!e->alive || e->actions.empty()) {
+      clearBit(busy_, i);
+      continue;
+    }
+    if (e->paused) continue;
     // Actions may remove (and release) their own target.
     RefPtr<Node> keep(e->target);
     size_t m = e->actions.size();

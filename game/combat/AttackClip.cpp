@@ -1,5 +1,7 @@
 #include "combat/AttackClip.h"
 
+#include <utility>
+
 #include "entity/AnimationPlayers.h"
 #include "entity/ComArmature.h"
 #include "entity/ComSkeletonAnimation.h"
@@ -18,7 +20,7 @@ float AttackClip::Duration(Entity* entity, const std::string& clip) {
     engine::Armature* body = armature->GetArmatureMain();
     auto it = armature->GetMapping().find(clip);
     if (body == nullptr || body->getAnimation() == nullptr || it == armature->GetMapping().end()) return 0.f;
-    const engine::MovementData* movement = body->getAnimation()->getAnimationData()->getMovement(it->second);
+    const engine::MovementData* movement = std::as_const(*body->getAnimation()).getAnimationData()->getMovement(it->second);
     return movement != nullptr ? static_cast<float>(movement->duration) / 60.f : 0.f;
   }
   return 0.f;

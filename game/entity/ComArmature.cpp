@@ -1,6 +1,7 @@
 #include "entity/ComArmature.h"
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "entity/AnimationPlayers.h"
@@ -93,7 +94,7 @@ size_t ComArmature::GetQueueSize() const { return impl_->queue.size(); }
 bool ComArmature::Play(engine::Armature* armature, const std::string& clip, LoopType loop, bool force) {
   if (armature == nullptr || armature->getAnimation() == nullptr) return false;
   engine::ArmatureAnimation* animation = armature->getAnimation();
-  const engine::MovementData* movement = animation->getAnimationData()->getMovement(clip);
+  const engine::MovementData* movement = std::as_const(*animation).getAnimationData()->getMovement(clip);
   if (movement == nullptr) return false;
   if (!force && animation->getCurrentMovementID() == clip) return false;
   animation->play(clip, movement->durationTo, loop);

@@ -1,6 +1,7 @@
 #include "entity/EffectHelper.h"
 
 #include <unordered_map>
+#include <utility>
 
 #include "data/TableParticle.h"
 #include "entity/AnimationPlayers.h"
@@ -42,7 +43,7 @@ void EffectHelper::LaunchArmatures(const std::vector<std::pair<std::string, std:
     engine::Armature* armature = engine::Armature::create(armatureName);
     if (armature == nullptr || armature->getAnimation() == nullptr) continue;
     engine::ArmatureAnimation* animation = armature->getAnimation();
-    const engine::MovementData* data = animation->getAnimationData()->getMovement(movement);
+    const engine::MovementData* data = std::as_const(*animation).getAnimationData()->getMovement(movement);
     if (data == nullptr) continue;
     parent->addChild(armature);
     armature->setPosition(position);

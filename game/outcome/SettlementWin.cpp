@@ -28,9 +28,23 @@
 #include "outcome/SettlementPresenter.h"
 
 namespace {
-bool IsTrue(const Entity* e, const char* key) {
+// The board is read after every fall of the settlement: the keys are made
+// once and the value is compared where it stands, not copied.
+bool IsTrue(const Entity* e, const std::string& key) {
   auto* data = e->FindComponent<ComAdditionalData>();
-  return data != nullptr && PieceRules::IsTrue(data->GetText(key));
+  if (data == nullptr) return false;
+  auto it = data->texts.find(key);
+  return it != data->texts.end() && PieceRules::IsTrue(it->second);
+}
+
+const std::string& SkillKey() {
+  static const std::string key = PieceRules::kSkill;
+  return key;
+}
+
+const std::string& BombKey() {
+  static const std::string key = PieceRules::kIsBomb;
+  return key;
 }
 
 bool IsDying(const Entity* e) {
@@ -239,7 +253,7 @@ void SettlementWin::OnFallFinished() { impl_->OnFallFinished(); }
 void SettlementWin::Settle(Entity* entity, engine::Node* sky) {
   if (entity == nullptr) return;
   SettlementBoard::Piece piece;
-  piece.skill = IsTrue(entity, PieceRules::kSkill);
+  piece.skill = IsTrue(entity, SkillKey());
   SettlementPlan plan;
   const SettlementPlan::Settled settled{0, SettlementPlan::RewardOf(piece)};
   plan.Add(settled);
@@ -258,8 +272,8 @@ SettlementBoard SettlementWin::ReadBoard(std::vector<Entity*>& entities, const s
       if (e == nullptr || IsDying(e) || std::find(except.begin(), except.end(), e) != except.end()) continue;
       SettlementBoard::Piece p;
       p.id = e->GetConfigId();
-      p.skill = IsTrue(e, PieceRules::kSkill);
-      p.bomb = IsTrue(e, PieceRules::kIsBomb);
+      p.skill = IsTrue(e, SkillKey());
+      p.bomb = IsTrue(e, BombKey());
       p.cell = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
       board.pieces.push_back(std::move(p));
       entities.push_back(e);

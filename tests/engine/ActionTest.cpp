@@ -278,3 +278,28 @@ TEST_F(ActionTest, AnActionRunTwiceIsRefusedAndANullActionIgnored) {
   EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
   EXPECT_TRUE(log.contains("already running"));
 }
+
+// A node keeps its action record itself; a director reset replaces the
+// manager, and the new one must not take the old record for its own.
+TEST_F(ActionTest, ANodeThatOutlivesAResetStartsAFreshWithTheNewManager) {
+  RefPtr<Node> survivor = create<Node>();
+  scene->addChild(survivor.get());
+  survivor->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f)));
+  frames(1);
+  ASSERT_EQ(survivor->getNumberOfRunningActions(), 1u);
+  director()->reset();
+  EXPECT_EQ(survivor->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(survivor->getActionByTag(-1), nullptr);
+  survivor->stopAllActions();  // nothing to stop, nothing stale touched
+  auto* next = create<Scene>();
+  director()->replaceSceneNow(next);
+  ASSERT_EQ(survivor->getParent(), nullptr);  // the old scene let it go
+  next->addChild(survivor.get());
+  int calls = 0;
+  survivor->runAction(CallFunc::create([&] { ++calls; }));
+  frames(2);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(survivor->getNumberOfRunningActions(), 0u);
+  scene = nullptr;
+  node = nullptr;
+}

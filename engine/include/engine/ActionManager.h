@@ -48,8 +48,13 @@ class ActionManager {
   Entry* find(const Node* target) const;
   void compact();
   void markHoles(Entry* e);
+  size_t nextBusy(size_t from, size_t end) const;
 
   std::vector<Entry*> entries_;
+  // One bit per entry, set whenever the entry may have actions: a frame
+  // skips the many targets that once had an action and have none now,
+  // and still visits the rest in the order of entries_.
+  std::vector<uint64_t> busy_;
   // Each target keeps its entry itself (found without a search); the
   // serial tells entries of this manager from those of an earlier one.
   uint32_t serial_;

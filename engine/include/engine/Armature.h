@@ -42,11 +42,27 @@ class AnimationData {
   MovementData* getMovement(const std::string& name);
   const MovementData* getMovement(const std::string& name) const;
   std::vector<std::string> getMovementNames() const;
-  size_t getMovementCount() const { return movements_.size(); }
-  std::vector<MovementData>& movements() { return movements_; }
-  const std::vector<MovementData>& movements() const { return movements_; }
+  size_t getMovementCount() const { return movements().size(); }
+  // The non-const accessors make the player's own copy first.
+  std::vector<MovementData>& movements() {
+    own();
+    return movements_;
+  }
+  const std::vector<MovementData>& movements() const { return shared_ ? *shared_ : movements_; }
+  // Reads the description's movements until something changes them: most
+  // players (every effect) never do, and need no copy.
+  void share(std::shared_ptr<const std::vector<MovementData>> movements) {
+    shared_ = std::move(movements);
+    movements_.clear();
+  }
 
  private:
+  void own() {
+    if (!shared_) return;
+    movements_ = *shared_;
+    shared_.reset();
+  }
+  std::shared_ptr<const std::vector<MovementData>> shared_;
   std::vector<MovementData> movements_;
 };
 
@@ -58,6 +74,8 @@ class ArmatureAnimation : public Ref {
   using FrameCallback = std::function<void(Armature*, const std::string& event, int originFrame, int currentFrame)>;
 
   bool init(Armature* owner, const ArmatureData& data);
+  // As above, sharing the description's movements instead of copying them.
+  bool init(Armature* owner, const std::shared_ptr<const ArmatureData>& data);
 
   // durationTo < 0: the movement's blend time; loop < 0: its loop flag,
   // 0: once, > 0: loop. A missing movement plays nothing (and changes
@@ -86,6 +104,8 @@ class ArmatureAnimation : public Ref {
   void setFrameEventCallFunc(FrameCallback fn) { frameCb_ = std::move(fn); }
 
   AnimationData* getAnimationData() { return &data_; }
+  // Reading through this one keeps the movements shared.
+  const AnimationData* getAnimationData() const { return &data_; }
   // Asked every frame of every armature: the last place the movement was
   // found is tried first (play() and init() set it; a list that moved
   // forgets it).
@@ -129,6 +149,7 @@ class Armature : public Node {
   static Armature* create(const std::string& name);
   using Node::init;
   bool init(const std::string& name);
+  bool init(std::shared_ptr<const ArmatureData> data);
   ~Armature() override;
 
   ArmatureAnimation* getAnimation() const { return animation_; }

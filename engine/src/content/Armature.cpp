@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -82,20 +83,20 @@ void ArmatureDataManager::clear() {
 // -------------------------------------------------------- animation data
 
 MovementData* AnimationData::getMovement(const std::string& name) {
-  for (auto& m : movements_)
+  for (auto& m : movements())
     if (m.name == name) return &m;
   return nullptr;
 }
 
 const MovementData* AnimationData::getMovement(const std::string& name) const {
-  for (auto& m : movements_)
+  for (auto& m : movements())
     if (m.name == name) return &m;
   return nullptr;
 }
 
 std::vector<std::string> AnimationData::getMovementNames() const {
   std::vector<std::string> out;
-  for (auto& m : movements_) out.push_back(m.name);
+  for (auto& m : movements()) out.push_back(m.name);
   return out;
 }
 
@@ -104,6 +105,14 @@ std::vector<std::string> AnimationData::getMovementNames() const {
 bool ArmatureAnimation::init(Armature* owner, const ArmatureData& data) {
   owner_ = owner;
   data_.movements() = data.movements;
+  currentBase_ = nullptr;
+  return true;
+}
+
+bool ArmatureAnimation::init(Armature* owner, const std::shared_ptr<const ArmatureData>& data) {
+  if (!data) return false;
+  owner_ = owner;
+  data_.share(std::shared_ptr<const std::vector<MovementData>>(data, &data->movements));
   currentBase_ = nullptr;
   return true;
 }
@@ -121,7 +130,8 @@ const MovementData* ArmatureAnimation::findCurrentMovement() const {
 }
 
 bool ArmatureAnimation::play(const std::string& movement, int durationTo, int loop) {
-  const MovementData* m = data_.getMovement(movement);
+  const AnimationData& data = data_;  // reading keeps the movements shared
+  const MovementData* m = data.getMovement(movement);
   if (!m) {
     logError("armature", "no movement '" + movement + "'");
     return false;
@@ -129,8 +139,8 @@ bool ArmatureAnimation::play(const std::string& movement, int durationTo, int lo
   ++generation_;
   current_ = movement;
   // The place is known: the first frames need no search.
-  currentIndex_ = static_cast<size_t>(m - data_.movements().data());
-  currentBase_ = data_.movements().data();
+  currentIndex_ = static_cast<size_t>(m - data.movements().data());
+  currentBase_ = data.movements().data();
   blend_ = durationTo < 0 ? m->durationTo : durationTo;
   loop_ = loop < 0 ? m->loop : loop > 0;
   elapsed_ = 0;
@@ -145,7 +155,7 @@ bool ArmatureAnimation::play(const std::string& movement, int durationTo, int lo
 }
 
 bool ArmatureAnimation::playWithIndex(int index, int durationTo, int loop) {
-  auto& ms = data_.movements();
+  const auto& ms = std::as_const(data_).movements();
   if (index < 0 || index >= static_cast<int>(ms.size())) return false;
   return play(ms[static_cast<size_t>(index)].name, durationTo, loop);
 }
@@ -230,21 +240,25 @@ void ArmatureAnimation::update(float dt) {
 // --------------------------------------------------------------- armature
 
 Armature* Armature::create(const std::string& name) {
-  if (!ArmatureDataManager::getInstance()->getArmatureData(name)) {
+  // One lookup, handed to init.
+  auto data = ArmatureDataManager::getInstance()->getArmatureData(name);
+  if (!data) {
     logError("armature", "no armature named '" + name + "'");
     return nullptr;
   }
-  return engine::create<Armature>(name);
+  return engine::create<Armature>(std::move(data));
 }
 
-bool Armature::init(const std::string& name) {
+bool Armature::init(const std::string& name) { return init(ArmatureDataManager::getInstance()->getArmatureData(name)); }
+
+bool Armature::init(std::shared_ptr<const ArmatureData> data) {
   if (!Node::init()) return false;
-  data_ = ArmatureDataManager::getInstance()->getArmatureData(name);
+  data_ = std::move(data);
   if (!data_) return false;
   animation_ = new (std::nothrow) ArmatureAnimation();
   if (!animation_) return false;
-  animation_->init(this, *data_);
-  setName(name);
+  animation_->init(this, data_);
+  setName(data_->name);
   setContentSize(Size(data_->width, data_->height));
   setAnchorPoint(Vec2(data_->anchorX, data_->anchorY));
   setCascadeOpacityEnabled(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
 #include "engine/ParsedCache.h"
@@ -158,6 +159,15 @@ AffineTransform ParticleSystem::spaceToWorld() const {
 void ParticleSystem::emit() {
   Particle p;
   p.timeToLive = std::max(0.f, s_.life + s_.lifeVar * random11());
+  if (!Director::getInstance()->isDrawing()) {
+    // Nothing will draw it: only its life counts (it decides when the
+    // system has finished). Its other draws are still taken, so the next
+    // particle lives as long as it would in a drawn run.
+    const int rest = 13 + (s_.endSize < 0 ? 0 : 1);
+    for (int i = 0; i < rest; ++i) random11();
+    particles_.push_back(p);
+    return;
+  }
   Vec2 local = getAnchorPointInPoints() + Vec2(s_.posVar.x * random11(), s_.posVar.y * random11());
   switch (s_.positionType) {
     case PositionType::FREE: p.pos = convertToWorldSpace(local); break;
@@ -198,8 +208,10 @@ void ParticleSystem::update(float dt) {
     elapsed_ += dt;
     if (s_.duration != DURATION_INFINITY && elapsed_ >= s_.duration) active_ = false;
   }
+  const bool drawn = Director::getInstance()->isDrawing();
   for (auto& p : particles_) {
     p.timeToLive -= dt;
+    if (!drawn) continue;  // where and how it shows matters only to a drawing
     p.velocity += s_.gravity * dt;
     p.pos += p.velocity * dt;
     p.color = Color4F(clamp01(p.color.r + p.deltaColor.r * dt), clamp01(p.color.g + p.deltaColor.g * dt),

@@ -305,6 +305,32 @@ TEST_F(ParticleTest, InfiniteSystemStopAndReset) {
   EXPECT_GT(p->getParticleCount(), 0);
 }
 
+// Undrawn, a system skips its particles' looks but must finish when a drawn
+// one does: every particle's life comes from the same draws.
+TEST_F(ParticleTest, UndrawnSystemLivesAsLongAsADrawnOne) {
+  for (double endSize : {-1.0, 12.0}) {
+    SCOPED_TRACE(endSize);
+    auto counts = [&](bool drawing) {
+      ValueMap dict = plistToValueMap("particles/sparkle.plist");
+      dict["particleLifespanVariance"] = Value(0.3);
+      dict["finishParticleSize"] = Value(endSize);
+      auto* p = ParticleSystem::createWithValueMap(dict);
+      RefPtr<ParticleSystem> keep(p);
+      p->setAutoRemoveOnFinish(true);
+      scene->addChild(p);
+      Director::getInstance()->setDrawing(drawing);
+      std::vector<int> seen;
+      for (int i = 0; i < 90 && p->getParent() != nullptr; ++i) {
+        frames(1);
+        seen.push_back(p->getParticleCount());
+      }
+      Director::getInstance()->setDrawing(true);
+      return seen;
+    };
+    EXPECT_EQ(counts(false), counts(true));
+  }
+}
+
 TEST_F(ParticleTest, FreeParticlesStayWhereTheyWereEmitted) {
   ValueMap dict = plistToValueMap("particles/sparkle.plist");
   dict["positionType"] = Value(0);
