@@ -9,6 +9,7 @@
 struct ComArmature::Impl {
   ComArmature* self = nullptr;
   engine::Armature* main = nullptr;
+  engine::Armature* bound = nullptr;  // the player whose callback is ours
   Mapping mapping;
   std::vector<engine::RefPtr<engine::Armature>> armatures;
   std::deque<std::pair<std::string, LoopType>> queue;
@@ -22,8 +23,11 @@ struct ComArmature::Impl {
     }
   }
 
+  // Nothing else sets the main player's callback, so binding it again to
+  // the same player would only make a new copy of the same function.
   void Bind() {
-    if (main == nullptr || main->getAnimation() == nullptr) return;
+    if (main == nullptr || main->getAnimation() == nullptr || bound == main) return;
+    bound = main;
     main->getAnimation()->setMovementEventCallFunc(
         [this](engine::Armature*, engine::MovementEventType type, const std::string& id) {
           OnAnimFinished(type, id);
@@ -97,7 +101,7 @@ bool ComArmature::Play(engine::Armature* armature, const std::string& clip, Loop
   const engine::MovementData* movement = std::as_const(*animation).getAnimationData()->getMovement(clip);
   if (movement == nullptr) return false;
   if (!force && animation->getCurrentMovementID() == clip) return false;
-  animation->play(clip, movement->durationTo, loop);
+  animation->play(*movement, movement->durationTo, loop);
   return true;
 }
 

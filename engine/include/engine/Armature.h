@@ -81,6 +81,9 @@ class ArmatureAnimation : public Ref {
   // 0: once, > 0: loop. A missing movement plays nothing (and changes
   // nothing and returns false). START is reported before play returns.
   bool play(const std::string& movement, int durationTo = -1, int loop = -1);
+  // A movement this player's data already gave (getMovement on the const
+  // data): no second search by name.
+  bool play(const MovementData& movement, int durationTo = -1, int loop = -1);
   bool playWithIndex(int index, int durationTo = -1, int loop = -1);
   void pause();
   void resume();

@@ -130,17 +130,25 @@ const MovementData* ArmatureAnimation::findCurrentMovement() const {
 }
 
 bool ArmatureAnimation::play(const std::string& movement, int durationTo, int loop) {
-  const AnimationData& data = data_;  // reading keeps the movements shared
-  const MovementData* m = data.getMovement(movement);
+  const MovementData* m = std::as_const(data_).getMovement(movement);  // reading keeps the movements shared
   if (!m) {
     logError("armature", "no movement '" + movement + "'");
     return false;
   }
+  return play(*m, durationTo, loop);
+}
+
+bool ArmatureAnimation::play(const MovementData& movement, int durationTo, int loop) {
+  const AnimationData& data = data_;
+  const MovementData* m = &movement;
+  const std::vector<MovementData>& ms = data.movements();
+  // Not one of this player's own: found again by name.
+  if (ms.empty() || m < ms.data() || m >= ms.data() + ms.size()) return play(std::string(movement.name), durationTo, loop);
   ++generation_;
-  current_ = movement;
+  current_ = movement.name;
   // The place is known: the first frames need no search.
-  currentIndex_ = static_cast<size_t>(m - data.movements().data());
-  currentBase_ = data.movements().data();
+  currentIndex_ = static_cast<size_t>(m - ms.data());
+  currentBase_ = ms.data();
   blend_ = durationTo < 0 ? m->durationTo : durationTo;
   loop_ = loop < 0 ? m->loop : loop > 0;
   elapsed_ = 0;
