@@ -11,6 +11,15 @@ struct ComArmature::Impl {
   engine::Armature* main = nullptr;
   engine::Armature* bound = nullptr;  // the player whose callback is ours
   Mapping mapping;
+  // The same pairs in a list: a mapping holds a handful of clips, and a
+  // piece plays one at every fall and touch, so comparing a few short
+  // names beats hashing one.
+  std::vector<std::pair<std::string, std::string>> clips;
+  const std::string* Clip(const std::string& name) const {
+    for (const auto& [logical, clip] : clips)
+      if (logical == name) return &clip;
+    return nullptr;
+  }
   std::vector<engine::RefPtr<engine::Armature>> armatures;
   std::deque<std::pair<std::string, LoopType>> queue;
   bool dying = false;
@@ -77,15 +86,18 @@ bool ComArmature::AddArmatures() {
 engine::Armature* ComArmature::GetArmatureMain() const { return impl_->main; }
 engine::Node* ComArmature::GetArmatureMainNode() const { return impl_->main; }
 const ComArmature::Mapping& ComArmature::GetMapping() const { return impl_->mapping; }
-void ComArmature::SetMapping(const Mapping& mapping) { impl_->mapping = mapping; }
+void ComArmature::SetMapping(const Mapping& mapping) {
+  impl_->mapping = mapping;
+  impl_->clips.assign(mapping.begin(), mapping.end());
+}
 
 bool ComArmature::Play(const std::string& name, LoopType loop, bool force) {
   if (impl_->dying) return false;
-  auto it = impl_->mapping.find(name);
-  if (it == impl_->mapping.end()) return false;
+  const std::string* clip = impl_->Clip(name);
+  if (clip == nullptr) return false;
   impl_->queue.clear();
   impl_->Bind();
-  return Play(impl_->main, it->second, loop, force);
+  return Play(impl_->main, *clip, loop, force);
 }
 
 bool ComArmature::AddAnimation(const std::string& name, LoopType loop) {
@@ -106,14 +118,15 @@ bool ComArmature::Play(engine::Armature* armature, const std::string& clip, Loop
 }
 
 bool ComArmature::PlayDying(std::function<void()> onEnd) {
-  auto it = impl_->mapping.find("Die");
-  if (it == impl_->mapping.end() || impl_->main == nullptr) return false;
+  static const std::string kDie = "Die";
+  const std::string* clip = impl_->Clip(kDie);
+  if (clip == nullptr || impl_->main == nullptr) return false;
   impl_->queue.clear();
   impl_->Bind();
   // Once, on this player only: the shared armature data keeps its flag.
-  if (!Play(impl_->main, it->second, kLoopOnce, true)) return false;
+  if (!Play(impl_->main, *clip, kLoopOnce, true)) return false;
   impl_->dying = true;
-  impl_->dieMovement = it->second;
+  impl_->dieMovement = *clip;
   impl_->onDieEnd = std::move(onEnd);
   return true;
 }
