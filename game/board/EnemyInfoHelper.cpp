@@ -29,6 +29,7 @@ Entity* EnemyInfoHelper::GetEnemyToAttck() {
 std::vector<Entity*> EnemyInfoHelper::StageRoles() {
   std::vector<Entity*> roles;
   if (LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance()) {
+    roles.reserve(stage->roles.size());  // asked at every step of a connection
     for (auto& [id, role] : stage->roles) {
       if (role != nullptr) roles.push_back(role);
     }

@@ -321,12 +321,20 @@ struct EntityFacts {
     auto* property = piece->FindComponent<ComEliminationProperty>();
     return property != nullptr ? property->additionalAttack : 0;
   }
+  // Who collects each id, asked once per id of the prediction (by the id's
+  // process-wide key; a connection is mostly one id).
+  mutable std::vector<int> collectorOfKey;
   int Collector(Entity* piece) const {
-    for (size_t r = 0; r < roles.size(); ++r) {
+    const size_t key = static_cast<size_t>(piece->ConfigKey());
+    if (key < collectorOfKey.size() && collectorOfKey[key] != -2) return collectorOfKey[key];
+    int collector = -1;
+    for (size_t r = 0; r < roles.size() && collector < 0; ++r) {
       auto* collecting = roles[r]->FindComponent<ComCollecting>();
-      if (collecting != nullptr && collecting->Collects(piece->GetConfigId())) return static_cast<int>(r);
+      if (collecting != nullptr && collecting->Collects(piece->GetConfigId())) collector = static_cast<int>(r);
     }
-    return -1;
+    if (collectorOfKey.size() <= key) collectorOfKey.resize(key + 1, -2);
+    collectorOfKey[key] = collector;
+    return collector;
   }
   const RoleFacts& Read(int role) const {
     if (roleFacts.empty()) roleFacts.resize(roles.size());
@@ -359,7 +367,7 @@ PredictedAttack AttackIndication::Predict(const BoardModel& board, const std::ve
 PredictedAttack AttackIndication::PredictOnEntities(const std::vector<Entity*>& pieces,
                                                      const std::vector<Entity*>& scope,
                                                      const std::vector<Entity*>& roles, Entity* target) {
-  return PredictWith(pieces, scope, target != nullptr, EntityFacts{roles, target, {}});
+  return PredictWith(pieces, scope, target != nullptr, EntityFacts{roles, target, {}, {}});
 }
 
 AttackIndicationRet AttackIndication::Compute(const std::vector<Entity*>& pieces, const std::vector<Entity*>& scope,

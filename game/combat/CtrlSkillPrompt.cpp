@@ -18,6 +18,10 @@ struct CtrlSkillPrompt::Impl {
   ScopeSource scope;
   std::vector<engine::RefPtr<Entity>> pieces;
   std::vector<engine::RefPtr<Entity>> shown;
+  // Reused by every push of the connection.
+  std::vector<Entity*> counted;
+  std::vector<engine::Vec2> cells;
+  std::vector<Entity*> hit;
 };
 
 CtrlSkillPrompt::CtrlSkillPrompt() : impl_(std::make_unique<Impl>()) {}
@@ -76,14 +80,17 @@ std::vector<std::pair<Entity*, int>> CtrlSkillPrompt::ExpectedGains(const std::v
 
 void CtrlSkillPrompt::Show() {
   // The connected pieces and what the connection's bombs will hit, each once.
-  std::vector<Entity*> pieces;
-  std::vector<engine::Vec2> cells;
+  std::vector<Entity*>& pieces = impl_->counted;
+  std::vector<engine::Vec2>& cells = impl_->cells;
+  pieces.clear();
+  cells.clear();
   for (auto& p : impl_->pieces) {
     pieces.push_back(p.get());
     if (auto* a = p->FindComponent<ComCellAssociation>()) cells.push_back(a->coord);
   }
   if (impl_->scope && !cells.empty()) {
-    std::vector<Entity*> hit;
+    std::vector<Entity*>& hit = impl_->hit;
+    hit.clear();
     GameEntityFind::FindEntitiesOnGround(impl_->scope(cells), hit);
     for (Entity* e : hit) {
       if (std::find(pieces.begin(), pieces.end(), e) == pieces.end()) pieces.push_back(e);

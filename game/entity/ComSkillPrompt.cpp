@@ -4,6 +4,7 @@
 #include <set>
 
 #include "entity/ComSkillable.h"
+#include "entity/FadePool.h"
 #include "engine/Action.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
@@ -23,6 +24,16 @@ struct ComSkillPrompt::Impl {
   engine::RefPtr<engine::ProgressTimer> charge;
   engine::RefPtr<engine::ProgressTimer> expected;
   int progress = 0;
+  // The prompt fades in at every step of a connection.
+  FadePool fades;
+
+  void FadeTree(unsigned char opacity, bool show) {
+    NodeTraversal::TraverseAll(root.get(), [this, opacity, show](engine::Node* node) {
+      node->stopAllActions();
+      if (show) node->setVisible(true);
+      if (engine::FadeTo* fade = fades.Make(0.2f, opacity)) node->runAction(fade);
+    });
+  }
 
   engine::ProgressTimer* MakeCover(const engine::Color3B& tint, int z, float percent) {
     engine::Sprite* picture = engine::Sprite::create();
@@ -93,20 +104,9 @@ void ComSkillPrompt::RefreshProgress() {
   if (skillable != nullptr) SetProgress(skillable->charge, skillable->need);
 }
 
-void ComSkillPrompt::Show() {
-  NodeTraversal::TraverseAll(impl_->root.get(), [](engine::Node* node) {
-    node->stopAllActions();
-    node->setVisible(true);
-    node->runAction(engine::FadeTo::create(0.2f, 255));
-  });
-}
+void ComSkillPrompt::Show() { impl_->FadeTree(255, true); }
 
-void ComSkillPrompt::Hide() {
-  NodeTraversal::TraverseAll(impl_->root.get(), [](engine::Node* node) {
-    node->stopAllActions();
-    node->runAction(engine::FadeTo::create(0.2f, 0));
-  });
-}
+void ComSkillPrompt::Hide() { impl_->FadeTree(0, false); }
 
 void ComSkillPrompt::HideAll() {
   for (ComSkillPrompt* prompt : LivePrompts())

@@ -82,7 +82,9 @@ struct CtrlTransform::Impl {
 CtrlTransform::CtrlTransform() : impl_(std::make_unique<Impl>()) {}
 CtrlTransform::~CtrlTransform() { Clear(); }
 
-std::string CtrlTransform::ColourOf(const std::string& id) {
+namespace {
+// A transformer's id and the colour it turns pieces into; null: not a transformer.
+const char* TransformColour(const std::string& id) {
   static const std::pair<const char*, const char*> kColours[] = {{"TransformRed", "EliminationRed"},
                                                                  {"TransformGreen", "EliminationGreen"},
                                                                  {"TransformBlue", "EliminationBlue"},
@@ -91,7 +93,13 @@ std::string CtrlTransform::ColourOf(const std::string& id) {
   for (auto& [t, c] : kColours) {
     if (id == t) return c;
   }
-  return "";
+  return nullptr;
+}
+}  // namespace
+
+std::string CtrlTransform::ColourOf(const std::string& id) {
+  const char* colour = TransformColour(id);
+  return colour != nullptr ? colour : "";
 }
 
 size_t CtrlTransform::GetReplacedCount(Entity* transformer) const {
@@ -99,10 +107,13 @@ size_t CtrlTransform::GetReplacedCount(Entity* transformer) const {
   return swaps != nullptr ? swaps->size() : 0;
 }
 
+bool CtrlTransform::MayTransform(Entity* entity) const {
+  return entity != nullptr && TransformColour(entity->GetConfigId()) != nullptr;
+}
+
 void CtrlTransform::Transform(Entity* entity) {
-  if (entity == nullptr) return;
+  if (!MayTransform(entity)) return;
   const std::string colour = ColourOf(entity->GetConfigId());
-  if (colour.empty()) return;
   EntitySound::Play("TransformConnect");
   std::vector<std::string> forms;
   if (auto* f = entity->FindComponent<ComForms>()) forms = f->formNames;

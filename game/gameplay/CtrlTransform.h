@@ -13,6 +13,9 @@ class CtrlTransform : public PieceTransformer {
   CtrlTransform();
   ~CtrlTransform() override;
 
+  // Only the transformers (the pieces of a colour's transform id) replace
+  // anything.
+  bool MayTransform(Entity* entity) const override;
   void Transform(Entity* entity) override;
   void Restore(Entity* entity) override;
   void RestoreAll() override;

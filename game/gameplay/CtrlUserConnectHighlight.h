@@ -6,8 +6,13 @@
 #include <vector>
 
 #include "common/Singleton.h"
+#include "entity/FadePool.h"
 
 class Entity;
+namespace engine {
+class FadeTo;
+class Node;
+}  // namespace engine
 
 class CtrlUserConnectHighlight {
  public:
@@ -26,8 +31,29 @@ class CtrlUserConnectHighlight {
   bool IsEnabled() const { return enabled_; }
   const std::vector<Entity*>& GetDimmed() const { return dimmed_; }
 
+  // Every connection starts and stops a fade on most of the board. While a
+  // holder (a level's touch layer) keeps them, the fades the action manager
+  // is done with serve again; with none, the spare ones go after each
+  // restore.
+  void HoldFades() { ++fadeHolders_; }
+  void LetGoOfFades();
+
  private:
+  void StartFade(engine::Node* node, unsigned char opacity);
+  void Fade(engine::Node* node, unsigned char opacity);
+  void FadeTree(engine::Node* node, unsigned char opacity);
+  void FadeBackIn(Entity* piece, engine::FadeTo* dimming);
+  void DimColours(const bool (&dim)[5]);
+  void DropSpareFades();
+
   std::vector<Entity*> pushed_;
   std::vector<Entity*> dimmed_;
+  // The fade each dimmed piece was given (the same index as dimmed_).
+  std::vector<engine::FadeTo*> dimmings_;
+  FadePool fades_;
+  int fadeHolders_ = 0;
+  // Which of the five colours a config id is, by the id's process-wide key
+  // (-2: not asked yet, -1: none).
+  std::vector<signed char> colourOfKey_;
   bool enabled_ = true;
 };

@@ -49,6 +49,41 @@ struct GameTouchUserConnection::Impl : public engine::Node {
   int comboCount = 0;
   CtrlConnectImpact impact;
   std::unique_ptr<ConnectionHint> hint;
+  bool holdsFades = false;
+
+  // The skill prompt and the attack preview both ask, in one step of the
+  // finger, what the connection's bombs will hit. Within the step the board
+  // only changes when the transformer replaces pieces, so the answer is kept
+  // from the first question until then and dropped when the step is over.
+  struct StepScope {
+    bool open = false;
+    bool known = false;
+    std::vector<engine::Vec2> cells;
+    std::vector<engine::Vec2> scope;
+  } stepScope;
+
+  std::vector<engine::Vec2> ConnectionScope(const std::vector<engine::Vec2>& connected) {
+    if (stepScope.known && stepScope.cells == connected) return stepScope.scope;
+    std::vector<engine::Vec2> scope = GameplaySlots::Get().Round().ComputeConnectionScope(connected);
+    if (stepScope.open) {
+      stepScope.known = true;
+      stepScope.cells = connected;
+      stepScope.scope = scope;
+    }
+    return scope;
+  }
+  void OpenStep() {
+    stepScope.open = true;
+    stepScope.known = false;
+  }
+  void CloseStep() {
+    stepScope.open = false;
+    stepScope.known = false;
+  }
+  void Transform(Entity* piece) {
+    if (transformer->MayTransform(piece)) stepScope.known = false;
+    transformer->Transform(piece);
+  }
 
   bool init() override {
     if (!Node::init()) return false;
@@ -62,14 +97,13 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     indication = std::make_unique<AttackIndication>();
     AttackIndication::ConnectionSource source;
     source.cells = [this] { return cells; };
-    source.scope = [](const std::vector<engine::Vec2>& connected) {
-      return GameplaySlots::Get().Round().ComputeConnectionScope(connected);
-    };
+    source.scope = [this](const std::vector<engine::Vec2>& connected) { return ConnectionScope(connected); };
     source.pieceAt = [](const engine::Vec2& cell) { return Occupant(cell); };
     source.target = [] { return EnemyInfoHelper::GetEnemyToAttck(); };
     source.roles = [] { return EnemyInfoHelper::StageRoles(); };
     source.lv2Quantity = Singleton<CfgGeneral>::GetInstance()->PlayerRoleAttackLv2Quantity;
     indication->SetConnectionSource(std::move(source));
+    skillPrompt->SetScopeSource([this](const std::vector<engine::Vec2>& connected) { return ConnectionScope(connected); });
     resistance = std::make_unique<AttackResistancePrompt>();
     combo = GameplaySlots::Make(stubs.makeCombo);
     hint = GameplaySlots::Make(stubs.makeHint);
@@ -80,12 +114,15 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     listener->onTouchEnded = [this](engine::Touch* t, engine::Event*) { Ended(t->getId(), false); };
     listener->onTouchCancelled = [this](engine::Touch* t, engine::Event*) { Ended(t->getId(), true); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), this);
+    CtrlUserConnectHighlight::GetInstance()->HoldFades();
+    holdsFades = true;
     return true;
   }
 
   ~Impl() override {
     if (listener) getEventDispatcher()->removeEventListener(listener.get());
     CtrlUserConnectHighlight::GetInstance()->Restore();
+    if (holdsFades) CtrlUserConnectHighlight::GetInstance()->LetGoOfFades();
   }
 
   static Entity* Occupant(const engine::Vec2& cell) {
@@ -100,14 +137,24 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     BoardEntities side;
     return ConnectionRule::CanStart(board, BoardModelLive::AddEntity(board, piece, side));
   }
-  // The rule's step for entering `cell`, on the board as it stands: only
-  // the cells the step looks at are read.
+  // The rule's step for entering `cell`, on the board as it stands. Which
+  // connected piece the cell holds is a question of entities alone (the
+  // board value numbers each entity once), so that is answered here; only
+  // a step onto a new piece needs the rule's board, and then only of the
+  // last cell and the entered one (with the border slots around them).
   ConnectionRule::Step Classify(const engine::Vec2& cell) const {
-    std::vector<engine::Vec2> read = cells;
-    read.push_back(cell);
+    Entity* piece = Occupant(cell);
+    if (piece == nullptr || cells.empty()) return ConnectionRule::Step::Ignore;
+    const size_t n = cells.size();
+    if (n >= 2 && Occupant(cells[n - 2]) == piece) return ConnectionRule::Step::PopBack;
+    for (const engine::Vec2& c : cells) {
+      if (Occupant(c) == piece) return ConnectionRule::Step::Ignore;
+    }
+    const std::vector<engine::Vec2> last{cells.back()};
+    const std::vector<engine::Vec2> read{cells.back(), cell};
     const BoardModel board =
         BoardModelLive::Build(*MapData::GetInstance(), *TileForm::GetInstance(), nullptr, BoardModelLive::kConnectOnly, &read);
-    return ConnectionRule::Classify(board, cells, cell);
+    return ConnectionRule::Classify(board, last, cell);
   }
   static engine::Vec2 CellOf(Entity* piece) {
     auto* association = piece->FindComponent<ComCellAssociation>();
@@ -150,9 +197,11 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     bombMover->Push(piece);
     anim.Push(piece);
     CtrlUserConnectHighlight::GetInstance()->Push(piece);
+    OpenStep();
     skillPrompt->Push(piece);
     expression.Activate(piece);
     indication->Push(piece);
+    CloseStep();
     resistance->SetColorFromEntity(piece);
     MoveShield(p);
     sound.Push(piece);
@@ -183,11 +232,13 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     Entity* last = Occupant(cells.back());
     if (before != nullptr && last != nullptr) lines->InsertEdge(before->getPosition(), last->getPosition());
     IndicateExplosion();
+    OpenStep();
     skillPrompt->Push(piece);
     anim.Push(piece);
     CtrlUserConnectHighlight::GetInstance()->Push(piece);
-    transformer->Transform(piece);
+    Transform(piece);
     indication->Push(piece);
+    CloseStep();
     sound.Push(piece);
     ShowCombo(1);
     impact.Push(cell);

@@ -41,6 +41,9 @@ class ExplosionScopeDisplay {
 class PieceTransformer {
  public:
   virtual ~PieceTransformer() = default;
+  // Whether Transform(piece) may replace pieces on the board (what the
+  // connection has worked out about the board is stale then).
+  virtual bool MayTransform(Entity*) const { return true; }
   virtual void Transform(Entity*) {}
   virtual void Restore(Entity*) {}
   virtual void RestoreAll() {}
@@ -50,7 +53,11 @@ class PieceTransformer {
 // The roles' skill charge preview while a connection grows.
 class SkillPromptPreview {
  public:
+  using ScopeSource = std::function<std::vector<engine::Vec2>(const std::vector<engine::Vec2>&)>;
   virtual ~SkillPromptPreview() = default;
+  // Where the preview asks for the cells the connection's bombs will hit;
+  // unset: the round.
+  virtual void SetScopeSource(ScopeSource) {}
   virtual void Push(Entity*) {}
   virtual void Pop() {}
   virtual void Clear() {}

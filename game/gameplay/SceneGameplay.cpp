@@ -1,5 +1,7 @@
 #include "gameplay/SceneGameplay.h"
 
+#include <utility>
+
 #include "board/ConfiguratorElimination.h"
 #include "board/ConfiguratorStage.h"
 #include "board/GameState.h"
@@ -55,6 +57,9 @@ class SkillPromptLink : public SkillPromptPreview {
     prompt_.SetScopeSource([](const std::vector<engine::Vec2>& cells) {
       return GameplaySlots::Get().Round().ComputeConnectionScope(cells);
     });
+  }
+  void SetScopeSource(ScopeSource source) override {
+    if (source) prompt_.SetScopeSource(std::move(source));
   }
   void Push(Entity* piece) override { prompt_.Push(piece); }
   void Pop() override { prompt_.Pop(); }

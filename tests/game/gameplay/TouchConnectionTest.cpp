@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BoardFixture.h"
@@ -108,6 +109,8 @@ TEST_F(TouchConnection, DragsFollowTheRuleAndLiftsPlayOrCancel) {
       {"back onto the second-to-last", {{0, 0}, {1, 0}, {2, 0}, {1, 0}}, {{0, 0}, {1, 0}}, false},
       {"back onto the third-to-last", {{0, 0}, {1, 0}, {2, 0}, {0, 0}}, {{0, 0}, {1, 0}, {2, 0}}, true},
       {"other colour in the way", {{0, 0}, {0, 1}, {1, 0}}, {{0, 0}, {1, 0}}, false},
+      {"a jump over a cell", {{0, 0}, {2, 0}, {1, 0}}, {{0, 0}, {1, 0}}, false},
+      {"back onto the last", {{0, 0}, {1, 0}, {1, 0}, {2, 0}}, {{0, 0}, {1, 0}, {2, 0}}, true},
       {"start on a piece that cannot start", {{3, 0}, {2, 0}, {1, 0}}, {}, false},
       {"start on an empty cell", {{5, 5}, {0, 0}, {1, 0}}, {}, false},
   };
@@ -229,4 +232,42 @@ TEST_F(TouchConnection, TheExplosionPreviewIsAskedForTheConnectionsEnd) {
   ASSERT_FALSE(round.connectionAsked.empty());
   EXPECT_EQ(round.connectionAsked.back(), (std::vector<V>{{0, 0}, {1, 0}}));
   Lift({1, 0});
+}
+
+namespace {
+// Asks for the connection's reach at every push, as the skill prompt does.
+struct AskingPrompt : SkillPromptPreview {
+  ScopeSource source;
+  std::vector<V> cells;
+  void SetScopeSource(ScopeSource s) override { source = std::move(s); }
+  void Push(Entity* e) override {
+    cells.push_back(e->GetComponent<ComCellAssociation>()->coord);
+    if (source) source(cells);
+  }
+  void Clear() override { cells.clear(); }
+};
+// Claims to change the board for one id (and does nothing).
+struct ClaimingTransformer : PieceTransformer {
+  bool MayTransform(Entity* e) const override { return e->GetConfigId() == "Changer"; }
+};
+}  // namespace
+
+// Within one step of the finger the skill prompt and the attack preview
+// share one answer for the connection's reach, unless the transformer may
+// have changed the board between them.
+TEST_F(TouchConnection, OneStepAsksForTheReachOnceUnlessATransformerMayChangeTheBoard) {
+  GameplaySlots::Get().makeSkillPrompt = [] { return std::make_unique<AskingPrompt>(); };
+  GameplaySlots::Get().makeTransformer = [] { return std::make_unique<ClaimingTransformer>(); };
+  Put("EliminationRed", V(0, 0), {"EliminationRed", "Changer"});
+  Put("EliminationRed", V(1, 0), {"EliminationRed", "Changer"});
+  Put("Changer", V(2, 0), {"Changer", "EliminationRed"});
+  Build();
+  Drag({{0, 0}, {1, 0}});
+  EXPECT_EQ(round.connectionAsked.size(), 2u) << "one question per step";
+  Input()->injectTouchMoved(1, Centre(V(2, 0)));
+  ASSERT_EQ(round.connectionAsked.size(), 4u) << "asked again after the transformer";
+  const std::vector<V> all{{0, 0}, {1, 0}, {2, 0}};
+  EXPECT_EQ(round.connectionAsked[2], all);
+  EXPECT_EQ(round.connectionAsked[3], all);
+  Lift({2, 0});
 }
