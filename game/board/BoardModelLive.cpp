@@ -118,11 +118,14 @@ struct BuildScratch {
   PieceIndex known;
   BuildMemo idOfOurs, idOfKey, ordinaryOfId, colouredOfId, setOfKey;
   std::vector<int> ids;
+  bool busy = false;
   // Every stamp from the build before counts as stale; after the numbers
   // wrap, the old stamps are wiped once.
   void Start() {
     if (++build == 0) {
+      const bool inUse = busy;
       *this = BuildScratch();
+      busy = inUse;
       build = 1;
     }
     known.Start(build);
@@ -137,19 +140,17 @@ class ScratchLease {
  public:
   ScratchLease() {
     thread_local BuildScratch shared;
-    thread_local bool busy = false;
-    busy_ = &busy;
-    if (busy) {
+    if (shared.busy) {
       own_ = std::make_unique<BuildScratch>();
       scratch_ = own_.get();
     } else {
-      busy = true;
       scratch_ = &shared;
+      scratch_->busy = true;
     }
     scratch_->Start();
   }
   ~ScratchLease() {
-    if (!own_) *busy_ = false;
+    if (!own_) scratch_->busy = false;
   }
   ScratchLease(const ScratchLease&) = delete;
   ScratchLease& operator=(const ScratchLease&) = delete;
@@ -158,7 +159,6 @@ class ScratchLease {
  private:
   BuildScratch* scratch_ = nullptr;
   std::unique_ptr<BuildScratch> own_;
-  bool* busy_ = nullptr;
 };
 
 // Config ids as small numbers for the whole process (the tables' few
