@@ -2,6 +2,7 @@
 // A game object: a scene node with a config id and at most one component
 // of each run-time type. Pieces, roles, enemies, bullets and decorations are
 // all entities.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,10 @@ class Entity : public engine::Node {
   // The raw pointer, for hot paths that must not touch the shared count.
   template <class T>
   T* FindComponent() const {
-    const Slot* slot = Find(KeyOf<T>());
+    // Entities of one kind add their components in the same order: where
+    // this type sat last time is tried first.
+    static std::atomic<uint32_t> lastSlot{0};
+    const Slot* slot = Find(KeyOf<T>(), lastSlot);
     return slot != nullptr ? static_cast<T*>(slot->component.get()) : nullptr;
   }
   size_t GetComponentCount() const { return components_.size(); }
@@ -92,6 +96,14 @@ class Entity : public engine::Node {
       if (slot.key.hash == key.hash && (slot.key.type == key.type || *slot.key.type == *key.type)) return &slot;
     }
     return nullptr;
+  }
+  const Slot* Find(const ComponentKey& key, std::atomic<uint32_t>& lastSlot) const {
+    if ((held_ & key.bit) == 0 && key.bit != 0) return nullptr;
+    const size_t last = lastSlot.load(std::memory_order_relaxed);
+    if (last < components_.size() && components_[last].key.type == key.type) return &components_[last];
+    const Slot* slot = Find(key);
+    if (slot != nullptr) lastSlot.store(static_cast<uint32_t>(slot - components_.data()), std::memory_order_relaxed);
+    return slot;
   }
   std::string configId_;
   mutable int configKey_ = -1;  // -1: not numbered since the id was set
