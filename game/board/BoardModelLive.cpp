@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -36,45 +37,128 @@ bool TextIs(const Entity* e, const std::string& key, const char* value) {
 }
 
 // Entity -> piece index, open addressing over the pointers (a board has a
-// few hundred pieces at most; the table doubles when half full).
+// few hundred pieces at most; the table doubles when half full). The table
+// outlives its builds: a slot counts only when stamped with the current
+// build's number, so a new build starts with no clearing and no allocation.
 class PieceIndex {
  public:
+  void Start(uint32_t build) {
+    build_ = build;
+    count_ = 0;
+  }
   void Reserve(size_t count) {
     size_t n = 64;
     while (n < 2 * count) n *= 2;
     if (n > slots_.size()) Rehash(n);
   }
   int Find(const Entity* e) const {
-    if (slots_.empty()) return -1;
+    if (count_ == 0) return -1;
     for (size_t i = Hash(e);; i = (i + 1) & (slots_.size() - 1)) {
-      if (slots_[i].first == e) return slots_[i].second;
-      if (slots_[i].first == nullptr) return -1;
+      const Slot& s = slots_[i];
+      if (s.build != build_) return -1;
+      if (s.entity == e) return s.index;
     }
   }
   void Add(const Entity* e, int index) {
     if (2 * (count_ + 1) > slots_.size()) Rehash(slots_.empty() ? 64 : 2 * slots_.size());
     size_t i = Hash(e);
-    while (slots_[i].first != nullptr && slots_[i].first != e) i = (i + 1) & (slots_.size() - 1);
-    if (slots_[i].first == nullptr) ++count_;
-    slots_[i] = {e, index};
+    while (slots_[i].build == build_ && slots_[i].entity != e) i = (i + 1) & (slots_.size() - 1);
+    if (slots_[i].build != build_) ++count_;
+    slots_[i] = {e, index, build_};
   }
 
  private:
+  struct Slot {
+    const Entity* entity;
+    int index;
+    uint32_t build;
+  };
   size_t Hash(const Entity* e) const {
     auto v = reinterpret_cast<uintptr_t>(e);
     return static_cast<size_t>((v >> 4) * 0x9E3779B97F4A7C15ULL) & (slots_.size() - 1);
   }
   void Rehash(size_t n) {
-    std::vector<std::pair<const Entity*, int>> old;
+    std::vector<Slot> old;
     old.swap(slots_);
-    slots_.assign(n, {nullptr, -1});
+    slots_.assign(n, Slot{nullptr, -1, 0});
     count_ = 0;
-    for (const auto& [e, index] : old) {
-      if (e != nullptr) Add(e, index);
+    for (const Slot& s : old) {
+      if (s.build == build_) Add(s.entity, s.index);
     }
   }
-  std::vector<std::pair<const Entity*, int>> slots_;
+  std::vector<Slot> slots_;
   size_t count_ = 0;
+  uint32_t build_ = 1;
+};
+
+// A small number -> int memo forgotten by each build in O(1): an entry
+// counts only when stamped with the current build's number.
+class BuildMemo {
+ public:
+  void Start(uint32_t build) { build_ = build; }
+  bool Find(size_t k, int& out) const {
+    if (k >= slots_.size() || slots_[k].first != build_) return false;
+    out = slots_[k].second;
+    return true;
+  }
+  void Set(size_t k, int value) {
+    if (slots_.size() <= k) slots_.resize(k + 1, {0u, -1});
+    slots_[k] = {build_, value};
+  }
+
+ private:
+  std::vector<std::pair<uint32_t, int>> slots_;
+  uint32_t build_ = 1;
+};
+
+// What a build keeps only for itself, kept by the thread between builds so
+// that a build of two cells does not pay for allocating it every time.
+struct BuildScratch {
+  uint32_t build = 0;
+  PieceIndex known;
+  BuildMemo idOfOurs, idOfKey, ordinaryOfId, colouredOfId, setOfKey;
+  std::vector<int> ids;
+  bool busy = false;
+  // Every stamp from the build before counts as stale; after the numbers
+  // wrap, the old stamps are wiped once.
+  void Start() {
+    if (++build == 0) {
+      const bool inUse = busy;
+      *this = BuildScratch();
+      busy = inUse;
+      build = 1;
+    }
+    known.Start(build);
+    for (BuildMemo* m : {&idOfOurs, &idOfKey, &ordinaryOfId, &colouredOfId, &setOfKey}) m->Start(build);
+    ids.clear();
+  }
+};
+
+// The thread's scratch while no build of it is running; a build started
+// inside another one (never done today) gets scratch of its own.
+class ScratchLease {
+ public:
+  ScratchLease() {
+    thread_local BuildScratch shared;
+    if (shared.busy) {
+      own_ = std::make_unique<BuildScratch>();
+      scratch_ = own_.get();
+    } else {
+      scratch_ = &shared;
+      scratch_->busy = true;
+    }
+    scratch_->Start();
+  }
+  ~ScratchLease() {
+    if (!own_) scratch_->busy = false;
+  }
+  ScratchLease(const ScratchLease&) = delete;
+  ScratchLease& operator=(const ScratchLease&) = delete;
+  BuildScratch& operator*() const { return *scratch_; }
+
+ private:
+  BuildScratch* scratch_ = nullptr;
+  std::unique_ptr<BuildScratch> own_;
 };
 
 // Config ids as small numbers for the whole process (the tables' few
@@ -122,38 +206,38 @@ class IdKeys {
 };
 
 struct Builder {
-  Builder(BoardModel& b, BoardEntities& s, BoardModelLive::Depth d, const std::unordered_set<std::string>* o)
-      : board(b), side(s), depth(d), ordinary(o) {}
+  Builder(BoardModel& b, BoardEntities& s, BoardModelLive::Depth d, const std::unordered_set<std::string>* o,
+          BuildScratch& m)
+      : board(b), side(s), depth(d), ordinary(o), known(m.known), scratch(m.ids), memo(m) {}
 
   BoardModel& board;
   BoardEntities& side;
   bool keepSide = true;  // nobody reads the side table of a build without one
   BoardModelLive::Depth depth = BoardModelLive::kFull;
   const std::unordered_set<std::string>* ordinary = nullptr;
-  PieceIndex known;
-  std::vector<int> scratch;
+  PieceIndex& known;
+  std::vector<int>& scratch;
+  BuildScratch& memo;
 
   // The board's number of an id by its process-wide number: the board's
   // table is asked only the first time the build meets the id.
-  std::vector<int> idOfOurs;
   int IdOfOurs(int ours) {
     const size_t k = static_cast<size_t>(ours);
-    if (k < idOfOurs.size() && idOfOurs[k] >= 0) return idOfOurs[k];
-    const int n = board.IdOf(IdKeys::Get().Text(ours));
-    if (idOfOurs.size() <= k) idOfOurs.resize(k + 1, -1);
-    idOfOurs[k] = n;
+    int n;
+    if (memo.idOfOurs.Find(k, n)) return n;
+    n = board.IdOf(IdKeys::Get().Text(ours));
+    memo.idOfOurs.Set(k, n);
     return n;
   }
 
   // The board's number of an entity's id, by the entity's process-wide key:
   // the text is hashed only the first time the build meets that id.
-  std::vector<int> idOfKey;
   int IdOfKey(int key, const std::string& id) {
     const size_t k = static_cast<size_t>(key);
-    if (k < idOfKey.size() && idOfKey[k] >= 0) return idOfKey[k];
-    const int n = IdOfOurs(IdKeys::Get().OfConfigKey(key, id));
-    if (idOfKey.size() <= k) idOfKey.resize(k + 1, -1);
-    idOfKey[k] = n;
+    int n;
+    if (memo.idOfKey.Find(k, n)) return n;
+    n = IdOfOurs(IdKeys::Get().OfConfigKey(key, id));
+    memo.idOfKey.Set(k, n);
     return n;
   }
 
@@ -171,20 +255,20 @@ struct Builder {
   }
 
   // Whether an id is one of the ordinary pieces, asked once per id.
-  std::vector<signed char> ordinaryOfId;
   bool Ordinary(int id, const std::string& text) {
-    if (ordinaryOfId.size() <= static_cast<size_t>(id)) ordinaryOfId.resize(static_cast<size_t>(id) + 1, -1);
-    signed char& known = ordinaryOfId[static_cast<size_t>(id)];
-    if (known < 0) known = ordinary != nullptr && ordinary->count(text) != 0 ? 1 : 0;
+    int known;
+    if (memo.ordinaryOfId.Find(static_cast<size_t>(id), known)) return known != 0;
+    known = ordinary != nullptr && ordinary->count(text) != 0 ? 1 : 0;
+    memo.ordinaryOfId.Set(static_cast<size_t>(id), known);
     return known != 0;
   }
 
   // Whether an id is one of the coloured pieces, asked once per id.
-  std::vector<signed char> colouredOfId;
   bool Coloured(int id, const std::string& text) {
-    if (colouredOfId.size() <= static_cast<size_t>(id)) colouredOfId.resize(static_cast<size_t>(id) + 1, -1);
-    signed char& known = colouredOfId[static_cast<size_t>(id)];
-    if (known < 0) known = PieceRules::IsColouredPieceId(text) ? 1 : 0;
+    int known;
+    if (memo.colouredOfId.Find(static_cast<size_t>(id), known)) return known != 0;
+    known = PieceRules::IsColouredPieceId(text) ? 1 : 0;
+    memo.colouredOfId.Set(static_cast<size_t>(id), known);
     return known != 0;
   }
 
@@ -260,14 +344,12 @@ struct Builder {
 
   // Pieces made from one table row carry equal id lists in the same order:
   // those share a key, and the key finds their set without reading an id.
-  std::vector<int> setOfKey;
-
   int AcceptSet(const ComConnect& connect) {
     const size_t key = static_cast<size_t>(connect.IdsKey());
-    if (key < setOfKey.size() && setOfKey[key] >= 0) return setOfKey[key];
-    const int set = HashedAcceptSet(connect);
-    if (setOfKey.size() <= key) setOfKey.resize(key + 1, -1);
-    setOfKey[key] = set;
+    int set;
+    if (memo.setOfKey.Find(key, set)) return set;
+    set = HashedAcceptSet(connect);
+    memo.setOfKey.Set(key, set);
     return set;
   }
 
@@ -323,7 +405,8 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
   side.entities.clear();
   const int w = map.GetWidth(), h = map.GetHeight();
   board.Reset(w, h);
-  Builder b(board, side, depth, &Singleton<CfgGeneral>::GetInstance()->EliminationIds);
+  ScratchLease scratchStorage;
+  Builder b(board, side, depth, &Singleton<CfgGeneral>::GetInstance()->EliminationIds, *scratchStorage);
   b.keepSide = sideTable != nullptr;
   if (only != nullptr) {
     // A question about a few cells: only they and the border slots around
@@ -383,7 +466,8 @@ BoardModel BoardModelLive::Current(BoardEntities* side, Depth depth) {
 }
 
 int BoardModelLive::AddEntity(BoardModel& board, Entity* entity, BoardEntities& side) {
-  Builder b(board, side, kFull, &Singleton<CfgGeneral>::GetInstance()->EliminationIds);
+  ScratchLease scratchStorage;
+  Builder b(board, side, kFull, &Singleton<CfgGeneral>::GetInstance()->EliminationIds, *scratchStorage);
   for (size_t i = 0; i < side.entities.size(); ++i) {
     if (side.entities[i] != nullptr) b.known.Add(side.entities[i], static_cast<int>(i));
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 
 #include "board/BoardModel.h"
@@ -164,28 +165,88 @@ namespace {
 // attack) and for the roles (who collects a piece, a role's colour and
 // attack value) and the enemy (whether it resists a colour; no enemy
 // resists everything).
+// Storage a prediction needs only while it runs, kept by the thread between
+// predictions (the bot asks for thousands per pick); a prediction started
+// inside another one gets its own.
+template <class Handle>
+struct PredictScratch {
+  // Uncollected pieces of one id: how many, and the first one met.
+  struct Uncollected {
+    const std::string* id;
+    Handle first;
+    int count;
+  };
+  std::vector<Handle> seen;
+  std::vector<Handle> scopeOnly;
+  std::vector<Uncollected> uncollected;
+  Counts connection, explosion;
+  bool busy = false;
+  void Clear() {
+    seen.clear();
+    scopeOnly.clear();
+    uncollected.clear();
+    connection.list.clear();
+    explosion.list.clear();
+  }
+};
+
+template <class Handle>
+class PredictLease {
+ public:
+  PredictLease() {
+    thread_local PredictScratch<Handle> shared;
+    if (shared.busy) {
+      own_ = std::make_unique<PredictScratch<Handle>>();
+      scratch_ = own_.get();
+    } else {
+      scratch_ = &shared;
+      scratch_->Clear();
+      scratch_->busy = true;
+    }
+  }
+  ~PredictLease() {
+    if (!own_) scratch_->busy = false;
+  }
+  PredictLease(const PredictLease&) = delete;
+  PredictLease& operator=(const PredictLease&) = delete;
+  PredictScratch<Handle>& operator*() const { return *scratch_; }
+
+ private:
+  PredictScratch<Handle>* scratch_ = nullptr;
+  std::unique_ptr<PredictScratch<Handle>> own_;
+};
+
+// The prediction over any kind of piece handle: board indices on a board
+// value, entities on the running level. `facts` answers for a handle (is
+// it there, its id, whether it is a coloured piece, its colour, its extra
+// attack) and for the roles (who collects a piece, a role's colour and
+// attack value) and the enemy (whether it resists a colour; no enemy
+// resists everything).
 template <class Handle, class Facts>
 PredictedAttack PredictWith(const std::vector<Handle>& pieces, const std::vector<Handle>& scope, bool hasTarget,
                              const Facts& facts) {
   PredictedAttack ret;
+  PredictLease<Handle> lease;
+  PredictScratch<Handle>& work = *lease;
   // A connection and its explosion hold a few dozen pieces at most: a flat
   // list beats a tree.
-  std::vector<Handle> seen;
-  seen.reserve(pieces.size() + scope.size());
+  std::vector<Handle>& seen = work.seen;
   auto wasSeen = [&seen](Handle piece) { return std::find(seen.begin(), seen.end(), piece) != seen.end(); };
-  Counts connection, explosion;
+  Counts& connection = work.connection;
+  Counts& explosion = work.explosion;
   int lastCollector = -1;
-  // Uncollected pieces by id, in order of first appearance.
-  std::vector<std::pair<std::string, std::vector<Handle>>> uncollected;
+  // Uncollected pieces by id, in order of first appearance (the id texts
+  // stay where they are while the prediction runs).
+  auto& uncollected = work.uncollected;
   auto addUncollected = [&](Handle piece) {
     const std::string& id = facts.Id(piece);
-    for (auto& [known, list] : uncollected) {
-      if (known == id) {
-        list.push_back(piece);
+    for (auto& u : uncollected) {
+      if (u.id == &id || *u.id == id) {
+        ++u.count;
         return;
       }
     }
-    uncollected.push_back({id, {piece}});
+    uncollected.push_back({&id, piece, 1});
   };
 
   ret.collectorOf.assign(pieces.size(), -1);
@@ -204,7 +265,7 @@ PredictedAttack PredictWith(const std::vector<Handle>& pieces, const std::vector
     }
     if (!wasSeen(piece)) seen.push_back(piece);
   }
-  std::vector<Handle> scopeOnly;
+  std::vector<Handle>& scopeOnly = work.scopeOnly;
   for (const Handle piece : scope) {
     if (!facts.Valid(piece) || wasSeen(piece)) continue;
     seen.push_back(piece);
@@ -216,6 +277,9 @@ PredictedAttack PredictWith(const std::vector<Handle>& pieces, const std::vector
       addUncollected(piece);
     }
   }
+  // Only the connection's roles are ever credited (an explosion's attack
+  // goes to the last collector): one allocation for the list.
+  ret.roles.reserve(connection.list.size());
 
   auto credit = [&](int role, int value) {
     if (role >= 0) RoleOf(ret, role).attackValue += value;
@@ -241,8 +305,8 @@ PredictedAttack PredictWith(const std::vector<Handle>& pieces, const std::vector
 
   int d = 0;
   if (hasTarget) {
-    for (auto& [id, list] : uncollected) {
-      if (!facts.Resisted(facts.Color(list.front()))) d += static_cast<int>(list.size());
+    for (const auto& u : uncollected) {
+      if (!facts.Resisted(facts.Color(u.first))) d += u.count;
     }
   }
   if (d > 0) credit(lastCollector, AttackValueCalculator::GetUncollectedValue(d));
@@ -252,7 +316,7 @@ PredictedAttack PredictWith(const std::vector<Handle>& pieces, const std::vector
     auto addOf = [&](Handle piece) {
       const int extra = facts.AdditionalAttack(piece);
       if (extra == 0) return;
-      std::string color = facts.Color(piece);
+      const auto& color = facts.Color(piece);
       if (!color.empty() && facts.Resisted(color)) return;
       additional += extra;
     };
@@ -272,9 +336,10 @@ struct ModelFacts {
   bool Valid(int piece) const { return piece >= 0; }
   const std::string& Id(int piece) const { return board.IdText(board.Piece(piece).id); }
   bool Colored(int piece) const { return board.Piece(piece).colored; }
-  std::string Color(int piece) const {
+  const std::string& Color(int piece) const {
+    static const std::string kNone;
     const int c = board.Piece(piece).color;
-    return c >= 0 ? board.ColorText(c) : std::string();
+    return c >= 0 ? board.ColorText(c) : kNone;
   }
   int AdditionalAttack(int piece) const { return board.Piece(piece).additionalAttack; }
   // Who collects each id, asked once per id (a connection is mostly one id;

@@ -21,12 +21,23 @@ void Entity::AddComponent(const std::shared_ptr<Component>& component) {
     const_cast<Slot*>(slot)->component = component;
   } else {
     components_.push_back(Slot{key, component});
+    held_ |= key.bit;
   }
   component->OnAttached(this);
 }
 
 namespace {
 std::atomic<uint64_t> g_releaseVersion{0};
+}
+
+Entity::ComponentKey Entity::KeyOf(const std::type_info& type) {
+  // Types by name, so the same type seen from two libraries gets one bit.
+  static std::mutex guard;
+  static std::unordered_map<std::string, uint64_t> bits;
+  std::lock_guard<std::mutex> lock(guard);
+  auto [it, added] = bits.try_emplace(type.name(), 0);
+  if (added && bits.size() <= 64) it->second = uint64_t{1} << (bits.size() - 1);
+  return ComponentKey{&type, type.hash_code(), it->second};
 }
 
 int Entity::ConfigKey() const {
