@@ -116,7 +116,7 @@ class BuildMemo {
 struct BuildScratch {
   uint32_t build = 0;
   PieceIndex known;
-  BuildMemo idOfOurs, idOfKey, ordinaryOfId, colouredOfId, setOfKey;
+  BuildMemo idOfOurs, idOfKey, ordinaryOfId, colouredOfId, setOfKey, fallingOfKey;
   std::vector<int> ids;
   bool busy = false;
   // Every stamp from the build before counts as stale; after the numbers
@@ -129,7 +129,7 @@ struct BuildScratch {
       build = 1;
     }
     known.Start(build);
-    for (BuildMemo* m : {&idOfOurs, &idOfKey, &ordinaryOfId, &colouredOfId, &setOfKey}) m->Start(build);
+    for (BuildMemo* m : {&idOfOurs, &idOfKey, &ordinaryOfId, &colouredOfId, &setOfKey, &fallingOfKey}) m->Start(build);
     ids.clear();
   }
 };
@@ -272,6 +272,16 @@ struct Builder {
     return known != 0;
   }
 
+  // Whether a piece is the "Falling" one, asked once per id.
+  bool Falling(const Entity* e, const std::string& id) {
+    const size_t k = static_cast<size_t>(e->ConfigKey());
+    int known;
+    if (memo.fallingOfKey.Find(k, known)) return known != 0;
+    known = id == PieceRules::kFalling ? 1 : 0;
+    memo.fallingOfKey.Set(k, known);
+    return known != 0;
+  }
+
   int Add(Entity* e) {
     if (e == nullptr) return -1;
     BoardPiece p;
@@ -281,7 +291,7 @@ struct Builder {
     if (depth == BoardModelLive::kCellsOnly) {
       auto* fall = e->FindComponent<ComFall>();
       p.fallEnabled = fall != nullptr && fall->fallEnabled;
-      p.slidesFreely = id == PieceRules::kFalling;
+      p.slidesFreely = Falling(e, id);
       return Remember(e, p, false);
     }
     const int found = known.Find(e);
@@ -327,7 +337,7 @@ struct Builder {
     if (auto* impact = e->FindComponent<ComImpact>()) p.canDie = impact->GetCanDie();
     auto* fall = e->FindComponent<ComFall>();
     p.fallEnabled = fall != nullptr && fall->fallEnabled;
-    p.slidesFreely = id == PieceRules::kFalling;
+    p.slidesFreely = Falling(e, id);
     if (auto* property = e->FindComponent<ComEliminationProperty>()) p.additionalAttack = property->additionalAttack;
     p.colored = Coloured(p.id, id);
     const int index = Remember(e, p, true);

@@ -40,8 +40,7 @@ Entity::ComponentKey Entity::KeyOf(const std::type_info& type) {
   return ComponentKey{&type, type.hash_code(), it->second};
 }
 
-int Entity::ConfigKey() const {
-  if (configKey_ >= 0) return configKey_;
+int Entity::NumberConfigId() const {
   // Ids are the tables' few dozen; the table only grows.
   static std::mutex guard;
   static std::unordered_map<std::string, int> keys;

@@ -29,7 +29,7 @@ class Entity : public engine::Node {
   }
   // The config id as a small number, the same for every entity of that id
   // in this process (for hot paths that would otherwise hash the text).
-  int ConfigKey() const;
+  int ConfigKey() const { return configKey_ >= 0 ? configKey_ : NumberConfigId(); }
 
   // Replaces any component of the same dynamic type (the old one is dropped
   // without OnDeattached), then attaches the new one. Null is ignored.
@@ -105,6 +105,7 @@ class Entity : public engine::Node {
     if (slot != nullptr) lastSlot.store(static_cast<uint32_t>(slot - components_.data()), std::memory_order_relaxed);
     return slot;
   }
+  int NumberConfigId() const;
   std::string configId_;
   mutable int configKey_ = -1;  // -1: not numbered since the id was set
   std::vector<Slot> components_;
