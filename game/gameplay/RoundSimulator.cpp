@@ -205,6 +205,9 @@ struct BotView {
 
 std::vector<int> FirstCells(const BoardModel& board);
 std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int>& firstCell, const std::vector<int>& pieces);
+// The same into a list the caller keeps.
+void CellsOf(const BoardModel& board, const std::vector<int>& firstCell, const std::vector<int>& pieces,
+             std::vector<engine::Vec2>& cells);
 
 // The search's connections that a finger can really draw (a carried bomb
 // can refuse a piece the one before it would take).
@@ -213,8 +216,7 @@ std::vector<std::vector<int>> DrawableConnections(const BoardModel& board, int l
   const std::vector<int> firstCell = FirstCells(board);
   std::vector<engine::Vec2> cells;
   std::erase_if(options, [&](const std::vector<int>& o) {
-    cells.clear();
-    for (int p : o) cells.push_back(board.CellOf(firstCell[static_cast<size_t>(p)]));
+    CellsOf(board, firstCell, o, cells);
     return !ConnectionRule::CanDraw(board, o, cells);
   });
   return options;
@@ -585,10 +587,16 @@ std::vector<int> FirstCells(const BoardModel& board) {
   return cellOf;
 }
 
-std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int>& firstCell, const std::vector<int>& pieces) {
-  std::vector<engine::Vec2> cells;
+void CellsOf(const BoardModel& board, const std::vector<int>& firstCell, const std::vector<int>& pieces,
+             std::vector<engine::Vec2>& cells) {
+  cells.clear();
   cells.reserve(pieces.size());
   for (int p : pieces) cells.push_back(board.CellOf(firstCell[static_cast<size_t>(p)]));
+}
+
+std::vector<engine::Vec2> CellsOf(const BoardModel& board, const std::vector<int>& firstCell, const std::vector<int>& pieces) {
+  std::vector<engine::Vec2> cells;
+  CellsOf(board, firstCell, pieces, cells);
   return cells;
 }
 
