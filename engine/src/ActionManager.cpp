@@ -24,9 +24,6 @@ void setBit(std::vector<uint64_t>& bits, size_t i) {
   bits[i >> 6] |= uint64_t{1} << (i & 63);
 }
 void clearBit(std::vector<uint64_t>& bits, size_t i) { bits[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
-}  // namespace
-
-namespace {
 uint32_t g_nextSerial = 0;
 }  // namespace
 
