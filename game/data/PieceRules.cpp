@@ -9,11 +9,13 @@ const std::string kColoured[PieceRules::kColourCount] = {"EliminationRed", "Elim
 
 const std::string& PieceRules::ColouredPieceId(int index) { return kColoured[index]; }
 
-bool PieceRules::IsColouredPieceId(const std::string& id) {
-  for (const std::string& coloured : kColoured)
-    if (id == coloured) return true;
-  return false;
+int PieceRules::ColourIndexOf(const std::string& id) {
+  for (int i = 0; i < kColourCount; ++i)
+    if (id == kColoured[i]) return i;
+  return -1;
 }
+
+bool PieceRules::IsColouredPieceId(const std::string& id) { return ColourIndexOf(id) >= 0; }
 
 const std::string& PieceRules::PickColouredPieceId(const std::vector<int>& weights) {
   long sum = 0;

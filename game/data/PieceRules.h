@@ -32,6 +32,8 @@ class PieceRules {
   static constexpr int kColourCount = 5;
   static const std::string& ColouredPieceId(int index);
   static bool IsColouredPieceId(const std::string& id);
+  // The colour's place in that order, -1 for any other id.
+  static int ColourIndexOf(const std::string& id);
 
   // One coloured piece id, drawn by the weights: one number from the rules'
   // generator (GameRandom) modulo the weights' sum, and the first colour

@@ -50,11 +50,7 @@ void CtrlUserConnectHighlight::DimColours(const bool (&dim)[5]) {
     const size_t key = static_cast<size_t>(e->ConfigKey());
     if (key >= colourOfKey_.size()) colourOfKey_.resize(key + 1, -2);
     signed char& colour = colourOfKey_[key];
-    if (colour == -2) {
-      colour = -1;
-      for (int i = 0; i < PieceRules::kColourCount; ++i)
-        if (e->GetConfigId() == PieceRules::ColouredPieceId(i)) colour = static_cast<signed char>(i);
-    }
+    if (colour == -2) colour = static_cast<signed char>(PieceRules::ColourIndexOf(e->GetConfigId()));
     if (colour < 0 || !dim[colour]) continue;
     e->stopAllActionsByTag(kFadeTag);
     engine::FadeTo* fade = fades_.Make(0.2f, kDimmedOpacity, kFadeTag);
