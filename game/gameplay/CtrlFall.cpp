@@ -1,14 +1,15 @@
 #include "gameplay/CtrlFall.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
 #include "data/PieceRules.h"
 #include "entity/MapCell.h"
 #include "entity/MapData.h"
-#include "board/BoardModelLive.h"
+#include "board/BorderHelper.h"
 #include "board/OrthoTileMapHelper.h"
-#include "board/TileForm.h"
 #include "common/InformationBox.h"
 #include "engine/Action.h"
 #include "engine/TMXTiledMap.h"
@@ -21,12 +22,75 @@ namespace {
 constexpr int kFallActionTag = 0x5a11;
 constexpr float kEmitFadeSeconds = 0.2f;
 
-// The fall's view of the live grid; entities[i] is the entity of fall piece i.
+// Whether a border slot of the map (within the board's border grid) holds
+// a border.
+bool MapBorderAt(const MapData& map, long row, long column) {
+  const long rows = 2L * map.GetHeight() + 1, columns = 2L * map.GetWidth() + 1;
+  if (row < 0 || column < 0 || row >= rows || column >= columns) return false;
+  if (row >= static_cast<long>(map.borders.size())) return false;
+  const auto& slots = map.borders[static_cast<size_t>(row)];
+  return column < static_cast<long>(slots.size()) && slots[static_cast<size_t>(column)] != nullptr;
+}
+
+// Whether any border slot from the cell's row to the row below, between the
+// column left of it and the column right of it, holds a border (nothing
+// else can close a step out of the cell).
+bool AnyMapBorderNear(const MapData& map, int x, int y) {
+  for (long r = 2L * y + 1; r <= 2L * y + 3; ++r) {
+    for (long c = 2L * x - 1; c <= 2L * x + 3; ++c) {
+      if (MapBorderAt(map, r, c)) return true;
+    }
+  }
+  return false;
+}
+
+bool AnyMapBorder(const MapData& map) {
+  const size_t rows = std::min(map.borders.size(), static_cast<size_t>(2L * map.GetHeight() + 1));
+  const size_t columns = static_cast<size_t>(2L * map.GetWidth() + 1);
+  for (size_t r = 0; r < rows; ++r) {
+    const auto& row = map.borders[r];
+    const size_t n = std::min(row.size(), columns);
+    for (size_t c = 0; c < n; ++c) {
+      if (row[c] != nullptr) return true;
+    }
+  }
+  return false;
+}
+
+// The fall's view of the live grid, read straight from the map (the fall
+// needs cell types, borders and two flags per piece, not a board value);
+// entities[i] is the entity of fall piece i, one per occupied cell in
+// reading order.
 void BuildFallGrid(const MapData& map, FallGrid& grid, std::vector<Entity*>& entities) {
-  BoardEntities side;
-  std::vector<int> pieces;
-  grid.Build(BoardModelLive::Build(map, *TileForm::GetInstance(), &side, BoardModelLive::kCellsOnly), pieces);
-  entities = side.Of(pieces);
+  const int w = map.GetWidth() < 0 ? 0 : map.GetWidth(), h = map.GetHeight() < 0 ? 0 : map.GetHeight();
+  grid.Reset(w, h);
+  entities.clear();
+  const bool borders = AnyMapBorder(map);
+  for (int y = 0; y < h; ++y) {
+    const auto& row = map.cells[static_cast<size_t>(y)];
+    for (int x = 0; x < w; ++x) {
+      const MapCell& cell = row[static_cast<size_t>(x)];
+      grid.SetType(x, y, static_cast<uint8_t>(cell.type));
+      uint8_t moves = 0;
+      if (borders && AnyMapBorderNear(map, x, y)) {
+        const engine::Vec2 c(static_cast<float>(x), static_cast<float>(y));
+        if (BorderHelper::IsBlocked(map, c, engine::Vec2(c.x, c.y + 1))) moves |= FallGrid::kDown;
+        if (BorderHelper::IsBlocked(map, c, engine::Vec2(c.x - 1, c.y + 1))) moves |= FallGrid::kDownLeft;
+        if (BorderHelper::IsBlocked(map, c, engine::Vec2(c.x + 1, c.y + 1))) moves |= FallGrid::kDownRight;
+        if (BorderHelper::IsBlocked(map, c, engine::Vec2(c.x - 1, c.y))) moves |= FallGrid::kLeft;
+        if (BorderHelper::IsBlocked(map, c, engine::Vec2(c.x + 1, c.y))) moves |= FallGrid::kRight;
+      }
+      grid.SetBlocked(x, y, moves);
+      Entity* occupant = cell.occupant;
+      if (occupant == nullptr) continue;
+      FallPiece piece;
+      const auto* fall = occupant->FindComponent<ComFall>();
+      piece.fallEnabled = fall != nullptr && fall->fallEnabled;
+      piece.slidesFreely = occupant->GetConfigId() == PieceRules::kFalling;
+      grid.SetOccupant(x, y, grid.AddPiece(piece));
+      entities.push_back(occupant);
+    }
+  }
 }
 
 }  // namespace
@@ -83,8 +147,7 @@ class CtrlFall::Impl : public engine::Node {
       steps.clear();
       return;
     }
-    std::vector<Entity*> entities;
-    Decide(entities);
+    Decide(fallEntities);
     PlaceArrivals();
     // The grid takes the final state now; the animation only shows it.
     std::unordered_map<Entity*, engine::Vec2> finalCell;
@@ -97,7 +160,6 @@ class CtrlFall::Impl : public engine::Node {
   // Every step of the fall on a copy of the grid; the refill is asked for
   // the new pieces in the order they come in. Nothing is added or shown.
   void Decide(std::vector<Entity*>& entities) {
-    FallGrid fallGrid;
     BuildFallGrid(*grid, fallGrid, entities);
     auto refill = [&](int x, int y, FallPiece& piece) {
       Entity* fresh = nullptr;
@@ -196,6 +258,9 @@ class CtrlFall::Impl : public engine::Node {
   bool finished = true;
   std::vector<FallStep> steps;
   size_t stepIndex = 0;
+  // Working storage of Decide, kept between falls so a fall reuses memory.
+  FallGrid fallGrid;
+  std::vector<Entity*> fallEntities;
 
  private:
   CtrlFall* owner_ = nullptr;
