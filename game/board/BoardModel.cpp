@@ -51,7 +51,10 @@ int BoardModel::IdOf(const std::string& id) {
 }
 
 int BoardModel::AddAcceptSet(const std::vector<int>& ids) {
-  std::vector<char> set;
+  // The set is made in storage kept by the thread: most sets asked for are
+  // already known, and those need no allocation.
+  thread_local std::vector<char> set;
+  set.clear();
   for (int id : ids) {
     if (id < 0) continue;
     if (set.size() <= static_cast<size_t>(id)) set.resize(static_cast<size_t>(id) + 1, 0);
@@ -61,14 +64,17 @@ int BoardModel::AddAcceptSet(const std::vector<int>& ids) {
   for (size_t i = 0; i < acceptSets_.size(); ++i) {
     if (acceptSets_[i] == set) return static_cast<int>(i);
   }
-  acceptSets_.push_back(std::move(set));
+  acceptSets_.push_back(set);
   return static_cast<int>(acceptSets_.size()) - 1;
 }
 
 
 int BoardModel::ColorOf(const std::string& color) {
+  // Colours are few short words that mostly differ in their first letter.
+  const size_t n = color.size();
   for (size_t i = 0; i < colors_.size(); ++i) {
-    if (colors_[i] == color) return static_cast<int>(i);
+    const std::string& known = colors_[i];
+    if (known.size() == n && (n == 0 || known[0] == color[0]) && known == color) return static_cast<int>(i);
   }
   colors_.push_back(color);
   return static_cast<int>(colors_.size()) - 1;

@@ -97,6 +97,12 @@ class BoardModel {
 
   // The id table: config ids (and the ids pieces accept) by number.
   int IdOf(const std::string& id);  // adds unknown ids
+  // Appends an id the caller knows is not in the table yet (a builder that
+  // numbers each distinct id once), without searching for it.
+  int AddNewId(const std::string& id) {
+    ids_.push_back(id);
+    return static_cast<int>(ids_.size()) - 1;
+  }
   int FindId(const std::string& id) const;  // -1 unknown
   const std::string& IdText(int id) const { return ids_[static_cast<size_t>(id)]; }
   size_t IdCount() const { return ids_.size(); }

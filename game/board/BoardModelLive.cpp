@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -25,8 +27,11 @@
 #include "entity/MapData.h"
 
 namespace {
-const std::string kColorKey = PieceRules::kColor;
 const std::string kIsBombKey = PieceRules::kIsBomb;
+constexpr char kColorText[] = "Color";
+constexpr char kIsBombText[] = "IsBomb";
+static_assert(std::string_view(kColorText) == PieceRules::kColor && std::string_view(kIsBombText) == PieceRules::kIsBomb,
+              "the keys read in one walk are the piece rules' keys");
 
 // A text of the piece's additional data, compared in place (no copy).
 bool TextIs(const Entity* e, const std::string& key, const char* value) {
@@ -213,6 +218,7 @@ struct Builder {
   BoardModel& board;
   BoardEntities& side;
   bool keepSide = true;  // nobody reads the side table of a build without one
+  bool freshBoard = false;  // the board started empty and only this builder adds ids to it
   BoardModelLive::Depth depth = BoardModelLive::kFull;
   const std::unordered_set<std::string>* ordinary = nullptr;
   PieceIndex& known;
@@ -225,7 +231,10 @@ struct Builder {
     const size_t k = static_cast<size_t>(ours);
     int n;
     if (memo.idOfOurs.Find(k, n)) return n;
-    n = board.IdOf(IdKeys::Get().Text(ours));
+    // On a board this build made alone, an id met for the first time is
+    // not in its table yet (equal texts have equal numbers).
+    const std::string& text = IdKeys::Get().Text(ours);
+    n = freshBoard ? board.AddNewId(text) : board.IdOf(text);
     memo.idOfOurs.Set(k, n);
     return n;
   }
@@ -282,6 +291,27 @@ struct Builder {
     return known != 0;
   }
 
+  // A piece's "Color" and "IsBomb" texts, found in one walk over its few
+  // texts instead of one lookup each (the bag is read as it stands now).
+  void ReadTexts(const ComAdditionalData& data, BoardPiece& p) {
+    const std::string* color = nullptr;
+    const std::string* bomb = nullptr;
+    for (const auto& [key, value] : data.texts) {
+      if (IsKey(key, kColorText)) {
+        color = &value;
+      } else if (IsKey(key, kIsBombText)) {
+        bomb = &value;
+      }
+    }
+    p.bomb = bomb != nullptr && PieceRules::IsTrue(*bomb);
+    if (color != nullptr && !color->empty()) p.color = board.ColorOf(*color);
+  }
+  // Against a literal, so the compare is a few inline loads.
+  template <size_t N>
+  static bool IsKey(const std::string& key, const char (&wanted)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), wanted, N - 1) == 0;
+  }
+
   int Add(Entity* e) {
     if (e == nullptr) return -1;
     BoardPiece p;
@@ -306,12 +336,7 @@ struct Builder {
       if (depth == BoardModelLive::kConnectAndBombs) {
         // The bot weighs each candidate's attack on the value: read once here
         // rather than from the entities for every candidate.
-        if (auto* data = e->FindComponent<ComAdditionalData>()) {
-          auto bomb = data->texts.find(kIsBombKey);
-          p.bomb = bomb != data->texts.end() && bomb->second == PieceRules::kTrue;
-          auto color = data->texts.find(kColorKey);
-          if (color != data->texts.end() && !color->second.empty()) p.color = board.ColorOf(color->second);
-        }
+        if (auto* data = e->FindComponent<ComAdditionalData>()) ReadTexts(*data, p);
         if (auto* property = e->FindComponent<ComEliminationProperty>()) p.additionalAttack = property->additionalAttack;
         p.colored = Coloured(p.id, id);
       }
@@ -323,11 +348,7 @@ struct Builder {
       p.connectFirst = connect->connectFirst;
       p.accepts = AcceptSet(*connect);
     }
-    if (auto* data = e->FindComponent<ComAdditionalData>()) {
-      std::string color = data->GetText(kColorKey);
-      if (!color.empty()) p.color = board.ColorOf(color);
-      p.bomb = PieceRules::IsTrue(data->GetText(kIsBombKey));
-    }
+    if (auto* data = e->FindComponent<ComAdditionalData>()) ReadTexts(*data, p);
     if (auto* life = e->FindComponent<ComLife>()) {
       p.hasLife = true;
       p.hp = life->GetHp();
@@ -418,6 +439,7 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
   ScratchLease scratchStorage;
   Builder b(board, side, depth, &Singleton<CfgGeneral>::GetInstance()->EliminationIds, *scratchStorage);
   b.keepSide = sideTable != nullptr;
+  b.freshBoard = true;
   if (only != nullptr) {
     // A question about a few cells: only they and the border slots around
     // them are read (bombs' reaches are not).
