@@ -46,6 +46,7 @@ int BoardModel::FindId(const std::string& id) const {
 int BoardModel::IdOf(const std::string& id) {
   int known = FindId(id);
   if (known >= 0) return known;
+  if (ids_.empty()) ids_.reserve(kFewEntries);
   ids_.push_back(id);
   return static_cast<int>(ids_.size()) - 1;
 }
@@ -64,6 +65,7 @@ int BoardModel::AddAcceptSet(const std::vector<int>& ids) {
   for (size_t i = 0; i < acceptSets_.size(); ++i) {
     if (acceptSets_[i] == set) return static_cast<int>(i);
   }
+  if (acceptSets_.empty()) acceptSets_.reserve(kFewEntries);
   acceptSets_.push_back(set);
   return static_cast<int>(acceptSets_.size()) - 1;
 }
@@ -76,6 +78,7 @@ int BoardModel::ColorOf(const std::string& color) {
     const std::string& known = colors_[i];
     if (known.size() == n && (n == 0 || known[0] == color[0]) && known == color) return static_cast<int>(i);
   }
+  if (colors_.empty()) colors_.reserve(kFewEntries);
   colors_.push_back(color);
   return static_cast<int>(colors_.size()) - 1;
 }

@@ -100,6 +100,7 @@ class BoardModel {
   // Appends an id the caller knows is not in the table yet (a builder that
   // numbers each distinct id once), without searching for it.
   int AddNewId(const std::string& id) {
+    if (ids_.empty()) ids_.reserve(kFewEntries);
     ids_.push_back(id);
     return static_cast<int>(ids_.size()) - 1;
   }
@@ -138,6 +139,9 @@ class BoardModel {
   }
 
  private:
+  // A board names a handful of ids, sets and colours: room for them is
+  // made once instead of growing one at a time.
+  static constexpr size_t kFewEntries = 16;
   int width_ = 0;
   int height_ = 0;
   int borderCount_ = 0;

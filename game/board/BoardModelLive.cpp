@@ -486,7 +486,15 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
     const auto& row = map.borders[static_cast<size_t>(r)];
     Entity* const* slots = row.data();
     const long columns = std::min(static_cast<long>(row.size()), boardColumns);
-    for (long c = 0; c < columns; ++c) {
+    long c = 0;
+    // Four empty slots at a time are passed with one test.
+    for (; c + 4 <= columns; c += 4) {
+      if (slots[c] == nullptr && slots[c + 1] == nullptr && slots[c + 2] == nullptr && slots[c + 3] == nullptr) continue;
+      for (long k = c; k < c + 4; ++k) {
+        if (slots[k] != nullptr) board.SetBorder(r, k, b.Add(slots[k]));
+      }
+    }
+    for (; c < columns; ++c) {
       if (slots[c] != nullptr) board.SetBorder(r, c, b.Add(slots[c]));
     }
   }
