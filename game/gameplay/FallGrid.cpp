@@ -128,12 +128,23 @@ bool TrySlide(FallGrid& grid, int x, int y, bool secondRule, FallStep& step) {
 
 bool FallGrid::ComputeStep(FallGrid& grid, FallStep& step, const Refill& refill) {
   step.clear();
-  for (int y = grid.Height() - 1; y >= 0; --y) {
-    for (int x = 0; x < grid.Width(); ++x) {
-      int type = grid.Type(x, y);
-      int piece = grid.Occupant(x, y);
+  // The cell tests read the grid's arrays by index: the step asks them for
+  // nearly every cell, and a move (which writes the step list) would make
+  // the compiler read the sizes again for every test through the helpers.
+  const int w = grid.width_, h = grid.height_;
+  const auto free = [&grid](size_t i) {
+    return grid.types_[i] == kPlaceableType && grid.occupants_[i] < 0;
+  };
+  for (int y = h - 1; y >= 0; --y) {
+    const bool hasBelow = y + 1 < h;
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+      const int type = grid.types_[i];
+      const int piece = grid.occupants_[i];
       if (piece < 0 && type != BoardModel::kEmission) continue;
-      bool opensDown = grid.Free(x, y + 1) && !grid.IsBlocked(x, y, FallGrid::kDown);
+      const size_t below = i + static_cast<size_t>(w);
+      const bool belowFree = hasBelow && free(below);
+      const bool opensDown = belowFree && (grid.blocked_[i] & kDown) == 0;
       if (type == BoardModel::kEmission) {
         if (!opensDown || !refill) continue;
         FallPiece fresh;
@@ -142,16 +153,18 @@ bool FallGrid::ComputeStep(FallGrid& grid, FallStep& step, const Refill& refill)
         MovePiece(grid, added, x, y, x, y + 1, step, true);
         continue;
       }
-      if (piece < 0 || !grid.Piece(piece).fallEnabled) continue;
+      if (piece < 0 || !grid.pieces_[static_cast<size_t>(piece)].fallEnabled) continue;
       if (opensDown) {
         MovePiece(grid, piece, x, y, x, y + 1, step, false);
         continue;
       }
       // A free cell below behind a border keeps the piece where it is.
-      if (grid.Free(x, y + 1)) continue;
+      if (belowFree) continue;
       // Most pieces rest on others with both diagonals taken: neither slide
       // rule can move them, so they are not asked.
-      if (!grid.Free(x - 1, y + 1) && !grid.Free(x + 1, y + 1)) continue;
+      const bool leftFree = hasBelow && x > 0 && free(below - 1);
+      const bool rightFree = hasBelow && x + 1 < w && free(below + 1);
+      if (!leftFree && !rightFree) continue;
       if (TrySlide(grid, x, y, false, step)) continue;
       if (!grid.Fallable(x, y - 1)) TrySlide(grid, x, y, true, step);
     }
