@@ -403,6 +403,41 @@ struct Builder {
     board.Piece(index).held = h;
   }
 };
+// The union of a list of forms as the catalogue gives it, kept by the thread
+// for as long as the catalogue stays as it was (it is loaded once, and every
+// load or clear gives it a new revision): a build asks for the same few
+// lists of names every time.
+class FormUnions {
+ public:
+  static FormUnions& Get() {
+    thread_local FormUnions unions;
+    return unions;
+  }
+  const std::vector<engine::Vec2>& Of(const TileForm& catalogue, const std::vector<std::string>& names) {
+    if (&catalogue != catalogue_ || catalogue.Revision() != revision_) {
+      byNames_.clear();
+      catalogue_ = &catalogue;
+      revision_ = catalogue.Revision();
+    }
+    // Each name with its length in front, so no two lists share a key.
+    key_.clear();
+    for (const std::string& name : names) {
+      key_ += std::to_string(name.size());
+      key_ += ':';
+      key_ += name;
+    }
+    auto it = byNames_.find(key_);
+    if (it == byNames_.end()) it = byNames_.emplace(key_, catalogue.GetForm(names, engine::Vec2(0.f, 0.f))).first;
+    return it->second;
+  }
+
+ private:
+  std::string key_;
+  const TileForm* catalogue_ = nullptr;
+  uint64_t revision_ = 0;
+  std::unordered_map<std::string, std::vector<engine::Vec2>> byNames_;
+};
+
 // Bombs naming the same forms share one reach: the catalogue's union of the
 // forms is worked out once per board. `add` stores a reach and returns its
 // index (the value's or the explosion grid's).
@@ -418,7 +453,9 @@ class Reaches {
       key_ += '\n';
     }
     auto it = byNames_.find(key_);
-    if (it == byNames_.end()) it = byNames_.emplace(key_, add(catalogue.GetForm(forms->formNames, engine::Vec2(0.f, 0.f)))).first;
+    if (it == byNames_.end()) {
+      it = byNames_.emplace(key_, add(FormUnions::Get().Of(catalogue, forms->formNames))).first;
+    }
     return it->second;
   }
 

@@ -1,6 +1,7 @@
 #include "board/TileForm.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
@@ -19,7 +20,14 @@ struct TileForm::Impl {
   std::vector<std::string> names;
 };
 
-TileForm::TileForm() : impl_(std::make_unique<Impl>()) {}
+namespace {
+uint64_t NextRevision() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+}  // namespace
+
+TileForm::TileForm() : impl_(std::make_unique<Impl>()), revision_(NextRevision()) {}
 TileForm::~TileForm() = default;
 
 bool TileForm::Load(const std::string& path) {
@@ -68,12 +76,14 @@ bool TileForm::Load(engine::TMXTiledMap* map) {
     fresh.forms[name] = std::move(form);
   }
   *impl_ = std::move(fresh);
+  revision_ = NextRevision();
   return true;
 }
 
 void TileForm::Clear() {
   impl_->forms.clear();
   impl_->names.clear();
+  revision_ = NextRevision();
 }
 
 std::vector<engine::Vec2> TileForm::GetForm(const std::string& name) const {

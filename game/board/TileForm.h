@@ -2,6 +2,7 @@
 // The catalogue of named cell shapes ("forms"): bombs, skills and board
 // mechanisms reach the cells of their forms laid at a target cell. Loaded
 // from a Tiled map where every tile layer is one form (see docs/content.md).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ class TileForm {
   // The same from a loaded map node.
   bool Load(engine::TMXTiledMap* map);
   void Clear();
+  // A number no other state of any catalogue has had: it changes with every
+  // load and clear, so a cache of forms can tell that it went stale.
+  uint64_t Revision() const { return revision_; }
 
   std::vector<engine::Vec2> GetForm(const std::string& name) const;
   const std::vector<std::string>& GetFormNames() const;
@@ -44,4 +48,5 @@ class TileForm {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  uint64_t revision_ = 0;
 };
