@@ -64,6 +64,27 @@ class PieceIndex {
       if (s.entity == e) return s.index;
     }
   }
+  // The same, also giving the free slot where a missing entity would go
+  // (kNoSlot when the table has none yet), for AddAt.
+  static constexpr size_t kNoSlot = ~size_t{0};
+  int Find(const Entity* e, size_t& free) const {
+    free = kNoSlot;
+    if (slots_.empty()) return -1;
+    for (size_t i = Hash(e);; i = (i + 1) & (slots_.size() - 1)) {
+      const Slot& s = slots_[i];
+      if (s.build != build_) {
+        free = i;
+        return -1;
+      }
+      if (s.entity == e) return s.index;
+    }
+  }
+  // Adds an entity Find(e, free) just missed, with nothing added since.
+  void AddAt(const Entity* e, int index, size_t free) {
+    if (free == kNoSlot || 2 * (count_ + 1) > slots_.size()) return Add(e, index);
+    ++count_;
+    slots_[free] = {e, index, build_};
+  }
   void Add(const Entity* e, int index) {
     if (2 * (count_ + 1) > slots_.size()) Rehash(slots_.empty() ? 64 : 2 * slots_.size());
     size_t i = Hash(e);
@@ -250,9 +271,11 @@ struct Builder {
     return n;
   }
 
-  int Remember(Entity* e, const BoardPiece& p, bool identify) {
+  // `free` is the index's slot for `e` from the miss just before (or kNoSlot).
+  inline __attribute__((always_inline)) int Remember(Entity* e, const BoardPiece& p, bool identify,
+                                                     size_t free = PieceIndex::kNoSlot) {
     const int index = board.AddPiece(p);
-    if (identify) known.Add(e, index);
+    if (identify) known.AddAt(e, index, free);
     if (!keepSide) return index;
     if (side.entities.size() == static_cast<size_t>(index)) {
       side.entities.push_back(e);
@@ -324,7 +347,8 @@ struct Builder {
       p.slidesFreely = Falling(e, id);
       return Remember(e, p, false);
     }
-    const int found = known.Find(e);
+    size_t free = PieceIndex::kNoSlot;
+    const int found = known.Find(e, free);
     if (found >= 0) return found;
     p.id = IdOfKey(e->ConfigKey(), id);
     p.ordinary = Ordinary(p.id, id);
@@ -340,7 +364,7 @@ struct Builder {
         if (auto* property = e->FindComponent<ComEliminationProperty>()) p.additionalAttack = property->additionalAttack;
         p.colored = Coloured(p.id, id);
       }
-      const int index = Remember(e, p, true);
+      const int index = Remember(e, p, true, free);
       AddHeld(e, index);
       return index;
     }
@@ -361,7 +385,7 @@ struct Builder {
     p.slidesFreely = Falling(e, id);
     if (auto* property = e->FindComponent<ComEliminationProperty>()) p.additionalAttack = property->additionalAttack;
     p.colored = Coloured(p.id, id);
-    const int index = Remember(e, p, true);
+    const int index = Remember(e, p, true, free);
     AddHeld(e, index);
     if (auto* box = e->FindComponent<ComContainable>()) {
       Entity* boxed = box->GetContainedEntity();

@@ -57,11 +57,6 @@ void FallGrid::Build(const BoardModel& board, std::vector<int>& boardPieces) {
   }
 }
 
-int FallGrid::AddPiece(const FallPiece& piece) {
-  pieces_.push_back(piece);
-  return static_cast<int>(pieces_.size()) - 1;
-}
-
 static_assert(FallGrid::PlaceableType() == BoardModel::kPlaceable, "the fall grid's cell types are the board's");
 
 bool FallGrid::CanFall(int x, int y) const {

@@ -51,7 +51,11 @@ class FallGrid {
   bool IsBlocked(int x, int y, Blocked move) const { return (blocked_[Index(x, y)] & move) != 0; }
   void SetBlocked(int x, int y, uint8_t moves) { blocked_[Index(x, y)] = moves; }
   // Appends a piece and returns its index (it stands nowhere yet).
-  int AddPiece(const FallPiece& piece);
+  // (Inline: the grid is built piece by piece for every fall.)
+  int AddPiece(const FallPiece& piece) {
+    pieces_.push_back(piece);
+    return static_cast<int>(pieces_.size()) - 1;
+  }
   const FallPiece& Piece(int index) const { return pieces_[index]; }
   size_t PieceCount() const { return pieces_.size(); }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "board/BoardModelLive.h"
+#include "board/ExplosionScope.h"
 #include "board/BorderHelper.h"
 #include "board/ExplosionScopeCalculater.h"
 #include "board/TileForm.h"
@@ -220,6 +222,42 @@ TEST_F(BombBoard, EachCellIsHitOnceAndEachBorderOncePerExplosion) {
   EXPECT_EQ(Count("1019"), static_cast<int>(calc.GetScope().size()));
   EXPECT_EQ(Count("BombExplosion"), static_cast<int>(calc.GetResult().levels.size()));
   GameplaySlots::Get().Reset();
+}
+
+// Bombs' reaches are remembered between boards: a catalogue loaded or
+// cleared in between must be what the next board and explosion grid see.
+TEST_F(BombBoard, ReachesFollowTheCatalogueWhenItChanges) {
+  Bomb({1, 13}, "Line");
+  Bomb({3, 15}, "Plus");
+  TileForm* catalogue = TileForm::GetInstance();
+  auto reachOf = [](const BoardModel& board, V cell) {
+    const int form = board.Piece(board.OccupantAt(cell)).form;
+    return form < 0 ? std::vector<V>{} : board.Form(form);
+  };
+  auto gridReachOf = [](const ExplosionGrid& grid, V cell) {
+    const int form = grid.BombAt(static_cast<int>(cell.x), static_cast<int>(cell.y));
+    return form < 0 ? std::vector<V>{} : grid.forms[static_cast<size_t>(form)];
+  };
+  const std::vector<V> line = catalogue->GetForm(std::vector<std::string>{"Line"}, V(0.f, 0.f));
+  const std::vector<V> plus = catalogue->GetForm(std::vector<std::string>{"Plus"}, V(0.f, 0.f));
+  ASSERT_FALSE(line.empty());
+  ASSERT_NE(line, plus);
+  for (int pass = 0; pass < 2; ++pass) {
+    const BoardModel board = BoardModelLive::Current();
+    EXPECT_EQ(reachOf(board, {1, 13}), line);
+    EXPECT_EQ(reachOf(board, {3, 15}), plus);
+    const ExplosionGrid grid = BoardModelLive::Bombs(*MapData::GetInstance(), *catalogue);
+    EXPECT_EQ(gridReachOf(grid, {1, 13}), line);
+  }
+  catalogue->Clear();
+  EXPECT_TRUE(reachOf(BoardModelLive::Current(), {1, 13}).empty());
+  EXPECT_TRUE(gridReachOf(BoardModelLive::Bombs(*MapData::GetInstance(), *catalogue), {1, 13}).empty());
+  ASSERT_TRUE(catalogue->Load(QM_FIXTURES_DIR "/entity/forms.tmx"));
+  engine::AutoreleasePool::getInstance()->clear();
+  EXPECT_EQ(reachOf(BoardModelLive::Current(), {1, 13}), line);
+  // A catalogue of its own (another object) is not answered from the first one's forms.
+  TileForm other;
+  EXPECT_TRUE(reachOf(BoardModelLive::Build(*MapData::GetInstance(), other), {3, 15}).empty());
 }
 
 TEST_F(BombBoard, AnExplosionOfNothingFinishesAtOnce) {
