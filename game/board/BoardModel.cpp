@@ -76,7 +76,11 @@ int BoardModel::ColorOf(const std::string& color) {
   const size_t n = color.size();
   for (size_t i = 0; i < colors_.size(); ++i) {
     const std::string& known = colors_[i];
-    if (known.size() == n && (n == 0 || known[0] == color[0]) && known == color) return static_cast<int>(i);
+    if (known.size() != n || (n != 0 && known[0] != color[0])) continue;
+    // A few letters: compared here rather than through a library call.
+    size_t k = 1;
+    while (k < n && known[k] == color[k]) ++k;
+    if (k >= n) return static_cast<int>(i);
   }
   if (colors_.empty()) colors_.reserve(kFewEntries);
   colors_.push_back(color);

@@ -418,11 +418,15 @@ struct Builder {
 
   // What a locker holds is a piece of its own, standing nowhere; the locker
   // connects through it.
-  void AddHeld(Entity* e, int index) {
+  // (Inline: nearly every piece has an empty locker.)
+  inline __attribute__((always_inline)) void AddHeld(Entity* e, int index) {
     auto* locker = e->FindComponent<ComLockable>();
     if (locker == nullptr) return;
     Entity* held = locker->GetContainedEntity();
     if (held == nullptr || held == e) return;
+    AddHeldPiece(held, index);
+  }
+  void AddHeldPiece(Entity* held, int index) {
     const int h = Add(held);
     board.Piece(index).held = h;
   }
