@@ -132,6 +132,16 @@ bool FallGrid::ComputeStep(FallGrid& grid, FallStep& step, const Refill& refill)
   };
   for (int y = h - 1; y >= 0; --y) {
     const bool hasBelow = y + 1 < h;
+    // Every move out of this row needs a free cell in the row below (an
+    // emission too), and while this row is walked the row below only fills
+    // up. So a row above a full one (or the bottom row) has nothing to do.
+    if (!hasBelow) continue;
+    {
+      const size_t first = static_cast<size_t>(y + 1) * static_cast<size_t>(w);
+      bool anyFree = false;
+      for (size_t k = first; k < first + static_cast<size_t>(w); ++k) anyFree |= free(k);
+      if (!anyFree) continue;
+    }
     for (int x = 0; x < w; ++x) {
       const size_t i = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
       const int type = grid.types_[i];
