@@ -551,15 +551,12 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
     const auto& row = map.borders[static_cast<size_t>(r)];
     Entity* const* slots = row.data();
     const long columns = std::min(static_cast<long>(row.size()), boardColumns);
-    long c = 0;
-    // Four empty slots at a time are passed with one test.
-    for (; c + 4 <= columns; c += 4) {
-      if (slots[c] == nullptr && slots[c + 1] == nullptr && slots[c + 2] == nullptr && slots[c + 3] == nullptr) continue;
-      for (long k = c; k < c + 4; ++k) {
-        if (slots[k] != nullptr) board.SetBorder(r, k, b.Add(slots[k]));
-      }
-    }
-    for (; c < columns; ++c) {
+    // An empty row is found out by folding it into one word, without a
+    // test per slot.
+    uintptr_t any = 0;
+    for (long c = 0; c < columns; ++c) any |= reinterpret_cast<uintptr_t>(slots[c]);
+    if (any == 0) continue;
+    for (long c = 0; c < columns; ++c) {
       if (slots[c] != nullptr) board.SetBorder(r, c, b.Add(slots[c]));
     }
   }

@@ -50,9 +50,11 @@ bool AnyMapBorder(const MapData& map) {
   for (size_t r = 0; r < rows; ++r) {
     const auto& row = map.borders[r];
     const size_t n = std::min(row.size(), columns);
-    for (size_t c = 0; c < n; ++c) {
-      if (row[c] != nullptr) return true;
-    }
+    // Most boards have no border: the row is folded into one word without a
+    // test per slot.
+    uintptr_t any = 0;
+    for (size_t c = 0; c < n; ++c) any |= reinterpret_cast<uintptr_t>(row[c]);
+    if (any != 0) return true;
   }
   return false;
 }
