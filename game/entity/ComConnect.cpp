@@ -58,8 +58,7 @@ void ComConnect::RestoreConnectableIds() {
   fresh_ = true;
 }
 
-int ComConnect::IdsKey() const {
-  if (idsKey_ >= 0) return idsKey_;
+int ComConnect::NumberIds() const {
   // Lists are few (one per table row and a handful grown through lockers),
   // so the table only grows.
   static std::mutex guard;

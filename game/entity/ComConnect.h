@@ -22,11 +22,13 @@ class ComConnect : public Component {
   // A number for the ids in the order this piece holds them, shared by every
   // piece holding the same list in the same order (pieces of one table row),
   // so a board's builder tells equal lists apart without comparing ids.
-  int IdsKey() const;
+  // (The known key inline: every board build asks it of every piece.)
+  int IdsKey() const { return idsKey_ >= 0 ? idsKey_ : NumberIds(); }
 
   bool connectFirst = false;
 
  private:
+  int NumberIds() const;
   IdSet connectableIds_;
   IdSet freshIds_;
   mutable int idsKey_ = -1;  // -1: not numbered since the ids changed
