@@ -554,7 +554,12 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
     // An empty row is found out by folding it into one word, without a
     // test per slot.
     uintptr_t any = 0;
-    for (long c = 0; c < columns; ++c) any |= reinterpret_cast<uintptr_t>(slots[c]);
+    long c = 0;
+    for (; c + 4 <= columns; c += 4) {
+      any |= reinterpret_cast<uintptr_t>(slots[c]) | reinterpret_cast<uintptr_t>(slots[c + 1]) |
+             reinterpret_cast<uintptr_t>(slots[c + 2]) | reinterpret_cast<uintptr_t>(slots[c + 3]);
+    }
+    for (; c < columns; ++c) any |= reinterpret_cast<uintptr_t>(slots[c]);
     if (any == 0) continue;
     for (long c = 0; c < columns; ++c) {
       if (slots[c] != nullptr) board.SetBorder(r, c, b.Add(slots[c]));
