@@ -75,31 +75,32 @@ bool AnyMapBorder(const MapData& map) {
 // reading order.
 void BuildFallGrid(const MapData& map, FallGrid& grid, std::vector<Entity*>& entities) {
   const int w = map.GetWidth() < 0 ? 0 : map.GetWidth(), h = map.GetHeight() < 0 ? 0 : map.GetHeight();
-  grid.Reset(w, h);
+  grid.Reset(w, h);  // every cell open and empty: only what differs is set
   entities.clear();
   const bool borders = AnyMapBorder(map);
+  size_t at = 0;  // the cell's index, Index(x, y)
   for (int y = 0; y < h; ++y) {
     const auto& row = map.cells[static_cast<size_t>(y)];
-    for (int x = 0; x < w; ++x) {
+    for (int x = 0; x < w; ++x, ++at) {
       const MapCell& cell = row[static_cast<size_t>(x)];
-      grid.SetType(x, y, static_cast<uint8_t>(cell.type));
-      uint8_t moves = 0;
+      grid.SetTypeAt(at, static_cast<uint8_t>(cell.type));
       if (borders && AnyMapBorderNear(map, x, y)) {
+        uint8_t moves = 0;
         const engine::Vec2 c(static_cast<float>(x), static_cast<float>(y));
         if (BorderHelper::IsBlocked(map, c, engine::Vec2(c.x, c.y + 1))) moves |= FallGrid::kDown;
         if (BorderHelper::IsBlocked(map, c, engine::Vec2(c.x - 1, c.y + 1))) moves |= FallGrid::kDownLeft;
         if (BorderHelper::IsBlocked(map, c, engine::Vec2(c.x + 1, c.y + 1))) moves |= FallGrid::kDownRight;
         if (BorderHelper::IsBlocked(map, c, engine::Vec2(c.x - 1, c.y))) moves |= FallGrid::kLeft;
         if (BorderHelper::IsBlocked(map, c, engine::Vec2(c.x + 1, c.y))) moves |= FallGrid::kRight;
+        grid.SetBlockedAt(at, moves);
       }
-      grid.SetBlocked(x, y, moves);
       Entity* occupant = cell.occupant;
       if (occupant == nullptr) continue;
       FallPiece piece;
       const auto* fall = occupant->FindComponent<ComFall>();
       piece.fallEnabled = fall != nullptr && fall->fallEnabled;
       piece.slidesFreely = occupant->GetConfigId() == PieceRules::kFalling;
-      grid.SetOccupant(x, y, grid.AddPiece(piece));
+      grid.SetOccupantAt(at, grid.AddPiece(piece));
       entities.push_back(occupant);
     }
   }

@@ -50,6 +50,10 @@ class FallGrid {
   void SetOccupant(int x, int y, int piece) { occupants_[Index(x, y)] = piece; }
   bool IsBlocked(int x, int y, Blocked move) const { return (blocked_[Index(x, y)] & move) != 0; }
   void SetBlocked(int x, int y, uint8_t moves) { blocked_[Index(x, y)] = moves; }
+  // The same by cell index (Index(x, y)), for a build walking the cells in order.
+  void SetTypeAt(size_t cell, int type) { types_[cell] = static_cast<uint8_t>(type); }
+  void SetBlockedAt(size_t cell, uint8_t moves) { blocked_[cell] = moves; }
+  void SetOccupantAt(size_t cell, int piece) { occupants_[cell] = piece; }
   // Appends a piece and returns its index (it stands nowhere yet).
   // (Inline: the grid is built piece by piece for every fall.)
   int AddPiece(const FallPiece& piece) {
