@@ -137,12 +137,24 @@ class BuildMemo {
   uint32_t build_ = 1;
 };
 
+// What a build knows of one config id (by the entities' process-wide key
+// for it), stamped with the build's number: the board's number for the id
+// and the answers that depend on the id alone (-1: not asked yet).
+struct ConfigFacts {
+  uint32_t build = 0;
+  int id = -1;
+  int8_t ordinary = -1;
+  int8_t coloured = -1;
+  int8_t falling = -1;
+};
+
 // What a build keeps only for itself, kept by the thread between builds so
 // that a build of two cells does not pay for allocating it every time.
 struct BuildScratch {
   uint32_t build = 0;
   PieceIndex known;
-  BuildMemo idOfOurs, idOfKey, ordinaryOfId, colouredOfId, setOfKey, fallingOfKey;
+  BuildMemo idOfOurs, setOfKey;
+  std::vector<ConfigFacts> facts;
   std::vector<int> ids;
   bool busy = false;
   // Every stamp from the build before counts as stale; after the numbers
@@ -155,7 +167,7 @@ struct BuildScratch {
       build = 1;
     }
     known.Start(build);
-    for (BuildMemo* m : {&idOfOurs, &idOfKey, &ordinaryOfId, &colouredOfId, &setOfKey, &fallingOfKey}) m->Start(build);
+    for (BuildMemo* m : {&idOfOurs, &setOfKey}) m->Start(build);
     ids.clear();
   }
 };
@@ -260,15 +272,21 @@ struct Builder {
     return n;
   }
 
-  // The board's number of an entity's id, by the entity's process-wide key:
-  // the text is hashed only the first time the build meets that id.
-  int IdOfKey(int key, const std::string& id) {
-    const size_t k = static_cast<size_t>(key);
-    int n;
-    if (memo.idOfKey.Find(k, n)) return n;
-    n = IdOfOurs(IdKeys::Get().OfConfigKey(key, id));
-    memo.idOfKey.Set(k, n);
-    return n;
+  // What this build knows of an entity's config id: one lookup by the
+  // entity's process-wide key answers every question about the id.
+  ConfigFacts& Facts(const Entity* e) {
+    const size_t k = static_cast<size_t>(e->ConfigKey());
+    if (k >= memo.facts.size()) memo.facts.resize(k + 1);
+    ConfigFacts& f = memo.facts[k];
+    if (f.build != memo.build) f = ConfigFacts{memo.build, -1, -1, -1, -1};
+    return f;
+  }
+
+  // The board's number of an entity's id: the text is hashed only the
+  // first time the build meets that id.
+  int IdOf(ConfigFacts& f, const Entity* e, const std::string& id) {
+    if (f.id < 0) f.id = IdOfOurs(IdKeys::Get().OfConfigKey(e->ConfigKey(), id));
+    return f.id;
   }
 
   // `free` is the index's slot for `e` from the miss just before (or kNoSlot).
@@ -287,31 +305,21 @@ struct Builder {
   }
 
   // Whether an id is one of the ordinary pieces, asked once per id.
-  bool Ordinary(int id, const std::string& text) {
-    int known;
-    if (memo.ordinaryOfId.Find(static_cast<size_t>(id), known)) return known != 0;
-    known = ordinary != nullptr && ordinary->count(text) != 0 ? 1 : 0;
-    memo.ordinaryOfId.Set(static_cast<size_t>(id), known);
-    return known != 0;
+  bool Ordinary(ConfigFacts& f, const std::string& text) const {
+    if (f.ordinary < 0) f.ordinary = ordinary != nullptr && ordinary->count(text) != 0 ? 1 : 0;
+    return f.ordinary != 0;
   }
 
   // Whether an id is one of the coloured pieces, asked once per id.
-  bool Coloured(int id, const std::string& text) {
-    int known;
-    if (memo.colouredOfId.Find(static_cast<size_t>(id), known)) return known != 0;
-    known = PieceRules::IsColouredPieceId(text) ? 1 : 0;
-    memo.colouredOfId.Set(static_cast<size_t>(id), known);
-    return known != 0;
+  static bool Coloured(ConfigFacts& f, const std::string& text) {
+    if (f.coloured < 0) f.coloured = PieceRules::IsColouredPieceId(text) ? 1 : 0;
+    return f.coloured != 0;
   }
 
   // Whether a piece is the "Falling" one, asked once per id.
-  bool Falling(const Entity* e, const std::string& id) {
-    const size_t k = static_cast<size_t>(e->ConfigKey());
-    int known;
-    if (memo.fallingOfKey.Find(k, known)) return known != 0;
-    known = id == PieceRules::kFalling ? 1 : 0;
-    memo.fallingOfKey.Set(k, known);
-    return known != 0;
+  static bool Falling(ConfigFacts& f, const std::string& id) {
+    if (f.falling < 0) f.falling = id == PieceRules::kFalling ? 1 : 0;
+    return f.falling != 0;
   }
 
   // A piece's "Color" and "IsBomb" texts, found in one walk over its few
@@ -344,14 +352,17 @@ struct Builder {
     if (depth == BoardModelLive::kCellsOnly) {
       auto* fall = e->FindComponent<ComFall>();
       p.fallEnabled = fall != nullptr && fall->fallEnabled;
-      p.slidesFreely = Falling(e, id);
+      p.slidesFreely = Falling(Facts(e), id);
       return Remember(e, p, false);
     }
     size_t free = PieceIndex::kNoSlot;
     const int found = known.Find(e, free);
     if (found >= 0) return found;
-    p.id = IdOfKey(e->ConfigKey(), id);
-    p.ordinary = Ordinary(p.id, id);
+    // (Facts stay put until the piece is stored: only then may a held or
+    // boxed piece's id grow the table.)
+    ConfigFacts& facts = Facts(e);
+    p.id = IdOf(facts, e, id);
+    p.ordinary = Ordinary(facts, id);
     if (depth == BoardModelLive::kConnectOnly || depth == BoardModelLive::kConnectAndBombs) {
       if (auto* connect = e->FindComponent<ComConnect>()) {
         p.connectFirst = connect->connectFirst;
@@ -362,7 +373,7 @@ struct Builder {
         // rather than from the entities for every candidate.
         if (auto* data = e->FindComponent<ComAdditionalData>()) ReadTexts(*data, p);
         if (auto* property = e->FindComponent<ComEliminationProperty>()) p.additionalAttack = property->additionalAttack;
-        p.colored = Coloured(p.id, id);
+        p.colored = Coloured(facts, id);
       }
       const int index = Remember(e, p, true, free);
       AddHeld(e, index);
@@ -382,9 +393,9 @@ struct Builder {
     if (auto* impact = e->FindComponent<ComImpact>()) p.canDie = impact->GetCanDie();
     auto* fall = e->FindComponent<ComFall>();
     p.fallEnabled = fall != nullptr && fall->fallEnabled;
-    p.slidesFreely = Falling(e, id);
+    p.slidesFreely = Falling(facts, id);
     if (auto* property = e->FindComponent<ComEliminationProperty>()) p.additionalAttack = property->additionalAttack;
-    p.colored = Coloured(p.id, id);
+    p.colored = Coloured(facts, id);
     const int index = Remember(e, p, true, free);
     AddHeld(e, index);
     if (auto* box = e->FindComponent<ComContainable>()) {
