@@ -122,6 +122,10 @@ void CtrlFall::ComputeAllSteps(FallGrid& grid, const GridRefill& refill, std::ve
   FallGrid::ComputeAllSteps(grid, refill, steps);
 }
 
+void CtrlFall::BuildGrid(const MapData& map, FallGrid& grid, std::vector<Entity*>& entities) {
+  BuildFallGrid(map, grid, entities);
+}
+
 class CtrlFall::Impl : public engine::Node {
  public:
   static Impl* create() {

@@ -15,6 +15,7 @@
 namespace engine {
 class TMXTiledMap;
 }
+class Entity;
 class MapData;
 
 class CtrlFall : public engine::Node {
@@ -50,6 +51,9 @@ class CtrlFall : public engine::Node {
   static std::vector<FallStep> ComputeAllSteps(FallGrid& grid, const GridRefill& refill);
   // Same into `steps`, reusing the records it holds.
   static void ComputeAllSteps(FallGrid& grid, const GridRefill& refill, std::vector<FallStep>& steps);
+  // The fall's grid of a live board, read straight from it: the same grid
+  // as FallGrid::Build on its board value; entities[i] is fall piece i's.
+  static void BuildGrid(const MapData& map, FallGrid& grid, std::vector<Entity*>& entities);
 
  private:
   class Impl;

@@ -10,6 +10,7 @@
 #include "board/BoardModelLive.h"
 #include "gameplay/CtrlFall.h"
 #include "gameplay/FallGrid.h"
+#include "entity/MapData.h"
 
 namespace {
 
@@ -38,6 +39,43 @@ std::vector<std::string> Render(const FallGrid& grid, const std::vector<char>& l
     out.push_back(row);
   }
   return out;
+}
+
+// The controller reads its grid straight from the live board: it must be
+// the grid the board value gives, cell by cell, move by move.
+TEST_P(FallSteps, LiveGridIsTheBoardValuesGrid) {
+  const FallCase& c = GetParam();
+  engine::Scene* scene = RunScene();
+  AsciiBoard ascii;
+  ascii.Build(scene, c.board, c.borders);
+
+  FallGrid fromValue;
+  BoardEntities side;
+  std::vector<int> pieces;
+  fromValue.Build(BoardModelLive::Current(&side), pieces);
+  FallGrid live;
+  std::vector<Entity*> entities{nullptr};  // replaced, not appended to
+  CtrlFall::BuildGrid(*MapData::GetInstance(), live, entities);
+
+  ASSERT_EQ(live.Width(), fromValue.Width());
+  ASSERT_EQ(live.Height(), fromValue.Height());
+  ASSERT_EQ(live.PieceCount(), fromValue.PieceCount());
+  ASSERT_EQ(entities.size(), pieces.size());
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    EXPECT_EQ(entities[i], side.At(pieces[i])) << i;
+    EXPECT_EQ(live.Piece(static_cast<int>(i)).fallEnabled, fromValue.Piece(static_cast<int>(i)).fallEnabled) << i;
+    EXPECT_EQ(live.Piece(static_cast<int>(i)).slidesFreely, fromValue.Piece(static_cast<int>(i)).slidesFreely) << i;
+  }
+  for (int y = 0; y < live.Height(); ++y) {
+    for (int x = 0; x < live.Width(); ++x) {
+      EXPECT_EQ(live.Type(x, y), fromValue.Type(x, y)) << x << "," << y;
+      EXPECT_EQ(live.Occupant(x, y), fromValue.Occupant(x, y)) << x << "," << y;
+      for (FallGrid::Blocked move : {FallGrid::kDown, FallGrid::kDownLeft, FallGrid::kDownRight, FallGrid::kLeft,
+                                     FallGrid::kRight}) {
+        EXPECT_EQ(live.IsBlocked(x, y, move), fromValue.IsBlocked(x, y, move)) << x << "," << y << " move " << move;
+      }
+    }
+  }
 }
 
 TEST_P(FallSteps, EndsInTheDrawnGrid) {
