@@ -195,6 +195,7 @@ struct Enumeration {
     if (out->size() >= maxCount || --budget < 0) return;
     if (static_cast<int>(path.size()) >= limit) {
       std::vector<int> pieces;
+      pieces.reserve(path.size());
       for (size_t i : path) pieces.push_back(board->At(i));
       out->push_back(std::move(pieces));
     }
@@ -218,6 +219,8 @@ std::vector<std::vector<int>> EliminatingSearch::Connections(const BoardModel& b
                                                              size_t maxLength) {
   if (limit < 1) limit = 1;
   std::vector<std::vector<int>> out;
+  // Callers ask for a few dozen: one allocation for the list.
+  out.reserve(std::min<size_t>(maxCount, 64));
   Snapshot snapshot(board);
   size_t perStart = std::max<size_t>(1, maxCount / 8);
   for (int c : board.CellsOfType(BoardModel::kPlaceable)) {
@@ -233,6 +236,7 @@ std::vector<std::vector<int>> EliminatingSearch::Connections(const BoardModel& b
     e.maxLength = std::max<size_t>(maxLength, static_cast<size_t>(limit));
     e.mark = snapshot.NewMark();
     e.out = &out;
+    e.path.reserve(e.maxLength);
     e.path.push_back(start);
     snapshot.Mark(start, e.mark);
     e.Walk();
