@@ -177,6 +177,11 @@ struct PickContext {
   mutable std::vector<int> progress;
   mutable std::vector<double> partial;
   mutable std::vector<char> partialSeen;
+  mutable std::vector<std::pair<Entity*, int>> gained;
+  // The attack prediction's record and who collects each board id, kept
+  // from one candidate to the next (the board and the roles stay).
+  mutable PredictedAttack predicted;
+  mutable std::vector<int> collectorOfId;
 
   Entity* CushionAt(const engine::Vec2& cell) const {
     auto it = cushions.find({cell.x, cell.y});
@@ -467,8 +472,9 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
   }
   Entity* enemy = context.enemy;
   // On the board value: the same facts the entities hold, read once per pick.
-  const PredictedAttack ret = AttackIndication::Predict(value, indices, scopeIndices, context.roleViews,
-                                                        enemy != nullptr ? &context.enemyView : nullptr);
+  AttackIndication::Predict(value, indices, scopeIndices, context.roleViews, enemy != nullptr ? &context.enemyView : nullptr,
+                            context.collectorOfId, context.predicted);
+  const PredictedAttack& ret = context.predicted;
 
   Hits& hits = context.hits;
   hits.damage.clear();
@@ -552,7 +558,8 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
 
   // Skill charge: each piece a role collects brings its skill nearer, and
   // a full charge throws it this round (roles in the order of a map by role).
-  std::vector<std::pair<Entity*, int>> gained;
+  std::vector<std::pair<Entity*, int>>& gained = context.gained;
+  gained.clear();
   for (size_t i = 0; i < pieces.size(); ++i) {
     // Each piece once, as a piece -> role table would count it.
     if (pieces[i] == nullptr || ret.collectorOf[i] < 0) continue;
