@@ -219,8 +219,27 @@ void CellsOf(const BoardModel& board, const std::vector<int>& firstCell, const s
 std::vector<std::vector<int>> DrawableConnections(const BoardModel& board, int limit, size_t maxCount) {
   std::vector<std::vector<int>> options = EliminatingSearch::Connections(board, limit, maxCount, 10);
   const std::vector<int> firstCell = FirstCells(board);
+  // How many cells each piece stands in.
+  std::vector<unsigned char> cellCount(board.PieceCount(), 0);
+  for (int i = board.Width() * board.Height() - 1; i >= 0; --i) {
+    const int p = board.OccupantOf(i);
+    if (p >= 0 && cellCount[static_cast<size_t>(p)] < 2) ++cellCount[static_cast<size_t>(p)];
+  }
+  // The search joins only neighbours the rule lets follow: a connection
+  // that carries no bomb (none before its last piece) is drawable as found,
+  // when each of its pieces stands in one cell (the cells the rule is asked
+  // about are then the ones the search walked).
+  auto asFound = [&](const std::vector<int>& o) {
+    for (size_t k = 0; k < o.size(); ++k) {
+      const int p = o[k];
+      if (cellCount[static_cast<size_t>(p)] != 1) return false;
+      if (k + 1 < o.size() && board.Piece(p).bomb) return false;
+    }
+    return true;
+  };
   std::vector<engine::Vec2> cells;
   std::erase_if(options, [&](const std::vector<int>& o) {
+    if (asFound(o)) return false;
     CellsOf(board, firstCell, o, cells);
     return !ConnectionRule::CanDraw(board, o, cells);
   });
