@@ -191,8 +191,35 @@ struct PickContext {
     if (piece >= 0 && static_cast<size_t>(piece) < factsOfPiece.size()) return factsOfPiece[static_cast<size_t>(piece)];
     return facts.Of(e);
   }
-  const PieceFacts& AsPiece(Entity* e, int piece, const BoardModel& value) const;
-  const PieceFacts& AsVictim(Entity* e, int piece) const;
+  // A piece's facts, read the first time a candidate asks (the check
+  // inline: the candidates ask again and again).
+  const PieceFacts& AsPiece(Entity* e, int piece, const BoardModel& value) const {
+    PieceFacts& f = FactsOf(e, piece);
+    if (!f.asPieceRead) ReadAsPiece(f, e, value);
+    return f;
+  }
+  const PieceFacts& AsVictim(Entity* e, int piece) const {
+    PieceFacts& f = FactsOf(e, piece);
+    if (!f.asVictimRead) ReadAsVictim(f, e);
+    return f;
+  }
+  // The place of the entity's id among the level's targets, -1 not one or
+  // not wanted any more (asked once per id: by the id's process-wide key).
+  int TargetOf(Entity* e) const {
+    const size_t key = static_cast<size_t>(e->ConfigKey());
+    if (key >= targetOfKey.size()) targetOfKey.resize(key + 1, -2);
+    int& t = targetOfKey[key];
+    if (t == -2) {
+      auto target = level->Targets.find(e->GetConfigId());
+      t = target == level->Targets.end() || target->second <= 0
+              ? -1
+              : static_cast<int>(std::distance(level->Targets.begin(), target));
+    }
+    return t;
+  }
+  mutable std::vector<int> targetOfKey;
+  void ReadAsPiece(PieceFacts& f, Entity* e, const BoardModel& value) const;
+  void ReadAsVictim(PieceFacts& f, Entity* e) const;
 };
 
 PickContext ReadPickContext();
@@ -400,18 +427,16 @@ int ImpactHit(Entity* e) {
   return 1;
 }
 
-const PieceFacts& PickContext::AsPiece(Entity* e, int piece, const BoardModel& value) const {
-  PieceFacts& f = FactsOf(e, piece);
-  if (f.asPieceRead) return f;
+void PickContext::ReadAsPiece(PieceFacts& f, Entity* e, const BoardModel& value) const {
   f.asPieceRead = true;
   auto* life = e->FindComponent<ComLife>();
   f.connectionHit = life != nullptr ? std::max(1, life->GetHp()) : 1;
   auto* at = e->FindComponent<ComCellAssociation>();
-  if (at == nullptr) return f;
+  if (at == nullptr) return;
   f.placed = true;
   f.coord = at->coord;
   f.cushion = CushionAt(at->coord);
-  if (!map->IsInside(static_cast<int>(at->coord.x), static_cast<int>(at->coord.y))) return f;
+  if (!map->IsInside(static_cast<int>(at->coord.x), static_cast<int>(at->coord.y))) return;
   f.onGrid = true;
   engine::Vec2 around[4];
   TileExpandHelper::Expand4Direction(at->coord, around);
@@ -419,29 +444,27 @@ const PieceFacts& PickContext::AsPiece(Entity* e, int piece, const BoardModel& v
   for (int i = 0; i < 4; ++i) {
     const engine::Vec2& n = around[i];
     if (n.x < 0.f || n.y < 0.f || !map->IsInside(static_cast<int>(n.x), static_cast<int>(n.y))) continue;
-    if (BorderHelper::GetBorderCell(*map, at->coord, sides[i]) != nullptr) continue;
+    // The board value holds the grid's borders: without any, none is asked for.
+    if (value.HasAnyBorder() && BorderHelper::GetBorderCell(*map, at->coord, sides[i]) != nullptr) continue;
     Entity* occupant = map->GetCell(n.x, n.y)->occupant;
     if (occupant == nullptr) continue;
     f.neighbours[f.neighbourCount] = occupant;
     f.neighbourIndices[f.neighbourCount++] = value.OccupantAt(n);
   }
-  return f;
+  return;
 }
 
-const PieceFacts& PickContext::AsVictim(Entity* e, int piece) const {
-  PieceFacts& f = FactsOf(e, piece);
-  if (f.asVictimRead) return f;
+void PickContext::ReadAsVictim(PieceFacts& f, Entity* e) const {
   f.asVictimRead = true;
   f.impactHit = ImpactHit(e);
   auto* life = e->FindComponent<ComLife>();
   f.hurtByExplosion = life != nullptr && life->hurtByExplosion;
-  if (!Alive(e)) return f;
-  auto target = level->Targets.find(e->GetConfigId());
-  if (target == level->Targets.end() || target->second <= 0) return f;
-  f.target = static_cast<int>(std::distance(level->Targets.begin(), target));
+  if (!Alive(e)) return;
+  f.target = TargetOf(e);
+  if (f.target < 0) return;
   f.hp = life != nullptr ? std::max(1, life->GetHp()) : 1;
   f.hpMax = life != nullptr ? std::max(f.hp, life->GetHpMax()) : f.hp;
-  return f;
+  return;
 }
 
 double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indices, const BoardModel& value,
