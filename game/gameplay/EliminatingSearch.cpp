@@ -223,21 +223,24 @@ std::vector<std::vector<int>> EliminatingSearch::Connections(const BoardModel& b
   out.reserve(std::min<size_t>(maxCount, 64));
   Snapshot snapshot(board);
   size_t perStart = std::max<size_t>(1, maxCount / 8);
+  // One walker for every start cell. No reach check first: a group too
+  // small for the limit holds no path that long, and walking it costs what
+  // the check would.
+  Enumeration e;
+  e.board = &snapshot;
+  e.limit = limit;
+  e.maxLength = std::max<size_t>(maxLength, static_cast<size_t>(limit));
+  e.out = &out;
+  e.path.reserve(e.maxLength);
   for (int c : board.CellsOfType(BoardModel::kPlaceable)) {
     if (out.size() >= maxCount) break;
     size_t start = static_cast<size_t>(c);
     int first = snapshot.At(start);
     if (first < 0 || !ConnectionRule::CanStart(board, first)) continue;
-    if (limit > 1 && !GroupReaches(snapshot, start, limit)) continue;
-    Enumeration e;
-    e.board = &snapshot;
-    e.limit = limit;
     e.maxCount = std::min(maxCount, out.size() + perStart);
-    e.maxLength = std::max<size_t>(maxLength, static_cast<size_t>(limit));
+    e.budget = kBudgetPerStart;
     e.mark = snapshot.NewMark();
-    e.out = &out;
-    e.path.reserve(e.maxLength);
-    e.path.push_back(start);
+    e.path.assign(1, start);
     snapshot.Mark(start, e.mark);
     e.Walk();
   }
