@@ -129,9 +129,23 @@ std::string DaUserData::ToText(const UserData& user) {
 }
 
 bool DaUserData::IsProfileText(const std::string& text) {
+  // Every save first checks what the last save wrote, and run after run the
+  // runner's saves write the same few texts: the last texts found good are
+  // remembered (the answer depends on the text alone), sparing a parse.
+  constexpr size_t kRemembered = 8;
+  static std::mutex guard;
+  static std::vector<std::string> good;  // the most recent last
+  {
+    std::lock_guard lock(guard);
+    if (std::find(good.rbegin(), good.rend(), text) != good.rend()) return true;
+  }
   tinyxml2::XMLDocument doc;
   if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
-  return FindUserData(doc) != nullptr;
+  if (FindUserData(doc) == nullptr) return false;
+  std::lock_guard lock(guard);
+  if (good.size() >= kRemembered) good.erase(good.begin());
+  good.push_back(text);
+  return true;
 }
 
 bool DaUserData::FromText(const std::string& text, UserData& user) {
