@@ -3,6 +3,7 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <charconv>
 #include <mutex>
 #include <vector>
 
@@ -34,6 +35,15 @@ std::vector<std::string> SortedKeys(const Map& map) {
   for (const auto& kv : map) v.push_back(kv.first);
   std::sort(v.begin(), v.end());
   return v;
+}
+
+// A number attribute as the printer's own number overload writes it ("%d"),
+// without its trip through snprintf: the profile is saved several times a level.
+void PushNumber(tinyxml2::XMLPrinter& printer, const char* name, int value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits - 1, value).ptr;
+  *end = '\0';
+  printer.PushAttribute(name, digits);
 }
 
 const tinyxml2::XMLElement* FindUserData(const tinyxml2::XMLDocument& doc) {
@@ -74,20 +84,20 @@ std::string DaUserData::ToText(const UserData& user) {
 
   // "FirstRun" follows the flag: the demo's lent roles must not outlive a
   // crash during the demo, so the first run lasts on disk until its end.
-  printer.PushAttribute("FirstRun", user.GetFirstRun() ? 1 : 0);
+  PushNumber(printer, "FirstRun", user.GetFirstRun() ? 1 : 0);
   printer.PushAttribute("CurrentLevel", user.GetSavedCurrentLevel().c_str());
-  printer.PushAttribute("Gold", user.GetGolds());
-  printer.PushAttribute("Diamonds", user.GetDiamonds());
-  printer.PushAttribute("ActionPoints", user.GetEnergy());
-  printer.PushAttribute("ActionPointsMax", user.GetEnergyMax());
-  printer.PushAttribute("MusicEnabled", user.GetMusicEnabled() ? 1 : 0);
-  printer.PushAttribute("SoundEnabled", user.GetSoundEnabled() ? 1 : 0);
-  printer.PushAttribute("SelectedMap", user.GetSelectedMap());
+  PushNumber(printer, "Gold", user.GetGolds());
+  PushNumber(printer, "Diamonds", user.GetDiamonds());
+  PushNumber(printer, "ActionPoints", user.GetEnergy());
+  PushNumber(printer, "ActionPointsMax", user.GetEnergyMax());
+  PushNumber(printer, "MusicEnabled", user.GetMusicEnabled() ? 1 : 0);
+  PushNumber(printer, "SoundEnabled", user.GetSoundEnabled() ? 1 : 0);
+  PushNumber(printer, "SelectedMap", user.GetSelectedMap());
   printer.PushAttribute("WorldMapScrollPositionX", SaveTextHelper::FormatFloat(user.GetWorldMapScrollPosition().x).c_str());
   printer.PushAttribute("WorldMapScrollPositionY", SaveTextHelper::FormatFloat(user.GetWorldMapScrollPosition().y).c_str());
-  printer.PushAttribute("GrowthMaterial1", user.GetGrowthMaterial1());
-  printer.PushAttribute("GrowthMaterial2", user.GetGrowthMaterial2());
-  printer.PushAttribute("LotteryChance", user.GetLotteryChance());
+  PushNumber(printer, "GrowthMaterial1", user.GetGrowthMaterial1());
+  PushNumber(printer, "GrowthMaterial2", user.GetGrowthMaterial2());
+  PushNumber(printer, "LotteryChance", user.GetLotteryChance());
 
   auto addIds = [&](const char* groupName, const char* childName, const char* attr, const UserData::IdSet& ids) {
     printer.OpenElement(groupName);
@@ -107,7 +117,7 @@ std::string DaUserData::ToText(const UserData& user) {
     const RoleInfo& r = roles.at(key);
     printer.OpenElement("PlayerRole");
     printer.PushAttribute("Id", r.Id.c_str());
-    printer.PushAttribute("Grade", r.Grade);
+    PushNumber(printer, "Grade", r.Grade);
     printer.CloseElement();
   }
   printer.CloseElement();
