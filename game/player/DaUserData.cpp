@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -158,10 +159,54 @@ bool DaUserData::IsProfileText(const std::string& text) {
   return true;
 }
 
+namespace {
+// The document of the last profile text read, kept by the thread: the
+// runner puts the same profile back before every run, and the document is
+// only read. A read started inside another one parses its own.
+class ParsedProfile {
+ public:
+  explicit ParsedProfile(const std::string& text) {
+    thread_local Kept kept;
+    if (kept.busy) {
+      own_ = std::make_unique<tinyxml2::XMLDocument>();
+      doc_ = own_->Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS ? own_.get() : nullptr;
+      return;
+    }
+    kept_ = &kept;
+    kept.busy = true;
+    if (!kept.filled || kept.text != text) {
+      kept.filled = true;
+      kept.text = text;
+      kept.ok = kept.doc.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS;
+    }
+    doc_ = kept.ok ? &kept.doc : nullptr;
+  }
+  ~ParsedProfile() {
+    if (kept_ != nullptr) kept_->busy = false;
+  }
+  ParsedProfile(const ParsedProfile&) = delete;
+  ParsedProfile& operator=(const ParsedProfile&) = delete;
+  // Null when the text is no XML.
+  const tinyxml2::XMLDocument* Doc() const { return doc_; }
+
+ private:
+  struct Kept {
+    std::string text;
+    tinyxml2::XMLDocument doc;
+    bool filled = false;
+    bool ok = false;
+    bool busy = false;
+  };
+  Kept* kept_ = nullptr;
+  std::unique_ptr<tinyxml2::XMLDocument> own_;
+  const tinyxml2::XMLDocument* doc_ = nullptr;
+};
+}  // namespace
+
 bool DaUserData::FromText(const std::string& text, UserData& user) {
-  tinyxml2::XMLDocument doc;
-  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
-  const tinyxml2::XMLElement* e = FindUserData(doc);
+  const ParsedProfile parsed(text);
+  if (parsed.Doc() == nullptr) return false;
+  const tinyxml2::XMLElement* e = FindUserData(*parsed.Doc());
   if (!e) return false;
 
   // A number outside its range (a hand-edited or damaged file) keeps the
