@@ -243,8 +243,8 @@ void CellsOf(const BoardModel& board, const std::vector<int>& firstCell, const s
 
 // The search's connections that a finger can really draw (a carried bomb
 // can refuse a piece the one before it would take).
-std::vector<std::vector<int>> DrawableConnections(const BoardModel& board, int limit, size_t maxCount) {
-  std::vector<std::vector<int>> options = EliminatingSearch::Connections(board, limit, maxCount, 10);
+void DrawableConnections(const BoardModel& board, int limit, size_t maxCount, std::vector<std::vector<int>>& options) {
+  EliminatingSearch::Connections(board, limit, maxCount, 10, options);
   const std::vector<int> firstCell = FirstCells(board);
   // How many cells each piece stands in.
   std::vector<unsigned char> cellCount(board.PieceCount(), 0);
@@ -270,14 +270,19 @@ std::vector<std::vector<int>> DrawableConnections(const BoardModel& board, int l
     CellsOf(board, firstCell, o, cells);
     return !ConnectionRule::CanDraw(board, o, cells);
   });
+}
+
+std::vector<std::vector<int>> DrawableConnections(const BoardModel& board, int limit, size_t maxCount) {
+  std::vector<std::vector<int>> options;
+  DrawableConnections(board, limit, maxCount, options);
   return options;
 }
 
 void SeeBoard(BotView& view, const std::string& bot) {
   // Only the lookahead plays moves on the board; the others search it.
   view.board = BoardModelLive::Current(&view.side, bot == "lookahead" ? BoardModelLive::kFull : BoardModelLive::kConnectAndBombs);
-  view.options = DrawableConnections(view.board, BoardModelLive::MinimumLength(), 32);
   // The lists of the last turn are refilled in place.
+  DrawableConnections(view.board, BoardModelLive::MinimumLength(), 32, view.options);
   view.pieces.resize(view.options.size());
   for (size_t i = 0; i < view.options.size(); ++i) {
     std::vector<Entity*>& pieces = view.pieces[i];
