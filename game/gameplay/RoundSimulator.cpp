@@ -570,15 +570,27 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
   progress.assign(context.targetsLeft.size(), 0);
   partial.assign(context.targetsLeft.size(), 0.0);
   partialSeen.assign(context.targetsLeft.size(), 0);
-  for (const auto& [e, damage, piece] : hits.Sorted()) {
+  // The order of the pieces hurt matters only to a target's sum of two or
+  // more shares: then they are added again by victim, as a map by victim
+  // would give them.
+  bool sharesAdded = false;
+  for (const auto& [e, damage, piece] : hits.damage) {
     const PieceFacts& f = context.AsVictim(e, piece);
     if (f.target < 0) continue;
     const size_t t = static_cast<size_t>(f.target);
     if (damage >= f.hp) {
       ++progress[t];
     } else {
+      if (partialSeen[t] != 0) sharesAdded = true;
       partial[t] += static_cast<double>(damage) / f.hpMax;
       partialSeen[t] = 1;
+    }
+  }
+  if (sharesAdded) {
+    partial.assign(context.targetsLeft.size(), 0.0);
+    for (const auto& [e, damage, piece] : hits.Sorted()) {
+      const PieceFacts& f = context.AsVictim(e, piece);
+      if (f.target >= 0 && damage < f.hp) partial[static_cast<size_t>(f.target)] += static_cast<double>(damage) / f.hpMax;
     }
   }
   for (size_t t = 0; t < progress.size(); ++t) {
