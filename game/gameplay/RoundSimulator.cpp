@@ -303,8 +303,9 @@ size_t Pick(const BotView& view, const std::string& bot) {
   if (bot == "random") return static_cast<size_t>(GameRandom::NextBelow(static_cast<long>(options.size())));
   size_t pick = 0;
   double best = -1;
-  // The board's bombs are read once for all the candidates.
-  const ExplosionGrid board = ExplosionGrid::FromBoard(view.board);
+  // The board's bombs are read once for all the candidates (a board without
+  // a bomb's reach has none: the candidates then ask nothing of the grid).
+  const ExplosionGrid board = view.board.FormCount() > 0 ? ExplosionGrid::FromBoard(view.board) : ExplosionGrid();
   // So is what the level stands at: candidates only read it.
   const PickContext context = ReadPickContext();
   std::vector<double> scores(options.size(), 0.0);
