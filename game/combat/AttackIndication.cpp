@@ -223,9 +223,11 @@ class PredictLease {
 // attack value) and the enemy (whether it resists a colour; no enemy
 // resists everything).
 template <class Handle, class Facts>
-PredictedAttack PredictWith(const std::vector<Handle>& pieces, const std::vector<Handle>& scope, bool hasTarget,
-                             const Facts& facts) {
-  PredictedAttack ret;
+void PredictWith(const std::vector<Handle>& pieces, const std::vector<Handle>& scope, bool hasTarget,
+                 const Facts& facts, PredictedAttack& ret) {
+  ret.totalAttack = 0;
+  ret.unassignedAttack = 0;
+  ret.roles.clear();
   PredictLease<Handle> lease;
   PredictScratch<Handle>& work = *lease;
   // A connection and its explosion hold a few dozen pieces at most: a flat
@@ -326,6 +328,13 @@ PredictedAttack PredictWith(const std::vector<Handle>& pieces, const std::vector
     for (const Handle piece : scopeOnly) addOf(piece);
     if (additional != 0) credit(connection.list.empty() ? -1 : connection.list.front().first, additional);
   }
+}
+
+template <class Handle, class Facts>
+PredictedAttack PredictWith(const std::vector<Handle>& pieces, const std::vector<Handle>& scope, bool hasTarget,
+                            const Facts& facts) {
+  PredictedAttack ret;
+  PredictWith(pieces, scope, hasTarget, facts, ret);
   return ret;
 }
 
@@ -342,25 +351,20 @@ struct ModelFacts {
     return c >= 0 ? board.ColorText(c) : kNone;
   }
   int AdditionalAttack(int piece) const { return board.Piece(piece).additionalAttack; }
-  // Who collects each id, asked once per id (a connection is mostly one id;
-  // a board has a few dozen ids, kept without allocating, -2 not asked yet).
-  static constexpr size_t kKeptIds = 64;
-  mutable std::array<int, kKeptIds> collectorOfId = MakeUnasked();
-  static std::array<int, kKeptIds> MakeUnasked() {
-    std::array<int, kKeptIds> a;
-    a.fill(-2);
-    return a;
-  }
+  // Who collects each id, asked once per id (a connection is mostly one id),
+  // -2 not asked yet: `kept` ids are remembered, the others asked each time.
+  int* collectorOfId;
+  size_t kept;
   int Collector(int piece) const {
     const int id = board.Piece(piece).id;
-    const bool kept = id >= 0 && static_cast<size_t>(id) < kKeptIds;
-    if (kept && collectorOfId[static_cast<size_t>(id)] != -2) return collectorOfId[static_cast<size_t>(id)];
+    const bool known = id >= 0 && static_cast<size_t>(id) < kept;
+    if (known && collectorOfId[static_cast<size_t>(id)] != -2) return collectorOfId[static_cast<size_t>(id)];
     int collector = -1;
     const std::string& text = Id(piece);
     for (size_t r = 0; r < roles.size() && collector < 0; ++r) {
       if (roles[r].collects.count(text) != 0) collector = static_cast<int>(r);
     }
-    if (kept) collectorOfId[static_cast<size_t>(id)] = collector;
+    if (known) collectorOfId[static_cast<size_t>(id)] = collector;
     return collector;
   }
   const std::string& RoleColor(int role) const { return roles[static_cast<size_t>(role)].color; }
@@ -426,7 +430,19 @@ struct EntityFacts {
 PredictedAttack AttackIndication::Predict(const BoardModel& board, const std::vector<int>& pieces,
                                            const std::vector<int>& scope, const std::vector<AttackRoleView>& roles,
                                            const AttackTargetView* target) {
-  return PredictWith(pieces, scope, target != nullptr, ModelFacts{board, roles, target});
+  // A board has a few dozen ids: kept without allocating.
+  std::array<int, 64> collectorOfId;
+  collectorOfId.fill(-2);
+  return PredictWith(pieces, scope, target != nullptr,
+                     ModelFacts{board, roles, target, collectorOfId.data(), collectorOfId.size()});
+}
+
+void AttackIndication::Predict(const BoardModel& board, const std::vector<int>& pieces, const std::vector<int>& scope,
+                               const std::vector<AttackRoleView>& roles, const AttackTargetView* target,
+                               std::vector<int>& collectorOfId, PredictedAttack& out) {
+  if (collectorOfId.size() < board.IdCount()) collectorOfId.resize(board.IdCount(), -2);
+  PredictWith(pieces, scope, target != nullptr,
+              ModelFacts{board, roles, target, collectorOfId.data(), collectorOfId.size()}, out);
 }
 
 PredictedAttack AttackIndication::PredictOnEntities(const std::vector<Entity*>& pieces,

@@ -87,6 +87,13 @@ class AttackIndication {
   static PredictedAttack Predict(const BoardModel& board, const std::vector<int>& pieces,
                                   const std::vector<int>& scope, const std::vector<AttackRoleView>& roles,
                                   const AttackTargetView* target);
+  // The same into `out`, whose lists are reused, for a caller that weighs
+  // many connections on one board with the same roles: `collectorOfId`
+  // keeps who collects each of the board's ids (-2 not asked yet) from one
+  // call to the next; start it empty for another board or other roles.
+  static void Predict(const BoardModel& board, const std::vector<int>& pieces, const std::vector<int>& scope,
+                      const std::vector<AttackRoleView>& roles, const AttackTargetView* target,
+                      std::vector<int>& collectorOfId, PredictedAttack& out);
   // The bare prediction on entities (roles by their index in `roles`), for
   // callers that weigh many connections and need no clips.
   static PredictedAttack PredictOnEntities(const std::vector<Entity*>& pieces, const std::vector<Entity*>& scope,

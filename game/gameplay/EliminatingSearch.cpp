@@ -189,18 +189,23 @@ struct Enumeration {
   long budget = kBudgetPerStart;
   unsigned mark = 0;
   std::vector<size_t> path;
+  // The connections found: the first `count` of `out` (the lists behind
+  // them are refilled in place).
   std::vector<std::vector<int>>* out = nullptr;
+  size_t count = 0;
 
   void Walk() {
-    if (out->size() >= maxCount || --budget < 0) return;
+    if (count >= maxCount || --budget < 0) return;
     if (static_cast<int>(path.size()) >= limit) {
-      std::vector<int> pieces;
+      if (count == out->size()) out->emplace_back();
+      std::vector<int>& pieces = (*out)[count++];
+      pieces.clear();
+      pieces.reserve(path.size());
       for (size_t i : path) pieces.push_back(board->At(i));
-      out->push_back(std::move(pieces));
     }
     if (path.size() >= maxLength) return;
     size_t last = path.back();
-    for (int d = 0; d < 8 && out->size() < maxCount; ++d) {
+    for (int d = 0; d < 8 && count < maxCount; ++d) {
       long n = board->Neighbour(last, d);
       if (n < 0 || board->Marked(static_cast<size_t>(n), mark)) continue;
       if (!board->CanFollow(last, static_cast<size_t>(n))) continue;
@@ -216,28 +221,40 @@ struct Enumeration {
 
 std::vector<std::vector<int>> EliminatingSearch::Connections(const BoardModel& board, int limit, size_t maxCount,
                                                              size_t maxLength) {
-  if (limit < 1) limit = 1;
   std::vector<std::vector<int>> out;
+  // Callers ask for a few dozen: one allocation for the list.
+  out.reserve(std::min<size_t>(maxCount, 64));
+  Connections(board, limit, maxCount, maxLength, out);
+  return out;
+}
+
+void EliminatingSearch::Connections(const BoardModel& board, int limit, size_t maxCount, size_t maxLength,
+                                    std::vector<std::vector<int>>& out) {
+  if (limit < 1) limit = 1;
   Snapshot snapshot(board);
   size_t perStart = std::max<size_t>(1, maxCount / 8);
+  // One walker for every start cell. No reach check first: a group too
+  // small for the limit holds no path that long, and walking it costs what
+  // the check would.
+  Enumeration e;
+  e.board = &snapshot;
+  e.limit = limit;
+  e.maxLength = std::max<size_t>(maxLength, static_cast<size_t>(limit));
+  e.out = &out;
+  e.path.reserve(e.maxLength);
   for (int c : board.CellsOfType(BoardModel::kPlaceable)) {
-    if (out.size() >= maxCount) break;
+    if (e.count >= maxCount) break;
     size_t start = static_cast<size_t>(c);
     int first = snapshot.At(start);
     if (first < 0 || !ConnectionRule::CanStart(board, first)) continue;
-    if (limit > 1 && !GroupReaches(snapshot, start, limit)) continue;
-    Enumeration e;
-    e.board = &snapshot;
-    e.limit = limit;
-    e.maxCount = std::min(maxCount, out.size() + perStart);
-    e.maxLength = std::max<size_t>(maxLength, static_cast<size_t>(limit));
+    e.maxCount = std::min(maxCount, e.count + perStart);
+    e.budget = kBudgetPerStart;
     e.mark = snapshot.NewMark();
-    e.out = &out;
-    e.path.push_back(start);
+    e.path.assign(1, start);
     snapshot.Mark(start, e.mark);
     e.Walk();
   }
-  return out;
+  out.resize(e.count);
 }
 
 std::vector<int> EliminatingSearch::SearchRandomly(const BoardModel& board, int limit) {

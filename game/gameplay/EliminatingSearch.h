@@ -28,6 +28,10 @@ class EliminatingSearch {
   // cell, in reading order).
   static std::vector<std::vector<int>> Connections(const BoardModel& board, int limit, size_t maxCount,
                                                    size_t maxLength);
+  // The same into `out`, whose lists are refilled in place (for a caller
+  // that asks every turn).
+  static void Connections(const BoardModel& board, int limit, size_t maxCount, size_t maxLength,
+                          std::vector<std::vector<int>>& out);
 
   // Tries the placeable cells in a shuffled order (the game's random
   // generator) and returns the first connection found.

@@ -177,6 +177,11 @@ struct PickContext {
   mutable std::vector<int> progress;
   mutable std::vector<double> partial;
   mutable std::vector<char> partialSeen;
+  mutable std::vector<std::pair<Entity*, int>> gained;
+  // The attack prediction's record and who collects each board id, kept
+  // from one candidate to the next (the board and the roles stay).
+  mutable PredictedAttack predicted;
+  mutable std::vector<int> collectorOfId;
 
   Entity* CushionAt(const engine::Vec2& cell) const {
     auto it = cushions.find({cell.x, cell.y});
@@ -186,8 +191,35 @@ struct PickContext {
     if (piece >= 0 && static_cast<size_t>(piece) < factsOfPiece.size()) return factsOfPiece[static_cast<size_t>(piece)];
     return facts.Of(e);
   }
-  const PieceFacts& AsPiece(Entity* e, int piece, const BoardModel& value) const;
-  const PieceFacts& AsVictim(Entity* e, int piece) const;
+  // A piece's facts, read the first time a candidate asks (the check
+  // inline: the candidates ask again and again).
+  const PieceFacts& AsPiece(Entity* e, int piece, const BoardModel& value) const {
+    PieceFacts& f = FactsOf(e, piece);
+    if (!f.asPieceRead) ReadAsPiece(f, e, value);
+    return f;
+  }
+  const PieceFacts& AsVictim(Entity* e, int piece) const {
+    PieceFacts& f = FactsOf(e, piece);
+    if (!f.asVictimRead) ReadAsVictim(f, e);
+    return f;
+  }
+  // The place of the entity's id among the level's targets, -1 not one or
+  // not wanted any more (asked once per id: by the id's process-wide key).
+  int TargetOf(Entity* e) const {
+    const size_t key = static_cast<size_t>(e->ConfigKey());
+    if (key >= targetOfKey.size()) targetOfKey.resize(key + 1, -2);
+    int& t = targetOfKey[key];
+    if (t == -2) {
+      auto target = level->Targets.find(e->GetConfigId());
+      t = target == level->Targets.end() || target->second <= 0
+              ? -1
+              : static_cast<int>(std::distance(level->Targets.begin(), target));
+    }
+    return t;
+  }
+  mutable std::vector<int> targetOfKey;
+  void ReadAsPiece(PieceFacts& f, Entity* e, const BoardModel& value) const;
+  void ReadAsVictim(PieceFacts& f, Entity* e) const;
 };
 
 PickContext ReadPickContext();
@@ -211,22 +243,46 @@ void CellsOf(const BoardModel& board, const std::vector<int>& firstCell, const s
 
 // The search's connections that a finger can really draw (a carried bomb
 // can refuse a piece the one before it would take).
-std::vector<std::vector<int>> DrawableConnections(const BoardModel& board, int limit, size_t maxCount) {
-  std::vector<std::vector<int>> options = EliminatingSearch::Connections(board, limit, maxCount, 10);
+void DrawableConnections(const BoardModel& board, int limit, size_t maxCount, std::vector<std::vector<int>>& options) {
+  EliminatingSearch::Connections(board, limit, maxCount, 10, options);
   const std::vector<int> firstCell = FirstCells(board);
+  // How many cells each piece stands in.
+  std::vector<unsigned char> cellCount(board.PieceCount(), 0);
+  for (int i = board.Width() * board.Height() - 1; i >= 0; --i) {
+    const int p = board.OccupantOf(i);
+    if (p >= 0 && cellCount[static_cast<size_t>(p)] < 2) ++cellCount[static_cast<size_t>(p)];
+  }
+  // The search joins only neighbours the rule lets follow: a connection
+  // that carries no bomb (none before its last piece) is drawable as found,
+  // when each of its pieces stands in one cell (the cells the rule is asked
+  // about are then the ones the search walked).
+  auto asFound = [&](const std::vector<int>& o) {
+    for (size_t k = 0; k < o.size(); ++k) {
+      const int p = o[k];
+      if (cellCount[static_cast<size_t>(p)] != 1) return false;
+      if (k + 1 < o.size() && board.Piece(p).bomb) return false;
+    }
+    return true;
+  };
   std::vector<engine::Vec2> cells;
   std::erase_if(options, [&](const std::vector<int>& o) {
+    if (asFound(o)) return false;
     CellsOf(board, firstCell, o, cells);
     return !ConnectionRule::CanDraw(board, o, cells);
   });
+}
+
+std::vector<std::vector<int>> DrawableConnections(const BoardModel& board, int limit, size_t maxCount) {
+  std::vector<std::vector<int>> options;
+  DrawableConnections(board, limit, maxCount, options);
   return options;
 }
 
 void SeeBoard(BotView& view, const std::string& bot) {
   // Only the lookahead plays moves on the board; the others search it.
   view.board = BoardModelLive::Current(&view.side, bot == "lookahead" ? BoardModelLive::kFull : BoardModelLive::kConnectAndBombs);
-  view.options = DrawableConnections(view.board, BoardModelLive::MinimumLength(), 32);
   // The lists of the last turn are refilled in place.
+  DrawableConnections(view.board, BoardModelLive::MinimumLength(), 32, view.options);
   view.pieces.resize(view.options.size());
   for (size_t i = 0; i < view.options.size(); ++i) {
     std::vector<Entity*>& pieces = view.pieces[i];
@@ -247,8 +303,9 @@ size_t Pick(const BotView& view, const std::string& bot) {
   if (bot == "random") return static_cast<size_t>(GameRandom::NextBelow(static_cast<long>(options.size())));
   size_t pick = 0;
   double best = -1;
-  // The board's bombs are read once for all the candidates.
-  const ExplosionGrid board = ExplosionGrid::FromBoard(view.board);
+  // The board's bombs are read once for all the candidates (a board without
+  // a bomb's reach has none: the candidates then ask nothing of the grid).
+  const ExplosionGrid board = view.board.FormCount() > 0 ? ExplosionGrid::FromBoard(view.board) : ExplosionGrid();
   // So is what the level stands at: candidates only read it.
   const PickContext context = ReadPickContext();
   std::vector<double> scores(options.size(), 0.0);
@@ -376,18 +433,16 @@ int ImpactHit(Entity* e) {
   return 1;
 }
 
-const PieceFacts& PickContext::AsPiece(Entity* e, int piece, const BoardModel& value) const {
-  PieceFacts& f = FactsOf(e, piece);
-  if (f.asPieceRead) return f;
+void PickContext::ReadAsPiece(PieceFacts& f, Entity* e, const BoardModel& value) const {
   f.asPieceRead = true;
   auto* life = e->FindComponent<ComLife>();
   f.connectionHit = life != nullptr ? std::max(1, life->GetHp()) : 1;
   auto* at = e->FindComponent<ComCellAssociation>();
-  if (at == nullptr) return f;
+  if (at == nullptr) return;
   f.placed = true;
   f.coord = at->coord;
   f.cushion = CushionAt(at->coord);
-  if (!map->IsInside(static_cast<int>(at->coord.x), static_cast<int>(at->coord.y))) return f;
+  if (!map->IsInside(static_cast<int>(at->coord.x), static_cast<int>(at->coord.y))) return;
   f.onGrid = true;
   engine::Vec2 around[4];
   TileExpandHelper::Expand4Direction(at->coord, around);
@@ -395,29 +450,27 @@ const PieceFacts& PickContext::AsPiece(Entity* e, int piece, const BoardModel& v
   for (int i = 0; i < 4; ++i) {
     const engine::Vec2& n = around[i];
     if (n.x < 0.f || n.y < 0.f || !map->IsInside(static_cast<int>(n.x), static_cast<int>(n.y))) continue;
-    if (BorderHelper::GetBorderCell(*map, at->coord, sides[i]) != nullptr) continue;
+    // The board value holds the grid's borders: without any, none is asked for.
+    if (value.HasAnyBorder() && BorderHelper::GetBorderCell(*map, at->coord, sides[i]) != nullptr) continue;
     Entity* occupant = map->GetCell(n.x, n.y)->occupant;
     if (occupant == nullptr) continue;
     f.neighbours[f.neighbourCount] = occupant;
     f.neighbourIndices[f.neighbourCount++] = value.OccupantAt(n);
   }
-  return f;
+  return;
 }
 
-const PieceFacts& PickContext::AsVictim(Entity* e, int piece) const {
-  PieceFacts& f = FactsOf(e, piece);
-  if (f.asVictimRead) return f;
+void PickContext::ReadAsVictim(PieceFacts& f, Entity* e) const {
   f.asVictimRead = true;
   f.impactHit = ImpactHit(e);
   auto* life = e->FindComponent<ComLife>();
   f.hurtByExplosion = life != nullptr && life->hurtByExplosion;
-  if (!Alive(e)) return f;
-  auto target = level->Targets.find(e->GetConfigId());
-  if (target == level->Targets.end() || target->second <= 0) return f;
-  f.target = static_cast<int>(std::distance(level->Targets.begin(), target));
+  if (!Alive(e)) return;
+  f.target = TargetOf(e);
+  if (f.target < 0) return;
   f.hp = life != nullptr ? std::max(1, life->GetHp()) : 1;
   f.hpMax = life != nullptr ? std::max(f.hp, life->GetHpMax()) : f.hp;
-  return f;
+  return;
 }
 
 double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indices, const BoardModel& value,
@@ -467,8 +520,9 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
   }
   Entity* enemy = context.enemy;
   // On the board value: the same facts the entities hold, read once per pick.
-  const PredictedAttack ret = AttackIndication::Predict(value, indices, scopeIndices, context.roleViews,
-                                                        enemy != nullptr ? &context.enemyView : nullptr);
+  AttackIndication::Predict(value, indices, scopeIndices, context.roleViews, enemy != nullptr ? &context.enemyView : nullptr,
+                            context.collectorOfId, context.predicted);
+  const PredictedAttack& ret = context.predicted;
 
   Hits& hits = context.hits;
   hits.damage.clear();
@@ -517,15 +571,27 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
   progress.assign(context.targetsLeft.size(), 0);
   partial.assign(context.targetsLeft.size(), 0.0);
   partialSeen.assign(context.targetsLeft.size(), 0);
-  for (const auto& [e, damage, piece] : hits.Sorted()) {
+  // The order of the pieces hurt matters only to a target's sum of two or
+  // more shares: then they are added again by victim, as a map by victim
+  // would give them.
+  bool sharesAdded = false;
+  for (const auto& [e, damage, piece] : hits.damage) {
     const PieceFacts& f = context.AsVictim(e, piece);
     if (f.target < 0) continue;
     const size_t t = static_cast<size_t>(f.target);
     if (damage >= f.hp) {
       ++progress[t];
     } else {
+      if (partialSeen[t] != 0) sharesAdded = true;
       partial[t] += static_cast<double>(damage) / f.hpMax;
       partialSeen[t] = 1;
+    }
+  }
+  if (sharesAdded) {
+    partial.assign(context.targetsLeft.size(), 0.0);
+    for (const auto& [e, damage, piece] : hits.Sorted()) {
+      const PieceFacts& f = context.AsVictim(e, piece);
+      if (f.target >= 0 && damage < f.hp) partial[static_cast<size_t>(f.target)] += static_cast<double>(damage) / f.hpMax;
     }
   }
   for (size_t t = 0; t < progress.size(); ++t) {
@@ -552,7 +618,8 @@ double ScoreOn(const std::vector<Entity*>& pieces, const std::vector<int>& indic
 
   // Skill charge: each piece a role collects brings its skill nearer, and
   // a full charge throws it this round (roles in the order of a map by role).
-  std::vector<std::pair<Entity*, int>> gained;
+  std::vector<std::pair<Entity*, int>>& gained = context.gained;
+  gained.clear();
   for (size_t i = 0; i < pieces.size(); ++i) {
     // Each piece once, as a piece -> role table would count it.
     if (pieces[i] == nullptr || ret.collectorOf[i] < 0) continue;

@@ -3,6 +3,8 @@
 #include <tinyxml2.h>
 
 #include <algorithm>
+#include <charconv>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -34,6 +36,15 @@ std::vector<std::string> SortedKeys(const Map& map) {
   for (const auto& kv : map) v.push_back(kv.first);
   std::sort(v.begin(), v.end());
   return v;
+}
+
+// A number attribute as the printer's own number overload writes it ("%d"),
+// without its trip through snprintf: the profile is saved several times a level.
+void PushNumber(tinyxml2::XMLPrinter& printer, const char* name, int value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits - 1, value).ptr;
+  *end = '\0';
+  printer.PushAttribute(name, digits);
 }
 
 const tinyxml2::XMLElement* FindUserData(const tinyxml2::XMLDocument& doc) {
@@ -74,20 +85,20 @@ std::string DaUserData::ToText(const UserData& user) {
 
   // "FirstRun" follows the flag: the demo's lent roles must not outlive a
   // crash during the demo, so the first run lasts on disk until its end.
-  printer.PushAttribute("FirstRun", user.GetFirstRun() ? 1 : 0);
+  PushNumber(printer, "FirstRun", user.GetFirstRun() ? 1 : 0);
   printer.PushAttribute("CurrentLevel", user.GetSavedCurrentLevel().c_str());
-  printer.PushAttribute("Gold", user.GetGolds());
-  printer.PushAttribute("Diamonds", user.GetDiamonds());
-  printer.PushAttribute("ActionPoints", user.GetEnergy());
-  printer.PushAttribute("ActionPointsMax", user.GetEnergyMax());
-  printer.PushAttribute("MusicEnabled", user.GetMusicEnabled() ? 1 : 0);
-  printer.PushAttribute("SoundEnabled", user.GetSoundEnabled() ? 1 : 0);
-  printer.PushAttribute("SelectedMap", user.GetSelectedMap());
+  PushNumber(printer, "Gold", user.GetGolds());
+  PushNumber(printer, "Diamonds", user.GetDiamonds());
+  PushNumber(printer, "ActionPoints", user.GetEnergy());
+  PushNumber(printer, "ActionPointsMax", user.GetEnergyMax());
+  PushNumber(printer, "MusicEnabled", user.GetMusicEnabled() ? 1 : 0);
+  PushNumber(printer, "SoundEnabled", user.GetSoundEnabled() ? 1 : 0);
+  PushNumber(printer, "SelectedMap", user.GetSelectedMap());
   printer.PushAttribute("WorldMapScrollPositionX", SaveTextHelper::FormatFloat(user.GetWorldMapScrollPosition().x).c_str());
   printer.PushAttribute("WorldMapScrollPositionY", SaveTextHelper::FormatFloat(user.GetWorldMapScrollPosition().y).c_str());
-  printer.PushAttribute("GrowthMaterial1", user.GetGrowthMaterial1());
-  printer.PushAttribute("GrowthMaterial2", user.GetGrowthMaterial2());
-  printer.PushAttribute("LotteryChance", user.GetLotteryChance());
+  PushNumber(printer, "GrowthMaterial1", user.GetGrowthMaterial1());
+  PushNumber(printer, "GrowthMaterial2", user.GetGrowthMaterial2());
+  PushNumber(printer, "LotteryChance", user.GetLotteryChance());
 
   auto addIds = [&](const char* groupName, const char* childName, const char* attr, const UserData::IdSet& ids) {
     printer.OpenElement(groupName);
@@ -107,7 +118,7 @@ std::string DaUserData::ToText(const UserData& user) {
     const RoleInfo& r = roles.at(key);
     printer.OpenElement("PlayerRole");
     printer.PushAttribute("Id", r.Id.c_str());
-    printer.PushAttribute("Grade", r.Grade);
+    PushNumber(printer, "Grade", r.Grade);
     printer.CloseElement();
   }
   printer.CloseElement();
@@ -129,15 +140,73 @@ std::string DaUserData::ToText(const UserData& user) {
 }
 
 bool DaUserData::IsProfileText(const std::string& text) {
+  // Every save first checks what the last save wrote, and run after run the
+  // runner's saves write the same few texts: the last texts found good are
+  // remembered (the answer depends on the text alone), sparing a parse.
+  constexpr size_t kRemembered = 8;
+  static std::mutex guard;
+  static std::vector<std::string> good;  // the most recent last
+  {
+    std::lock_guard lock(guard);
+    if (std::find(good.rbegin(), good.rend(), text) != good.rend()) return true;
+  }
   tinyxml2::XMLDocument doc;
   if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
-  return FindUserData(doc) != nullptr;
+  if (FindUserData(doc) == nullptr) return false;
+  std::lock_guard lock(guard);
+  if (good.size() >= kRemembered) good.erase(good.begin());
+  good.push_back(text);
+  return true;
 }
 
+namespace {
+// The document of the last profile text read, kept by the thread: the
+// runner puts the same profile back before every run, and the document is
+// only read. A read started inside another one parses its own.
+class ParsedProfile {
+ public:
+  explicit ParsedProfile(const std::string& text) {
+    thread_local Kept kept;
+    if (kept.busy) {
+      own_ = std::make_unique<tinyxml2::XMLDocument>();
+      doc_ = own_->Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS ? own_.get() : nullptr;
+      return;
+    }
+    kept_ = &kept;
+    kept.busy = true;
+    if (!kept.filled || kept.text != text) {
+      kept.filled = true;
+      kept.text = text;
+      kept.ok = kept.doc.Parse(text.data(), text.size()) == tinyxml2::XML_SUCCESS;
+    }
+    doc_ = kept.ok ? &kept.doc : nullptr;
+  }
+  ~ParsedProfile() {
+    if (kept_ != nullptr) kept_->busy = false;
+  }
+  ParsedProfile(const ParsedProfile&) = delete;
+  ParsedProfile& operator=(const ParsedProfile&) = delete;
+  // Null when the text is no XML.
+  const tinyxml2::XMLDocument* Doc() const { return doc_; }
+
+ private:
+  struct Kept {
+    std::string text;
+    tinyxml2::XMLDocument doc;
+    bool filled = false;
+    bool ok = false;
+    bool busy = false;
+  };
+  Kept* kept_ = nullptr;
+  std::unique_ptr<tinyxml2::XMLDocument> own_;
+  const tinyxml2::XMLDocument* doc_ = nullptr;
+};
+}  // namespace
+
 bool DaUserData::FromText(const std::string& text, UserData& user) {
-  tinyxml2::XMLDocument doc;
-  if (doc.Parse(text.data(), text.size()) != tinyxml2::XML_SUCCESS) return false;
-  const tinyxml2::XMLElement* e = FindUserData(doc);
+  const ParsedProfile parsed(text);
+  if (parsed.Doc() == nullptr) return false;
+  const tinyxml2::XMLElement* e = FindUserData(*parsed.Doc());
   if (!e) return false;
 
   // A number outside its range (a hand-edited or damaged file) keeps the

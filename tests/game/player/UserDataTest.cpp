@@ -278,3 +278,32 @@ TEST_F(UserDataTest, LoadingSequenceFillsTheSingletons) {
   EXPECT_FALSE(u->GetFirstRun());
   EXPECT_EQ(Singleton<EnergyRecovery>::GetInstance()->GetRecoverySeconds(), 600);
 }
+
+// Reading and checking a profile remember the last texts: another text must
+// still be read as itself, a text read again give its own values again, and
+// a broken text after a good one still be refused.
+TEST_F(UserDataTest, RememberedProfileTextsAnswerOnlyForThemselves) {
+  const std::string a = ProfileFile("Gold=\"11\" SelectedMap=\"2\"");
+  const std::string b = ProfileFile("Gold=\"22\"");
+  UserData u;
+  ASSERT_TRUE(DaUserData::FromText(a, u));
+  EXPECT_EQ(u.GetGolds(), 11);
+  ASSERT_TRUE(DaUserData::FromText(b, u));
+  EXPECT_EQ(u.GetGolds(), 22);
+  EXPECT_EQ(u.GetSelectedMap(), 2);  // kept: b does not name it
+  u.SetSelectedMap(7);
+  ASSERT_TRUE(DaUserData::FromText(a, u));
+  EXPECT_EQ(u.GetGolds(), 11);
+  EXPECT_EQ(u.GetSelectedMap(), 2);
+  EXPECT_FALSE(DaUserData::FromText(a.substr(0, a.size() / 2), u));
+  EXPECT_TRUE(DaUserData::FromText(a, u));
+
+  EXPECT_TRUE(DaUserData::IsProfileText(a));
+  EXPECT_TRUE(DaUserData::IsProfileText(a));
+  std::string broken = a;
+  broken[broken.find("UserData")] = 'X';
+  EXPECT_FALSE(DaUserData::IsProfileText(broken));
+  EXPECT_FALSE(DaUserData::IsProfileText(a.substr(0, a.size() / 2)));
+  EXPECT_TRUE(DaUserData::IsProfileText(b));
+  EXPECT_TRUE(DaUserData::IsProfileText(a));
+}
