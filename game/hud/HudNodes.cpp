@@ -23,6 +23,12 @@ std::string GetText(const engine::Node* node) {
   return {};
 }
 
+bool HasText(const engine::Node* node, const std::string& text) {
+  if (auto* t = dynamic_cast<const engine::ui::Text*>(node)) return t->getString() == text;
+  if (auto* l = dynamic_cast<const engine::Label*>(node)) return l->getString() == text;
+  return text.empty();
+}
+
 void SetTextColor(engine::Node* node, const engine::Color4B& color) {
   if (auto* t = dynamic_cast<engine::ui::Text*>(node)) t->setTextColor(color);
   else if (auto* l = dynamic_cast<engine::Label*>(node)) l->setTextColor(color);

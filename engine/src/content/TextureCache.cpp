@@ -47,12 +47,18 @@ Texture2D* TextureCache::addImage(const std::string& path, bool reportMissing) {
     }
     auto it = names_.find(path);
     if (it != names_.end()) {
-      if (it->second.empty()) return nullptr;  // reported the first time
-      auto t = textures_.find(it->second);
-      if (t != textures_.end()) return t->second;
+      Name& name = it->second;
+      if (name.full.empty()) return nullptr;  // reported the first time
+      if (name.texture != nullptr && name.removals == removals_) return name.texture;
+      auto t = textures_.find(name.full);
+      if (t != textures_.end()) {
+        name.texture = t->second;
+        name.removals = removals_;
+        return t->second;
+      }
       // Resolved before, under the same search paths; only the texture was
       // dropped as unused (every level build asks again).
-      full = it->second;
+      full = name.full;
       resolved = true;
     }
   }
@@ -73,7 +79,7 @@ Texture2D* TextureCache::addImage(const std::string& path, bool reportMissing) {
       logError("texture", "not a PNG or JPEG image: " + path);
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  if (generation == namesGeneration_) names_[path] = pathOf(tex);
+  if (generation == namesGeneration_) names_[path] = Name{pathOf(tex), tex, removals_};
   return tex;
 }
 
@@ -148,6 +154,7 @@ void TextureCache::removeUnusedTextures() {
     if (it->second->getReferenceCount() == 1) {
       it->second->release();
       it = textures_.erase(it);
+      ++removals_;
     } else {
       ++it;
     }
@@ -160,6 +167,7 @@ void TextureCache::removeTextureForKey(const std::string& path) {
   if (it == textures_.end()) return;
   it->second->release();
   textures_.erase(it);
+  ++removals_;
 }
 
 void TextureCache::removeAllTextures() {
@@ -167,6 +175,7 @@ void TextureCache::removeAllTextures() {
   names_.clear();
   for (auto& [k, t] : textures_) t->release();
   textures_.clear();
+  ++removals_;
 }
 
 size_t TextureCache::getTextureCount() const {
