@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "common/Singleton.h"
 #include "data/Multilanguage.h"
@@ -50,9 +51,11 @@ struct LanguageSwitcher::Impl {
   uint64_t fontTextGeneration = 0, fontMappingGeneration = 0;
   bool hasFont = false;
   uint64_t lastFontMappingGeneration = 0;
-  // Keyed by the node, which the entry keeps alive.
-  std::map<engine::Node*, std::pair<engine::RefPtr<engine::Node>, Item>> labels;
-  std::map<engine::Node*, std::pair<engine::RefPtr<engine::Node>, Item>> buttons;
+  // One entry per node, which the entry keeps alive; a list, since every
+  // refresh walks it and a node is registered once.
+  using Entry = std::pair<engine::Node*, std::pair<engine::RefPtr<engine::Node>, Item>>;
+  std::vector<Entry> labels;
+  std::vector<Entry> buttons;
 
   static inline std::set<LanguageSwitcher*> m_AllInstances;
   // Set on the loading thread, read on the main thread.
@@ -113,7 +116,12 @@ struct LanguageSwitcher::Impl {
     item.AsLabel = label;
     if (!ReadItem(node, item)) return;
     auto& into = isLabel ? labels : buttons;
-    into[node] = {engine::RefPtr<engine::Node>(node), item};
+    for (Entry& entry : into) {
+      if (entry.first != node) continue;
+      entry.second.second = item;  // registered again: starts afresh
+      return;
+    }
+    into.push_back({node, {engine::RefPtr<engine::Node>(node), item}});
   }
 };
 
