@@ -106,6 +106,7 @@ struct LanguageSwitcher::Impl {
   }
 
   void Add(engine::Node* node) {
+    if (node->getUserData().empty()) return;  // names no key: most nodes of a layout
     auto* text = engine::nodeCast<engine::ui::Text>(node);
     auto* label = text != nullptr ? text->getVirtualRenderer() : engine::nodeCast<engine::Label>(node);
     bool isLabel = text != nullptr || label != nullptr;

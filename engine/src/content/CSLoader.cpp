@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -32,7 +33,12 @@ struct Loaded {
 
 struct Cache {
   std::mutex mutex;
-  std::map<std::string, Loaded> layouts;
+  std::map<std::string, Loaded> layouts;  // by full path
+  // By the name asked for (relative names only, which the file lookup
+  // remembers per set of search paths too): each level build asks again for
+  // the same layouts, and resolving the name cost more than building a node.
+  std::unordered_map<std::string, Loaded> byName;
+  uint64_t byNameGeneration = 0;
 };
 Cache& cache() {
   static Cache c;
@@ -40,19 +46,38 @@ Cache& cache() {
 }
 
 Loaded loadDesc(const std::string& filename) {
-  std::string file = layoutPathFor(filename);
-  std::string full = FileUtils::getInstance()->fullPathForFilename(file);
   auto& c = cache();
+  FileUtils* fu = FileUtils::getInstance();
+  const uint64_t generation = fu->getSearchGeneration();
+  const bool byName = !filename.empty() && filename[0] != '/';
+  if (byName) {
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (c.byNameGeneration != generation) {
+      c.byName.clear();
+      c.byNameGeneration = generation;
+    }
+    auto it = c.byName.find(filename);
+    if (it != c.byName.end()) return it->second;
+  }
+  auto remember = [&](const Loaded& loaded) {
+    if (byName && c.byNameGeneration == generation) c.byName.emplace(filename, loaded);
+  };
+  std::string file = layoutPathFor(filename);
+  std::string full = fu->fullPathForFilename(file);
   if (!full.empty()) {
     std::lock_guard<std::mutex> lock(c.mutex);
     auto it = c.layouts.find(full);
-    if (it != c.layouts.end()) return it->second;
+    if (it != c.layouts.end()) {
+      remember(it->second);
+      return it->second;
+    }
   }
   auto desc = std::make_shared<LayoutDesc>();
   if (!loadLayoutFile(filename, *desc)) return {};
   Loaded loaded{desc, ActionTimeline::compile(desc->timeline)};
   std::lock_guard<std::mutex> lock(c.mutex);
   c.layouts[full] = loaded;
+  if (!full.empty()) remember(loaded);
   return loaded;
 }
 
@@ -338,6 +363,7 @@ Node* CSLoader::createNodeFromDesc(const LayoutDesc& desc) { return build(desc.r
 void CSLoader::purgeCache() {
   std::lock_guard<std::mutex> lock(cache().mutex);
   cache().layouts.clear();
+  cache().byName.clear();
 }
 
 }  // namespace engine
