@@ -17,6 +17,7 @@ class UiTarget {
  public:
   static constexpr const char* kContainer = "Targets_75643311-e782-42cc-957d-a835d3e99124";
   static constexpr int kPulseTag = 111;
+  static inline const std::string kCount = "Count", kFinishFlag = "FinishFlag";
 
   struct Item {
     engine::Node* node = nullptr;

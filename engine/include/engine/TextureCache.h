@@ -80,11 +80,17 @@ class TextureCache {
   // Name as asked -> full path ("" = missing), and the texture it gave
   // while no texture has been dropped since (`removals_` then), so a
   // picture asked for again costs one lookup.
+  // A picture in the read-only content keeps its size too: dropped as
+  // unused, it is made again without asking the file (purgeParsedContent
+  // forgets the sizes with the other parsed content).
   struct Name {
     std::string full;
     Texture2D* texture = nullptr;
     uint64_t removals = 0;
+    bool sized = false;
+    int width = 0, height = 0;
   };
+  void forgetSizes();
   std::unordered_map<std::string, Name> names_;
   uint64_t namesGeneration_ = 0;
   uint64_t removals_ = 0;  // counts the drops of textures
