@@ -8,7 +8,13 @@
 
 namespace HudNodes {
 engine::Node* Seek(engine::Node* root, const std::string& name) {
-  return root != nullptr ? engine::ui::Helper::seekNodeByName(root, name) : nullptr;
+  if (root == nullptr) return nullptr;
+  // Most parts sought are the root's own children: look there before the
+  // breadth-first walk, which would find them first too.
+  if (root->getName() == name) return root;
+  for (engine::Node* child : root->getChildren())
+    if (child->getName() == name) return child;
+  return engine::ui::Helper::seekNodeByName(root, name);
 }
 
 void SetText(engine::Node* node, const std::string& text) {

@@ -8,17 +8,6 @@
 #include "engine/Node.h"
 #include "hud/HudNodes.h"
 
-namespace {
-// Seek under an item: its parts are its own children, found before any
-// deeper node of the same name, as the breadth-first search would.
-engine::Node* PartOf(engine::Node* item, const std::string& name) {
-  if (item->getName() == name) return item;
-  for (engine::Node* child : item->getChildren())
-    if (child->getName() == name) return child;
-  return HudNodes::Seek(item, name);
-}
-}  // namespace
-
 void UiTarget::Init(engine::Node* node) {
   items_.clear();
   matched_.clear();
@@ -27,9 +16,9 @@ void UiTarget::Init(engine::Node* node) {
   for (engine::Node* child : container_->getChildren()) {
     Item item;
     item.node = child;
-    item.count = PartOf(child, kCount);
+    item.count = HudNodes::Seek(child, kCount);
     if (item.count != nullptr) item.count->setAnchorPoint({0.5f, 0.5f});
-    item.finishFlag = PartOf(child, kFinishFlag);
+    item.finishFlag = HudNodes::Seek(child, kFinishFlag);
     if (item.finishFlag != nullptr) item.finishFlag->setVisible(false);
     items_[child->getName()] = item;
   }
