@@ -159,6 +159,11 @@ Kind kindOf(const std::string& t) {
 // and a particle never are (a plain node with layout parameters is made a
 // widget and says so); a nested layout's root may be anything.
 bool mayBeWidget(Kind k) { return k != Kind::Node && k != Kind::Sprite && k != Kind::Particle; }
+// Whether it may be a panel (a scroll view is one too): a text, picture,
+// button, check box, bar or field never is.
+bool mayBeLayout(Kind k) {
+  return k == Kind::Layout || k == Kind::ScrollView || k == Kind::PageView || k == Kind::ProjectNode;
+}
 
 Node* makeNode(const LayoutNodeDesc& d, Kind kind, int nesting, bool& widget) {
   const std::string& t = d.type;
@@ -268,7 +273,7 @@ Node* makeNode(const LayoutNodeDesc& d, Kind kind, int nesting, bool& widget) {
   return nullptr;
 }
 
-void applyCommon(Node* n, const LayoutNodeDesc& d, bool widget) {
+void applyCommon(Node* n, const LayoutNodeDesc& d, bool widget, bool layout) {
   if (d.has(K::name)) n->setName(d.text(K::name));
   if (d.has(K::tag)) n->setTag(d.getInt(K::tag));
   if (d.has(K::width) || d.has(K::height)) {
@@ -297,6 +302,7 @@ void applyCommon(Node* n, const LayoutNodeDesc& d, bool widget) {
     readLayoutParameter(d, w->getLayoutParameter());
     if (d.has(K::touchEnabled)) w->setTouchEnabled(d.getBool(K::touchEnabled));
   }
+  if (!layout) return;
   if (auto* l = nodeCast<ui::Layout>(n)) {
     if (d.has(K::bgColor)) {
       l->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
@@ -314,10 +320,12 @@ void applyCommon(Node* n, const LayoutNodeDesc& d, bool widget) {
 }
 
 Node* build(const LayoutNodeDesc& d, int nesting, bool& widget) {
-  Node* n = makeNode(d, kindOf(d.type), nesting, widget);
+  const Kind kind = kindOf(d.type);
+  Node* n = makeNode(d, kind, nesting, widget);
   if (!n) return nullptr;
-  applyCommon(n, d, widget);
-  auto* pages = widget ? nodeCast<ui::PageView>(n) : nullptr;
+  const bool layout = widget && mayBeLayout(kind);
+  applyCommon(n, d, widget, layout);
+  auto* pages = layout ? nodeCast<ui::PageView>(n) : nullptr;
   for (auto& cd : d.children) {
     bool childWidget = false;
     Node* c = build(cd, nesting, childWidget);
@@ -328,7 +336,7 @@ Node* build(const LayoutNodeDesc& d, int nesting, bool& widget) {
     else
       n->addChild(c, cd.getInt(K::z));
   }
-  if (!widget) return n;
+  if (!layout) return n;
   if (auto* sv = nodeCast<ui::ScrollView>(n); sv && !pages && !d.has(K::innerWidth) && !d.has(K::innerHeight))
     sv->jumpToTop();
   return n;
