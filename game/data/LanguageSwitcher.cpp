@@ -1,9 +1,11 @@
 #include "data/LanguageSwitcher.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "common/Singleton.h"
 #include "data/Multilanguage.h"
@@ -28,6 +30,10 @@ struct LanguageSwitcher::Impl {
     bool Applied = false;
     uint64_t Revision = 0;
     engine::Size WidgetSize;
+    // What the node is, found once when it is registered: a text widget
+    // (with its label inside) or a bare label.
+    engine::ui::Text* AsText = nullptr;
+    engine::Label* AsLabel = nullptr;
   };
   // What the last refresh applied under: the same again, and a label left
   // untouched since, makes applying again a no-op (the HUD refreshes after
@@ -40,14 +46,22 @@ struct LanguageSwitcher::Impl {
   };
   Context last;
   bool hasLast = false;
-  // Keyed by the node, which the entry keeps alive.
-  std::map<engine::Node*, std::pair<engine::RefPtr<engine::Node>, Item>> labels;
-  std::map<engine::Node*, std::pair<engine::RefPtr<engine::Node>, Item>> buttons;
+  // The language's font is looked up again only when the language (the
+  // text tables' generation) or the font table changed.
+  uint64_t fontTextGeneration = 0, fontMappingGeneration = 0;
+  bool hasFont = false;
+  uint64_t lastFontMappingGeneration = 0;
+  // One entry per node, which the entry keeps alive; a list, since every
+  // refresh walks it and a node is registered once.
+  using Entry = std::pair<engine::Node*, std::pair<engine::RefPtr<engine::Node>, Item>>;
+  std::vector<Entry> labels;
+  std::vector<Entry> buttons;
 
   static inline std::set<LanguageSwitcher*> m_AllInstances;
   // Set on the loading thread, read on the main thread.
   static inline std::mutex m_FontMutex;
   static inline std::map<std::string, std::string> m_FontNameMapping;
+  static inline std::atomic<uint64_t> m_FontMappingGeneration{1};
 
   // The key's text, looked up again only when the text tables changed.
   static const std::string& TextOf(Item& item, Multilanguage* texts, uint64_t generation) {
@@ -92,13 +106,23 @@ struct LanguageSwitcher::Impl {
   }
 
   void Add(engine::Node* node) {
-    bool isLabel = engine::nodeCast<engine::ui::Text>(node) || engine::nodeCast<engine::Label>(node);
+    if (node->getUserData().empty()) return;  // names no key: most nodes of a layout
+    auto* text = engine::nodeCast<engine::ui::Text>(node);
+    auto* label = text != nullptr ? text->getVirtualRenderer() : engine::nodeCast<engine::Label>(node);
+    bool isLabel = text != nullptr || label != nullptr;
     bool isButton = !isLabel && engine::nodeCast<engine::ui::Button>(node);
     if (!isLabel && !isButton) return;
     Item item;
+    item.AsText = text;
+    item.AsLabel = label;
     if (!ReadItem(node, item)) return;
     auto& into = isLabel ? labels : buttons;
-    into[node] = {engine::RefPtr<engine::Node>(node), item};
+    for (Entry& entry : into) {
+      if (entry.first != node) continue;
+      entry.second.second = item;  // registered again: starts afresh
+      return;
+    }
+    into.push_back({node, {engine::RefPtr<engine::Node>(node), item}});
   }
 };
 
@@ -124,22 +148,36 @@ void LanguageSwitcher::AddByRoot(engine::Node* root) {
 void LanguageSwitcher::Refresh() {
   auto* texts = Singleton<Multilanguage>::GetInstance();
   const uint64_t generation = Multilanguage::GetGeneration();
-  std::string font;
-  {
-    std::lock_guard<std::mutex> lock(Impl::m_FontMutex);
-    auto it = Impl::m_FontNameMapping.find(texts->GetLanguage());
-    if (it != Impl::m_FontNameMapping.end()) font = it->second;
+  const uint64_t mapping = Impl::m_FontMappingGeneration.load(std::memory_order_acquire);
+  if (!impl_->hasFont || impl_->fontTextGeneration != generation || impl_->fontMappingGeneration != mapping) {
+    std::string font;
+    {
+      std::lock_guard<std::mutex> lock(Impl::m_FontMutex);
+      auto it = Impl::m_FontNameMapping.find(texts->GetLanguage());
+      if (it != Impl::m_FontNameMapping.end()) font = it->second;
+    }
+    impl_->last.font = std::move(font);
+    impl_->fontTextGeneration = generation;
+    impl_->fontMappingGeneration = mapping;
+    impl_->hasFont = true;
   }
-  Impl::Context now{font, generation, engine::FileUtils::getInstance()->getSearchGeneration(),
-                    engine::Director::getInstance()->getBackend()};
-  const bool sameContext = impl_->hasLast && impl_->last == now;
-  impl_->last = std::move(now);
+  const std::string& font = impl_->last.font;
+  const uint64_t search = engine::FileUtils::getInstance()->getSearchGeneration();
+  const void* backend = engine::Director::getInstance()->getBackend();
+  // The font is already in `last`: the context is the same when the rest is.
+  const bool sameContext = impl_->hasLast && impl_->last.textGeneration == generation &&
+                           impl_->last.searchGeneration == search && impl_->last.backend == backend &&
+                           impl_->lastFontMappingGeneration == mapping;
+  impl_->last.textGeneration = generation;
+  impl_->last.searchGeneration = search;
+  impl_->last.backend = backend;
+  impl_->lastFontMappingGeneration = mapping;
   impl_->hasLast = true;
   // A label already showing its text is left alone: the HUD refreshes often.
   for (auto& [node, entry] : impl_->labels) {
     auto& item = entry.second;
-    if (auto* text = engine::nodeCast<engine::ui::Text>(node)) {
-      engine::Label* inner = text->getVirtualRenderer();
+    if (auto* text = item.AsText) {
+      engine::Label* inner = item.AsLabel;
       if (sameContext && item.Applied && inner->getRevision() == item.Revision && text->getContentSize() == item.WidgetSize)
         continue;
       if (!item.Key.empty()) {
@@ -150,7 +188,7 @@ void LanguageSwitcher::Refresh() {
       item.Applied = true;
       item.Revision = inner->getRevision();
       item.WidgetSize = text->getContentSize();
-    } else if (auto* label = engine::nodeCast<engine::Label>(node)) {
+    } else if (auto* label = item.AsLabel) {
       if (sameContext && item.Applied && label->getRevision() == item.Revision) continue;
       if (!item.Key.empty()) {
         const std::string& wanted = Impl::TextOf(item, texts, generation);
@@ -199,6 +237,7 @@ void LanguageSwitcher::Refresh(engine::Node* root) {
 void LanguageSwitcher::SetLanguageFontMapping(const std::map<std::string, std::string>& mapping) {
   std::lock_guard<std::mutex> lock(Impl::m_FontMutex);
   Impl::m_FontNameMapping = mapping;
+  Impl::m_FontMappingGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::map<std::string, std::string> LanguageSwitcher::GetLanguageFontMapping() {

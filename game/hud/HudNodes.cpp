@@ -8,7 +8,13 @@
 
 namespace HudNodes {
 engine::Node* Seek(engine::Node* root, const std::string& name) {
-  return root != nullptr ? engine::ui::Helper::seekNodeByName(root, name) : nullptr;
+  if (root == nullptr) return nullptr;
+  // Most parts sought are the root's own children: look there before the
+  // breadth-first walk, which would find them first too.
+  if (root->getName() == name) return root;
+  for (engine::Node* child : root->getChildren())
+    if (child->getName() == name) return child;
+  return engine::ui::Helper::seekNodeByName(root, name);
 }
 
 void SetText(engine::Node* node, const std::string& text) {
@@ -21,6 +27,12 @@ std::string GetText(const engine::Node* node) {
   if (auto* t = dynamic_cast<const engine::ui::Text*>(node)) return t->getString();
   if (auto* l = dynamic_cast<const engine::Label*>(node)) return l->getString();
   return {};
+}
+
+bool HasText(const engine::Node* node, const std::string& text) {
+  if (auto* t = dynamic_cast<const engine::ui::Text*>(node)) return t->getString() == text;
+  if (auto* l = dynamic_cast<const engine::Label*>(node)) return l->getString() == text;
+  return text.empty();
 }
 
 void SetTextColor(engine::Node* node, const engine::Color4B& color) {

@@ -14,6 +14,8 @@ namespace HudNodes {
 engine::Node* Seek(engine::Node* root, const std::string& name);
 void SetText(engine::Node* node, const std::string& text);
 std::string GetText(const engine::Node* node);
+// GetText(node) == text, without the copy.
+bool HasText(const engine::Node* node, const std::string& text);
 void SetTextColor(engine::Node* node, const engine::Color4B& color);
 // False when the node is not a widget.
 bool OnClick(engine::Node* node, std::function<void()> fn);

@@ -22,7 +22,9 @@ void UiSteps::RefreshUi() {
   HudNodes::SetText(label_, std::to_string(steps));
   const std::string clip = ClipFor(level->JudgeResult == GameState::kWon, steps);
   if (clip == "Normal") {
-    if (timeline_) timeline_->play("Normal", false);
+    // Normal holds one look from its first frame to its last: played to
+    // its end already, playing it again changes nothing.
+    if (timeline_ && !(clip_ == "Normal" && !timeline_->isPlaying())) timeline_->play("Normal", false);
     clip_ = clip;
     return;
   }

@@ -10,14 +10,15 @@
 
 void UiTarget::Init(engine::Node* node) {
   items_.clear();
+  matched_.clear();
   container_ = HudNodes::Seek(node, kContainer);
   if (container_ == nullptr) return;
   for (engine::Node* child : container_->getChildren()) {
     Item item;
     item.node = child;
-    item.count = HudNodes::Seek(child, "Count");
+    item.count = HudNodes::Seek(child, kCount);
     if (item.count != nullptr) item.count->setAnchorPoint({0.5f, 0.5f});
-    item.finishFlag = HudNodes::Seek(child, "FinishFlag");
+    item.finishFlag = HudNodes::Seek(child, kFinishFlag);
     if (item.finishFlag != nullptr) item.finishFlag->setVisible(false);
     items_[child->getName()] = item;
   }
@@ -50,11 +51,20 @@ void UiTarget::ArrangeCurrentTargets() {
 void UiTarget::RefreshChange() { Apply(true); }
 void UiTarget::Refresh() { Apply(false); }
 
+const UiTarget::Item* UiTarget::MatchedItem(size_t index, const std::string& name) {
+  if (index < matched_.size() && matched_[index].first == name) return matched_[index].second;
+  const Item* item = GetItem(name);
+  if (index >= matched_.size()) matched_.resize(index + 1);
+  matched_[index] = {name, item};
+  return item;
+}
+
 void UiTarget::Apply(bool effects) {
+  size_t index = 0;
   for (const auto& [name, remaining] : GameState::GetInstance()->Targets) {
-    auto it = items_.find(name);
-    if (it == items_.end()) continue;
-    const Item& item = it->second;
+    const Item* found = MatchedItem(index++, name);
+    if (found == nullptr) continue;
+    const Item& item = *found;
     if (remaining < 1) {
       if (item.finishFlag != nullptr && item.finishFlag->isVisible()) continue;
       if (item.count != nullptr) item.count->setVisible(false);
@@ -69,7 +79,7 @@ void UiTarget::Apply(bool effects) {
     if (item.count != nullptr) item.count->setVisible(true);
     if (item.finishFlag != nullptr) item.finishFlag->setVisible(false);
     const std::string text = std::to_string(remaining);
-    if (HudNodes::GetText(item.count) != text) {
+    if (!HudNodes::HasText(item.count, text)) {
       HudNodes::SetText(item.count, text);
       if (effects) Pulse(item);
     }

@@ -4,6 +4,8 @@
 // prompt and the windows that show the targets.
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Types.h"
 
@@ -15,6 +17,7 @@ class UiTarget {
  public:
   static constexpr const char* kContainer = "Targets_75643311-e782-42cc-957d-a835d3e99124";
   static constexpr int kPulseTag = 111;
+  static inline const std::string kCount = "Count", kFinishFlag = "FinishFlag";
 
   struct Item {
     engine::Node* node = nullptr;
@@ -42,10 +45,14 @@ class UiTarget {
 
  private:
   void Apply(bool effects);
+  // The item for the index-th level target, remembered by name: the level's
+  // targets stay the same from one refresh to the next.
+  const Item* MatchedItem(size_t index, const std::string& name);
   void Pulse(const Item& item);
 
   engine::Node* container_ = nullptr;
   std::map<std::string, Item> items_;
+  std::vector<std::pair<std::string, const Item*>> matched_;
   int pulses_ = 0;
   int finishSounds_ = 0;
 };

@@ -31,6 +31,8 @@ class Label : public Node {
   void setString(const std::string& text);
   const std::string& getString() const { return text_; }
   void setTTFConfig(const std::string& fontFile, float fontSize);
+  // Text, font and size at once, measured once (a new label from a layout).
+  void setTextAndTTFConfig(const std::string& text, const std::string& fontFile, float fontSize);
   void setFontFile(const std::string& fontFile);
   const std::string& getFontFile() const { return font_; }
   void setFontSize(float size);
@@ -79,6 +81,7 @@ class Label : public Node {
   TextVAlign vAlign_ = TextVAlign::Top;
   Size dimensions_;
   uint64_t revision_ = 0;
+  uint64_t laidOutRevision_ = ~uint64_t{0};  // revision_ when applyMeasured last set the size
 };
 
 // The backend's measure when there is one, else an estimate.

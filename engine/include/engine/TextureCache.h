@@ -77,9 +77,23 @@ class TextureCache {
   // Hashed: every level build asks again for each of its pictures by a long
   // path, and ordered maps compared those paths' shared prefixes each time.
   std::unordered_map<std::string, Texture2D*> textures_;  // retained
-  // (content root, name asked for) -> full path, "" when it could not be loaded.
-  std::unordered_map<std::string, std::string> names_;  // name as asked -> full path ("" = missing)
+  // Name as asked -> full path ("" = missing), and the texture it gave
+  // while no texture has been dropped since (`removals_` then), so a
+  // picture asked for again costs one lookup.
+  // A picture in the read-only content keeps its size too: dropped as
+  // unused, it is made again without asking the file (purgeParsedContent
+  // forgets the sizes with the other parsed content).
+  struct Name {
+    std::string full;
+    Texture2D* texture = nullptr;
+    uint64_t removals = 0;
+    bool sized = false;
+    int width = 0, height = 0;
+  };
+  void forgetSizes();
+  std::unordered_map<std::string, Name> names_;
   uint64_t namesGeneration_ = 0;
+  uint64_t removals_ = 0;  // counts the drops of textures
   std::mutex jobMutex_;
   std::condition_variable jobCv_, idleCv_;
   std::deque<Job> jobs_;

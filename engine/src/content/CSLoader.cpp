@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -32,7 +33,12 @@ struct Loaded {
 
 struct Cache {
   std::mutex mutex;
-  std::map<std::string, Loaded> layouts;
+  std::map<std::string, Loaded> layouts;  // by full path
+  // By the name asked for (relative names only, which the file lookup
+  // remembers per set of search paths too): each level build asks again for
+  // the same layouts, and resolving the name cost more than building a node.
+  std::unordered_map<std::string, Loaded> byName;
+  uint64_t byNameGeneration = 0;
 };
 Cache& cache() {
   static Cache c;
@@ -40,19 +46,38 @@ Cache& cache() {
 }
 
 Loaded loadDesc(const std::string& filename) {
-  std::string file = layoutPathFor(filename);
-  std::string full = FileUtils::getInstance()->fullPathForFilename(file);
   auto& c = cache();
+  FileUtils* fu = FileUtils::getInstance();
+  const uint64_t generation = fu->getSearchGeneration();
+  const bool byName = !filename.empty() && filename[0] != '/';
+  if (byName) {
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (c.byNameGeneration != generation) {
+      c.byName.clear();
+      c.byNameGeneration = generation;
+    }
+    auto it = c.byName.find(filename);
+    if (it != c.byName.end()) return it->second;
+  }
+  auto remember = [&](const Loaded& loaded) {
+    if (byName && c.byNameGeneration == generation) c.byName.emplace(filename, loaded);
+  };
+  std::string file = layoutPathFor(filename);
+  std::string full = fu->fullPathForFilename(file);
   if (!full.empty()) {
     std::lock_guard<std::mutex> lock(c.mutex);
     auto it = c.layouts.find(full);
-    if (it != c.layouts.end()) return it->second;
+    if (it != c.layouts.end()) {
+      remember(it->second);
+      return it->second;
+    }
   }
   auto desc = std::make_shared<LayoutDesc>();
   if (!loadLayoutFile(filename, *desc)) return {};
   Loaded loaded{desc, ActionTimeline::compile(desc->timeline)};
   std::lock_guard<std::mutex> lock(c.mutex);
   c.layouts[full] = loaded;
+  if (!full.empty()) remember(loaded);
   return loaded;
 }
 
@@ -110,14 +135,48 @@ bool hasLayoutParameter(const LayoutNodeDesc& d) {
 
 Node* build(const LayoutNodeDesc& d, int nesting);
 
-Node* makeNode(const LayoutNodeDesc& d, int nesting) {
+// The node types by number: one switch per node instead of a string compare
+// per type tried.
+enum class Kind { Node, Sprite, ImageView, Text, Button, CheckBox, LoadingBar, TextField, ScrollView, PageView,
+                  Layout, ProjectNode, Particle, Unknown };
+
+Kind kindOf(const std::string& t) {
+  switch (t.size()) {
+    case 4: return t == "Node" ? Kind::Node : t == "Text" ? Kind::Text : Kind::Unknown;
+    case 5: return t == "Panel" ? Kind::Layout : Kind::Unknown;
+    case 6: return t == "Sprite" ? Kind::Sprite : t == "Button" ? Kind::Button : t == "Layout" ? Kind::Layout : Kind::Unknown;
+    case 8:
+      return t == "CheckBox" ? Kind::CheckBox : t == "PageView" ? Kind::PageView : t == "Particle" ? Kind::Particle
+                                                                                                 : Kind::Unknown;
+    case 9: return t == "ImageView" ? Kind::ImageView : t == "TextField" ? Kind::TextField : Kind::Unknown;
+    case 10: return t == "LoadingBar" ? Kind::LoadingBar : t == "ScrollView" ? Kind::ScrollView : Kind::Unknown;
+    case 11: return t == "ProjectNode" ? Kind::ProjectNode : Kind::Unknown;
+    default: return Kind::Unknown;
+  }
+}
+
+// Whether the node made for a kind may be a widget. A plain node, a sprite
+// and a particle never are (a plain node with layout parameters is made a
+// widget and says so); a nested layout's root may be anything.
+bool mayBeWidget(Kind k) { return k != Kind::Node && k != Kind::Sprite && k != Kind::Particle; }
+// Whether it may be a panel (a scroll view is one too): a text, picture,
+// button, check box, bar or field never is.
+bool mayBeLayout(Kind k) {
+  return k == Kind::Layout || k == Kind::ScrollView || k == Kind::PageView || k == Kind::ProjectNode;
+}
+
+Node* makeNode(const LayoutNodeDesc& d, Kind kind, int nesting, bool& widget) {
   const std::string& t = d.type;
-  if (t == "Node") {
+  widget = mayBeWidget(kind);
+  if (kind == Kind::Node) {
     // A plain node that the layout pass must place becomes a widget.
-    if (hasLayoutParameter(d)) return ui::Widget::create();
+    if (hasLayoutParameter(d)) {
+      widget = true;
+      return ui::Widget::create();
+    }
     return engine::create<Node>();
   }
-  if (t == "Sprite") {
+  if (kind == Kind::Sprite) {
     const std::string& file = d.text(K::file);
     Sprite* s = file.empty() ? Sprite::create() : Sprite::create(file);
     if (s) {
@@ -128,8 +187,8 @@ Node* makeNode(const LayoutNodeDesc& d, int nesting) {
     }
     return s;
   }
-  if (t == "ImageView") return ui::ImageView::create(d.text(K::file));
-  if (t == "Text") {
+  if (kind == Kind::ImageView) return ui::ImageView::create(d.text(K::file));
+  if (kind == Kind::Text) {
     auto* x = ui::Text::create(d.text(K::text), d.text(K::font), d.getFloat(K::fontSize, 24.f));
     if (!x) return nullptr;
     x->setTextColor(rgba(d, K::textColor, Color4B::WHITE));
@@ -140,7 +199,7 @@ Node* makeNode(const LayoutNodeDesc& d, int nesting) {
       x->setTextAreaSize(Size(d.getFloat(K::areaWidth), d.getFloat(K::areaHeight)));
     return x;
   }
-  if (t == "Button") {
+  if (kind == Kind::Button) {
     auto* b = ui::Button::create(d.text(K::normal), d.text(K::pressed), d.text(K::disabled));
     if (!b) return nullptr;
     b->setTitleText(d.text(K::title));
@@ -150,19 +209,19 @@ Node* makeNode(const LayoutNodeDesc& d, int nesting) {
     b->setEnabled(d.getBool(K::enabled, true));
     return b;
   }
-  if (t == "CheckBox") {
+  if (kind == Kind::CheckBox) {
     auto* c = ui::CheckBox::create(d.text(K::background), d.text(K::cross));
     if (!c) return nullptr;
     c->setSelected(d.getBool(K::selected));
     c->setEnabled(d.getBool(K::enabled, true));
     return c;
   }
-  if (t == "LoadingBar") {
+  if (kind == Kind::LoadingBar) {
     auto* l = ui::LoadingBar::create(d.text(K::file), d.getFloat(K::percent));
     if (l && d.text(K::direction) == "right") l->setDirection(ui::LoadingBar::Direction::RIGHT);
     return l;
   }
-  if (t == "TextField") {
+  if (kind == Kind::TextField) {
     auto* f = ui::TextField::create(d.text(K::placeholder), d.text(K::font), d.getFloat(K::fontSize, 24.f));
     if (!f) return nullptr;
     if (d.has(K::maxLength)) {
@@ -174,7 +233,7 @@ Node* makeNode(const LayoutNodeDesc& d, int nesting) {
     f->setString(d.text(K::text));
     return f;
   }
-  if (t == "ScrollView" || t == "PageView") {
+  if (kind == Kind::ScrollView || kind == Kind::PageView) {
     ui::ScrollView* v = t == "ScrollView" ? ui::ScrollView::create() : ui::PageView::create();
     if (!v) return nullptr;
     std::string dir = d.has(K::direction) ? d.text(K::direction) : std::string(t == "ScrollView" ? "vertical" : "horizontal");
@@ -188,8 +247,8 @@ Node* makeNode(const LayoutNodeDesc& d, int nesting) {
       pv->setCustomScrollThreshold(d.getFloat(K::threshold));
     return v;
   }
-  if (t == "Layout" || t == "Panel") return ui::Layout::create();
-  if (t == "ProjectNode") {
+  if (kind == Kind::Layout) return ui::Layout::create();
+  if (kind == Kind::ProjectNode) {
     const std::string& file = d.text(K::file);
     if (nesting >= kMaxNesting) {
       logError("layout", "layouts nested too deeply at " + file);
@@ -205,7 +264,7 @@ Node* makeNode(const LayoutNodeDesc& d, int nesting) {
     }
     return n;
   }
-  if (t == "Particle") {
+  if (kind == Kind::Particle) {
     const std::string& file = d.text(K::file);
     if (auto* p = ParticleSystem::create(file)) return p;
     // The node still exists so lookups by name work; the gap is logged.
@@ -214,7 +273,7 @@ Node* makeNode(const LayoutNodeDesc& d, int nesting) {
   return nullptr;
 }
 
-void applyCommon(Node* n, const LayoutNodeDesc& d) {
+void applyCommon(Node* n, const LayoutNodeDesc& d, bool widget, bool layout) {
   if (d.has(K::name)) n->setName(d.text(K::name));
   if (d.has(K::tag)) n->setTag(d.getInt(K::tag));
   if (d.has(K::width) || d.has(K::height)) {
@@ -238,10 +297,12 @@ void applyCommon(Node* n, const LayoutNodeDesc& d) {
   n->setCascadeOpacityEnabled(d.getBool(K::cascadeOpacity, true));
   n->setCascadeColorEnabled(d.getBool(K::cascadeColor, false));
   if (d.has(K::userData)) n->setUserData(d.text(K::userData));
+  if (!widget) return;  // the rest is for widgets only
   if (auto* w = nodeCast<ui::Widget>(n)) {
     readLayoutParameter(d, w->getLayoutParameter());
     if (d.has(K::touchEnabled)) w->setTouchEnabled(d.getBool(K::touchEnabled));
   }
+  if (!layout) return;
   if (auto* l = nodeCast<ui::Layout>(n)) {
     if (d.has(K::bgColor)) {
       l->setBackGroundColorType(ui::Layout::BackGroundColorType::SOLID);
@@ -258,23 +319,32 @@ void applyCommon(Node* n, const LayoutNodeDesc& d) {
                                    d.getFloat(K::innerHeight, sv->getContentSize().height)));
 }
 
-Node* build(const LayoutNodeDesc& d, int nesting) {
-  Node* n = makeNode(d, nesting);
+Node* build(const LayoutNodeDesc& d, int nesting, bool& widget) {
+  const Kind kind = kindOf(d.type);
+  Node* n = makeNode(d, kind, nesting, widget);
   if (!n) return nullptr;
-  applyCommon(n, d);
-  auto* pages = nodeCast<ui::PageView>(n);
+  const bool layout = widget && mayBeLayout(kind);
+  applyCommon(n, d, widget, layout);
+  auto* pages = layout ? nodeCast<ui::PageView>(n) : nullptr;
   for (auto& cd : d.children) {
-    Node* c = build(cd, nesting);
+    bool childWidget = false;
+    Node* c = build(cd, nesting, childWidget);
     if (!c) continue;  // logged where it failed; the rest of the tree still loads
-    auto* w = nodeCast<ui::Widget>(c);
+    auto* w = pages && childWidget ? nodeCast<ui::Widget>(c) : nullptr;
     if (pages && w)
       pages->addPage(w);
     else
       n->addChild(c, cd.getInt(K::z));
   }
+  if (!layout) return n;
   if (auto* sv = nodeCast<ui::ScrollView>(n); sv && !pages && !d.has(K::innerWidth) && !d.has(K::innerHeight))
     sv->jumpToTop();
   return n;
+}
+
+Node* build(const LayoutNodeDesc& d, int nesting) {
+  bool widget = false;
+  return build(d, nesting, widget);
 }
 
 }  // namespace
@@ -301,6 +371,7 @@ Node* CSLoader::createNodeFromDesc(const LayoutDesc& desc) { return build(desc.r
 void CSLoader::purgeCache() {
   std::lock_guard<std::mutex> lock(cache().mutex);
   cache().layouts.clear();
+  cache().byName.clear();
 }
 
 }  // namespace engine

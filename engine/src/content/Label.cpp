@@ -57,13 +57,30 @@ bool Label::init() {
 }
 
 void Label::setString(const std::string& text) {
+  // The same text again on a label nobody resized since its last layout
+  // (HUD counters are set after every move): the size stands.
+  if (text == text_ && revision_ == laidOutRevision_ && measuredBy_ == Director::getInstance()->getBackend()) return;
   text_ = text;
   updateSize();
 }
 
 void Label::setTTFConfig(const std::string& fontFile, float fontSize) {
+  // The size first: the font's change then measures once for both.
+  fontSize_ = fontSize;
   setFontFile(fontFile);
-  setFontSize(fontSize);
+}
+
+void Label::setTextAndTTFConfig(const std::string& text, const std::string& fontFile, float fontSize) {
+  text_ = text;
+  fontSize_ = fontSize;
+  const uint64_t generation = FileUtils::getInstance()->getSearchGeneration();
+  if (fontFile != fontAsked_ || generation != fontGeneration_) {
+    std::string full = FileUtils::getInstance()->fullPathForFilename(fontFile);
+    fontAsked_ = fontFile;
+    fontGeneration_ = generation;
+    font_ = full.empty() ? fontFile : full;
+  }
+  updateSize();
 }
 
 void Label::setFontFile(const std::string& fontFile) {
@@ -133,6 +150,7 @@ void Label::applyMeasured() {
   if (dimensions_.width > 0) size.width = dimensions_.width;
   if (dimensions_.height > 0) size.height = dimensions_.height;
   setContentSize(size);
+  laidOutRevision_ = revision_;
 }
 
 void Label::draw(DrawList& list, const AffineTransform& world, const DrawState& state) {

@@ -4,6 +4,7 @@
 #include "engine/FileUtils.h"
 #include "engine/ImageSize.h"
 #include "engine/Log.h"
+#include "engine/ParsedCache.h"
 
 namespace engine {
 
@@ -14,9 +15,30 @@ bool Texture2D::init(const std::string& fullPath, int width, int height) {
   return true;
 }
 
+namespace {
+// What the parsed-content caches remember a file's stamp for: inside the
+// content root, outside the writable folder, no hidden or relative step.
+bool isReadOnlyContent(const FileUtils* fu, const std::string& path) {
+  if (path.empty() || path[0] != '/' || path.find("/.") != std::string::npos) return false;
+  auto under = [&path](const std::string& dir) {
+    return !dir.empty() && path.size() > dir.size() && path.compare(0, dir.size(), dir) == 0;
+  };
+  return under(fu->getContentRoot()) && !under(fu->getWritablePath());
+}
+}  // namespace
+
 TextureCache* TextureCache::getInstance() {
-  static TextureCache* cache = new TextureCache();  // lives to the end of the process
+  static TextureCache* cache = [] {
+    auto* c = new TextureCache();  // lives to the end of the process
+    detail::registerParsedCache([c] { c->forgetSizes(); });
+    return c;
+  }();
   return cache;
+}
+
+void TextureCache::forgetSizes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& [path, name] : names_) name.sized = false;
 }
 
 TextureCache::~TextureCache() { waitForQuit(); }
@@ -39,6 +61,8 @@ Texture2D* TextureCache::addImage(const std::string& path, bool reportMissing) {
   const uint64_t generation = fu->getSearchGeneration();
   std::string full;
   bool resolved = false;
+  bool sized = false;
+  int w = 0, h = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (generation != namesGeneration_) {
@@ -47,17 +71,25 @@ Texture2D* TextureCache::addImage(const std::string& path, bool reportMissing) {
     }
     auto it = names_.find(path);
     if (it != names_.end()) {
-      if (it->second.empty()) return nullptr;  // reported the first time
-      auto t = textures_.find(it->second);
-      if (t != textures_.end()) return t->second;
+      Name& name = it->second;
+      if (name.full.empty()) return nullptr;  // reported the first time
+      if (name.texture != nullptr && name.removals == removals_) return name.texture;
+      auto t = textures_.find(name.full);
+      if (t != textures_.end()) {
+        name.texture = t->second;
+        name.removals = removals_;
+        return t->second;
+      }
       // Resolved before, under the same search paths; only the texture was
       // dropped as unused (every level build asks again).
-      full = it->second;
+      full = name.full;
       resolved = true;
+      sized = name.sized;
+      w = name.width;
+      h = name.height;
     }
   }
   if (!resolved) full = fu->fullPathForFilename(path);
-  int w = 0, h = 0;
   Texture2D* tex = nullptr;
   auto cached = [this](const std::string& key) -> Texture2D* {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -67,13 +99,17 @@ Texture2D* TextureCache::addImage(const std::string& path, bool reportMissing) {
   if (full.empty()) {
     if (reportMissing) logError("texture", "missing image " + path);
   } else if ((tex = cached(full)) == nullptr) {
-    if (imageSizeOfFile(full, w, h))
+    if (sized) {
       tex = insert(full, w, h);
-    else if (reportMissing)
+    } else if (imageSizeOfFile(full, w, h)) {
+      tex = insert(full, w, h);
+      sized = tex != nullptr && isReadOnlyContent(fu, full);
+    } else if (reportMissing) {
       logError("texture", "not a PNG or JPEG image: " + path);
+    }
   }
   std::lock_guard<std::mutex> lock(mutex_);
-  if (generation == namesGeneration_) names_[path] = pathOf(tex);
+  if (generation == namesGeneration_) names_[path] = Name{pathOf(tex), tex, removals_, sized, w, h};
   return tex;
 }
 
@@ -148,6 +184,7 @@ void TextureCache::removeUnusedTextures() {
     if (it->second->getReferenceCount() == 1) {
       it->second->release();
       it = textures_.erase(it);
+      ++removals_;
     } else {
       ++it;
     }
@@ -160,6 +197,7 @@ void TextureCache::removeTextureForKey(const std::string& path) {
   if (it == textures_.end()) return;
   it->second->release();
   textures_.erase(it);
+  ++removals_;
 }
 
 void TextureCache::removeAllTextures() {
@@ -167,6 +205,7 @@ void TextureCache::removeAllTextures() {
   names_.clear();
   for (auto& [k, t] : textures_) t->release();
   textures_.clear();
+  ++removals_;
 }
 
 size_t TextureCache::getTextureCount() const {

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "ContentTestUtil.h"
 #include "engine/CSLoader.h"
@@ -174,6 +178,36 @@ INSTANTIATE_TEST_SUITE_P(Files, LayoutErrors,
                                            BadFile{"layouts/truncated.csb", "damaged XML"},
                                            BadFile{"layouts/bad_type.csb", "unknown node type"},
                                            BadFile{"layouts/bad_clip.csb", "start <= end"}));
+
+TEST_F(LayoutTest, ALayoutNameResolvesAgainWhenTheSearchPathsChangeOrTheCacheIsPurged) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("qm_layouts_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  auto write = [](const fs::path& file, const char* name) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "<layout><node type=\"Node\" name=\"" << name << "\"/></layout>";
+  };
+  write(root / "a" / "x.layout.xml", "FromA");
+  write(root / "b" / "x.layout.xml", "FromB");
+  auto* files = FileUtils::getInstance();
+  files->setContentRoot(root.string() + "/");
+  files->addSearchPath("a");
+  RefPtr<Node> first(CSLoader::createNode("x.csb"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getName(), "FromA");
+  EXPECT_EQ(RefPtr<Node>(CSLoader::createNode("x.csb"))->getName(), "FromA");
+  files->setSearchPaths({"b"});
+  RefPtr<Node> second(CSLoader::createNode("x.csb"));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->getName(), "FromB");
+  // The same name and search paths, the file rewritten: read again once purged.
+  write(root / "b" / "x.layout.xml", "Rewritten");
+  CSLoader::purgeCache();
+  RefPtr<Node> third(CSLoader::createNode("x.csb"));
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->getName(), "Rewritten");
+  fs::remove_all(root);
+}
 
 class TimelineTest : public LayoutTest {
  protected:

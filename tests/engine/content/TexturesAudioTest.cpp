@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <thread>
 
 #include "ContentTestUtil.h"
@@ -7,6 +10,7 @@
 #include "engine/FileUtils.h"
 #include "engine/ImageSize.h"
 #include "engine/Log.h"
+#include "engine/ParsedCache.h"
 #include "engine/TextureCache.h"
 
 using namespace engine;
@@ -80,6 +84,35 @@ TEST_F(TextureCacheTest, ANameResolvesAgainWhenTheSearchPathsChange) {
   EXPECT_EQ(found->getPixelsWide(), 8);
   files->setContentRoot(qmtest::fixtures() + "tmx/");
   EXPECT_EQ(cache->addImage("sample.png", false), nullptr);
+}
+
+TEST_F(TextureCacheTest, ADroppedPictureIsMadeAgainAndARewrittenOneReadAfterAPurge) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("qm_textures_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root);
+  fs::copy_file(qmtest::fixtures() + "images/sample.png", root / "pic.png");
+  FileUtils::getInstance()->setContentRoot(root.string() + "/");
+  auto* cache = TextureCache::getInstance();
+  ASSERT_NE(cache->addImage("pic.png"), nullptr);
+  cache->removeUnusedTextures();
+  EXPECT_EQ(cache->getTextureCount(), 0u);
+  // The name is remembered; the texture it gave is gone and is made anew.
+  Texture2D* again = cache->addImage("pic.png");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(cache->getTextureCount(), 1u);
+  EXPECT_EQ(cache->getTextureForKey(again->getPath()), again);
+  EXPECT_EQ(again->getPixelsWide(), 8);
+  // Content rewritten by a test (40 x 24 now): purging parsed content
+  // forgets the remembered size too.
+  fs::copy_file(qmtest::fixtures() + "images/sample.jpg", root / "pic.png", fs::copy_options::overwrite_existing);
+  cache->removeUnusedTextures();
+  purgeParsedContent();
+  Texture2D* rewritten = cache->addImage("pic.png");
+  ASSERT_NE(rewritten, nullptr);
+  EXPECT_EQ(rewritten->getPixelsWide(), 40);
+  cache->removeAllTextures();
+  fs::remove_all(root);
 }
 
 TEST_F(TextureCacheTest, AsyncCallbacksArriveOnTheMainThreadInALaterFrame) {

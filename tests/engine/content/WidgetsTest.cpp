@@ -5,6 +5,7 @@
 #include "engine/DrawNode.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Label.h"
+#include "engine/ui/Text.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 #include "engine/LayerColor.h"
@@ -243,6 +244,31 @@ TEST_F(WidgetTest, LabelsMeasureAndCarryTheirStyle) {
   EXPECT_EQ(texts[0]->color.r, 255);
   EXPECT_EQ(texts[0]->color.a, 64) << "own alpha times the node's opacity";
   EXPECT_FLOAT_EQ(texts[0]->outlineWidth, 2.f);
+}
+
+TEST_F(WidgetTest, ALabelGivenItsTextAgainKeepsOrRestoresItsMeasuredSize) {
+  auto* l = Label::createWithTTF("abc", "", 20);
+  const Size measured = l->getContentSize();
+  const uint64_t revision = l->getRevision();
+  l->setString("abc");
+  EXPECT_EQ(l->getRevision(), revision) << "the same text is not laid out again";
+  EXPECT_EQ(l->getContentSize(), measured);
+  // Resized by hand, the same text lays the label out again.
+  l->setContentSize(Size(500, 500));
+  l->setString("abc");
+  EXPECT_EQ(l->getContentSize(), measured);
+  // A new font size since measures again, whatever the text.
+  l->setFontSize(40);
+  l->setString("abc");
+  EXPECT_GT(l->getContentSize().width, measured.width);
+  // A text widget made in one go measures as one set up step by step.
+  auto* t = ui::Text::create("abcd", "", 30);
+  auto* u = ui::Text::create();
+  u->setFontName("");
+  u->setFontSize(30);
+  u->setString("abcd");
+  EXPECT_EQ(t->getContentSize(), u->getContentSize());
+  EXPECT_EQ(t->getVirtualRenderer()->getContentSize(), u->getVirtualRenderer()->getContentSize());
 }
 
 TEST_F(WidgetTest, ShapesClipsAndProgress) {

@@ -41,8 +41,8 @@ Text* Text::create() { return engine::create<Text>(); }
 Text* Text::create(const std::string& text, const std::string& fontFile, float fontSize) {
   auto* t = create();
   if (!t) return nullptr;
-  t->label_->setTTFConfig(fontFile, fontSize);
-  t->setString(text);
+  t->label_->setTextAndTTFConfig(text, fontFile, fontSize);
+  t->sync();
   return t;
 }
 
