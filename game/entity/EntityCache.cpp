@@ -60,7 +60,7 @@ Entity* EntityCache::GetEntity(const std::string& configId) {
     if (id == impl->poolIds.end()) return;
     *out = impl->factory(id->second);
     if (auto* made = dynamic_cast<Entity*>(*out)) {
-      if (auto* data = made->FindComponent<ComAdditionalData>()) data->KeepAsMade();
+      if (auto* data = made->FindComponent<ComAdditionalData>()) data->KeepAsMade(PieceRules::kSkill);
     }
   });
   impl_->pools[configId] = pool;
@@ -156,8 +156,7 @@ void EntityCache::Restore(Entity* entity) {
       body->setScale(1.f);
       body->stopAllActions();
     }
-    c->Play("Init", ComArmature::kLoopDefault, false);
-    c->Play("Idle", ComArmature::kLoopDefault, false);
+    c->PlayThrough("Init", "Idle", ComArmature::kLoopDefault);
   }
   // A layout body left on its death clip's last frame (faded out) idles again.
   if (auto* c = entity->FindComponent<ComActionTimeline>()) c->ClearDying();
