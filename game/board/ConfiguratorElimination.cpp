@@ -329,26 +329,40 @@ void ConfiguratorElimination::CreateEntitiesOnGround(engine::TMXTiledMap* map, c
   engine::Node* ground = impl_->layer->GetGroundContainer();
   const CellCentres centres(map, ground);
   std::unordered_map<std::string, std::vector<int>> weightsByText;  // the same few texts on many cells
+  // What a tile kind holds, worked out at its first cell: ForEachTile hands
+  // every cell of one tile the same parsed properties.
+  struct Kind {
+    std::string type;
+    const std::vector<int>* weights = nullptr;
+  };
+  std::unordered_map<const Properties*, Kind> kinds;
   ForEachTile(map, "<Ground>", [&](int x, int y, const Properties& props) {
-    std::string type = Get(props, "Type");
-    // A tile with weights holds a random coloured piece, whatever its Type
-    // (the properties the entity takes below do not include the type).
-    if (const std::string& weights = Get(props, "EliminationAppearingProbabilities"); !weights.empty()) {
-      auto parsed = weightsByText.find(weights);
-      if (parsed == weightsByText.end()) parsed = weightsByText.emplace(weights, ParseWeights(weights)).first;
-      type = PieceRules::PickColouredPieceId(parsed->second);
+    auto known = kinds.find(&props);
+    if (known == kinds.end()) {
+      Kind kind{Get(props, "Type")};
+      // A tile with weights holds a random coloured piece, whatever its Type
+      // (the properties the entity takes below do not include the type).
+      if (const std::string& weights = Get(props, "EliminationAppearingProbabilities"); !weights.empty()) {
+        auto parsed = weightsByText.find(weights);
+        if (parsed == weightsByText.end()) parsed = weightsByText.emplace(weights, ParseWeights(weights)).first;
+        kind.weights = &parsed->second;
+      }
+      known = kinds.emplace(&props, std::move(kind)).first;
     }
+    const Kind& kind = known->second;
+    const std::string& type = kind.weights != nullptr ? PieceRules::PickColouredPieceId(*kind.weights) : kind.type;
     if (type.empty()) return;
     Entity* entity = EntityCache::GetInstance()->GetEntity(type);
     if (entity == nullptr) return;
     entity->setPosition(centres.At(x, y));
-    ground->addChild(entity, entity->getLocalZOrder());
+    // Straight in at its row's depth: the same place among its siblings as
+    // going in at its old depth and moving there at once.
+    ground->addChild(entity, static_cast<int>(entity->getPositionY()));
     if (auto* cell = entity->FindComponent<ComCellAssociation>()) {
       cell->AssociateCoord(CellVec(x, y));
     } else if (MapCell* mc = MapData::GetInstance()->GetCell(x, y)) {
       mc->occupant = entity;
     }
-    entity->setLocalZOrder(static_cast<int>(entity->getPositionY()));
     SetProperties(entity, props);
   });
 }

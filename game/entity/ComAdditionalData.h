@@ -28,6 +28,12 @@ class ComAdditionalData : public Component {
     madeNumbers_ = numbers;
     kept_ = true;
   }
+  // As above, with `blank` kept as "": for a key every restore blanks right
+  // after going back, so an untouched bag compares equal and is not copied.
+  void KeepAsMade(const std::string& blank) {
+    KeepAsMade();
+    madeTexts_[blank].clear();
+  }
   void BackToAsMade() {
     if (!kept_) return;
     if (texts != madeTexts_) texts = madeTexts_;

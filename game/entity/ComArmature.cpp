@@ -100,6 +100,26 @@ bool ComArmature::Play(const std::string& name, LoopType loop, bool force) {
   return Play(impl_->main, *clip, loop, force);
 }
 
+bool ComArmature::PlayThrough(const std::string& first, const std::string& then, LoopType loop) {
+  engine::ArmatureAnimation* animation =
+      impl_->main != nullptr && !impl_->dying ? impl_->main->getAnimation() : nullptr;
+  const std::string* firstClip = animation != nullptr ? impl_->Clip(first) : nullptr;
+  const std::string* thenClip = firstClip != nullptr ? impl_->Clip(then) : nullptr;
+  if (thenClip != nullptr && *firstClip != *thenClip) {
+    const engine::AnimationData* data = std::as_const(*animation).getAnimationData();
+    const engine::MovementData* movement = data->getMovement(*thenClip);
+    // With `first` playable, `then` always starts afresh (it is not current).
+    if (movement != nullptr && data->getMovement(*firstClip) != nullptr) {
+      impl_->queue.clear();
+      impl_->Bind();
+      animation->play(*movement, movement->durationTo, loop);
+      return true;
+    }
+  }
+  Play(first, loop, false);
+  return Play(then, loop, false);
+}
+
 bool ComArmature::AddAnimation(const std::string& name, LoopType loop) {
   impl_->queue.emplace_back(name, loop);
   return true;

@@ -36,6 +36,10 @@ class ComArmature : public Component {
   // Plays a logical clip, dropping anything queued. False when unmapped, or
   // when it is current and not forced. Refused while the death clip plays.
   bool Play(const std::string& name, LoopType loop, bool force);
+  // Play(first) then Play(then), both unforced. Where `then` is sure to cut
+  // `first` off at once, only `then` is played (first's start reaches no
+  // one: its movement event is ignored, no frame callback is set).
+  bool PlayThrough(const std::string& first, const std::string& then, LoopType loop);
   // Queues a logical clip for when the current one completes; the queued
   // play drops whatever else is queued.
   bool AddAnimation(const std::string& name, LoopType loop);

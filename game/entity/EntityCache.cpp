@@ -8,6 +8,7 @@
 #include "entity/ComActionTimeline.h"
 #include "entity/ComAdditionalData.h"
 #include "entity/ComArmature.h"
+#include "entity/ComAttackResistance.h"
 #include "entity/ComCarry.h"
 #include "entity/ComCellAssociation.h"
 #include "entity/ComConnect.h"
@@ -15,9 +16,11 @@
 #include "entity/ComEffectArmature.h"
 #include "entity/ComEffectParticle.h"
 #include "entity/ComEliminationProperty.h"
+#include "entity/ComHpBar.h"
 #include "entity/ComLife.h"
 #include "entity/ComLockable.h"
 #include "entity/ComSkeletonAnimation.h"
+#include "entity/ComSkillable.h"
 #include "entity/ComSkillCarry.h"
 #include "entity/ComZOrder.h"
 #include "entity/Entity.h"
@@ -44,11 +47,18 @@ void EntityCache::AddRestoreStep(RestoreStep step) { impl_->restoreSteps.push_ba
 void EntityCache::ClearRestoreSteps() { impl_->restoreSteps.clear(); }
 
 Entity* EntityCache::GetEntity(const std::string& configId) {
+  bool restored = false;
+  return GetEntity(configId, restored);
+}
+
+Entity* EntityCache::GetEntity(const std::string& configId, bool& restored) {
+  restored = false;
   auto it = impl_->pools.find(configId);
   if (it != impl_->pools.end()) {
     engine::Node* node = it->second->GetNode();
     auto* entity = static_cast<Entity*>(node);
     if (entity != nullptr) Restore(entity);
+    restored = entity != nullptr;
     return entity;
   }
   auto pool = std::make_shared<NodePool>();
@@ -60,7 +70,7 @@ Entity* EntityCache::GetEntity(const std::string& configId) {
     if (id == impl->poolIds.end()) return;
     *out = impl->factory(id->second);
     if (auto* made = dynamic_cast<Entity*>(*out)) {
-      if (auto* data = made->FindComponent<ComAdditionalData>()) data->KeepAsMade();
+      if (auto* data = made->FindComponent<ComAdditionalData>()) data->KeepAsMade(PieceRules::kSkill);
     }
   });
   impl_->pools[configId] = pool;
@@ -70,9 +80,15 @@ Entity* EntityCache::GetEntity(const std::string& configId) {
 }
 
 Entity* EntityCache::GetEntityRamdomly() {
+  bool restored = false;
+  return GetEntityRamdomly(restored);
+}
+
+Entity* EntityCache::GetEntityRamdomly(bool& restored) {
   const CiLevel* level = impl_->level ? impl_->level() : nullptr;
   static const std::vector<int> kNone;
-  return GetEntity(PieceRules::PickColouredPieceId(level != nullptr ? level->EliminationAppearingProbabilities : kNone));
+  return GetEntity(PieceRules::PickColouredPieceId(level != nullptr ? level->EliminationAppearingProbabilities : kNone),
+                   restored);
 }
 
 bool EntityCache::ShouldFallDiamond() const {
@@ -103,9 +119,23 @@ bool EntityCache::ShouldFallDiamond() const {
   return GameRandom::NextBelow(100) < 10;
 }
 
+namespace {
+// Whether a second restore straight after the first would change nothing:
+// true for plain resets. Skeleton clips blend from the clip just set, the
+// z-order schedule, layout timelines and the hit-point bar's animations
+// start over, so entities with those are restored again as they always were.
+bool RestoreAgainChangesNothing(const Entity* entity) {
+  return entity->FindComponent<ComSkeletonAnimation>() == nullptr && entity->FindComponent<ComZOrder>() == nullptr &&
+         entity->FindComponent<ComActionTimeline>() == nullptr && entity->FindComponent<ComHpBar>() == nullptr &&
+         entity->FindComponent<ComSkillable>() == nullptr && entity->FindComponent<ComAttackResistance>() == nullptr;
+}
+}  // namespace
+
 void EntityCache::OnFallRequestEntity(void* /*sender*/, void* data) {
-  Entity* entity = ShouldFallDiamond() ? GetEntity(PieceRules::kDiamond) : GetEntityRamdomly();
-  if (entity != nullptr) Restore(entity);
+  bool restored = false;
+  Entity* entity = ShouldFallDiamond() ? GetEntity(PieceRules::kDiamond, restored) : GetEntityRamdomly(restored);
+  // A piece from a new pool comes straight from its factory: restore it here.
+  if (entity != nullptr && !(restored && RestoreAgainChangesNothing(entity))) Restore(entity);
   if (data != nullptr) *static_cast<Entity**>(data) = entity;
 }
 
@@ -156,8 +186,7 @@ void EntityCache::Restore(Entity* entity) {
       body->setScale(1.f);
       body->stopAllActions();
     }
-    c->Play("Init", ComArmature::kLoopDefault, false);
-    c->Play("Idle", ComArmature::kLoopDefault, false);
+    c->PlayThrough("Init", "Idle", ComArmature::kLoopDefault);
   }
   // A layout body left on its death clip's last frame (faded out) idles again.
   if (auto* c = entity->FindComponent<ComActionTimeline>()) c->ClearDying();

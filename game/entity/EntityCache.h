@@ -50,6 +50,11 @@ class EntityCache {
   Entity* GetEntityRamdomly();
 
  private:
+  // As above; `restored` tells whether the entity was restored on the way
+  // (a pooled one) or comes as its factory made it (a new pool's first).
+  Entity* GetEntity(const std::string& configId, bool& restored);
+  Entity* GetEntityRamdomly(bool& restored);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

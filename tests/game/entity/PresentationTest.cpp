@@ -84,6 +84,57 @@ TEST_F(Presentation, PlayMapsNamesAndRestartsTheCurrentClipOnlyWhenForced) {
   EXPECT_FALSE(ComArmature::Play(armature->GetArmatureMain(), "nope", ComArmature::kLoopOnce, true));
 }
 
+TEST_F(Presentation, PlayThroughEndsWhereTwoUnforcedPlaysEnd) {
+  // Two twins, one playing through, one playing both clips: same clip, same
+  // frame, same loop flag afterwards, whatever is mapped and whatever plays.
+  struct Case {
+    const char* name;
+    ComArmature::Mapping mapping;
+    const char* before;  // logical clip playing first, "" for none
+  };
+  const std::vector<Case> cases = {
+      {"init then idle", {{"Init", "appear"}, {"Idle", "idle"}}, "Hint"},
+      {"idle already current", {{"Init", "appear"}, {"Idle", "idle"}}, "Idle"},
+      {"init current", {{"Init", "appear"}, {"Idle", "idle"}}, "Init"},
+      {"no init, idle current", {{"Idle", "idle"}, {"Hint", "hint"}}, "Idle"},
+      {"no init", {{"Idle", "idle"}, {"Hint", "hint"}}, "Hint"},
+      {"both on one clip", {{"Init", "idle"}, {"Idle", "idle"}, {"Hint", "hint"}}, "Idle"},
+      {"init clip missing", {{"Init", "nope"}, {"Idle", "idle"}, {"Hint", "hint"}}, "Idle"},
+      {"idle unmapped", {{"Init", "appear"}, {"Hint", "hint"}}, "Hint"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Entity*> twins;
+    for (int i = 0; i < 2; ++i) {
+      Entity* e = Place(scene, "EliminationRed", 2 + i, 4);
+      auto armature = std::make_shared<ComArmature>();
+      ComArmature::Mapping mapping = c.mapping;
+      mapping["Hint"] = "hint";
+      armature->SetMapping(mapping);
+      armature->SetArmatureMain(engine::Armature::create("TestPiece"));
+      e->AddComponent(armature);
+      if (*c.before != 0) armature->Play(c.before, ComArmature::kLoopForever, true);
+      twins.push_back(e);
+    }
+    Frames(3);
+    auto through = twins[0]->GetComponent<ComArmature>();
+    auto both = twins[1]->GetComponent<ComArmature>();
+    const bool a = through->PlayThrough("Init", "Idle", ComArmature::kLoopDefault);
+    both->Play("Init", ComArmature::kLoopDefault, false);
+    const bool b = both->Play("Idle", ComArmature::kLoopDefault, false);
+    EXPECT_EQ(a, b);
+    Frames(4);
+    engine::ArmatureAnimation* x = through->GetArmatureMain()->getAnimation();
+    engine::ArmatureAnimation* y = both->GetArmatureMain()->getAnimation();
+    EXPECT_EQ(x->getCurrentMovementID(), y->getCurrentMovementID());
+    EXPECT_EQ(x->getCurrentFrameIndex(), y->getCurrentFrameIndex());
+    EXPECT_EQ(x->isComplete(), y->isComplete());
+    EXPECT_EQ(x->isLooping(), y->isLooping());
+    twins[0]->removeFromParent();
+    twins[1]->removeFromParent();
+  }
+}
+
 TEST_F(Presentation, QueuedClipPlaysAfterTheCurrentOneAndOnlyTheFirstQueued) {
   Entity* e = ArmaturePiece();
   auto armature = e->GetComponent<ComArmature>();
