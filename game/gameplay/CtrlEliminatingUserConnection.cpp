@@ -352,7 +352,9 @@ CtrlEliminatingUserConnection::~CtrlEliminatingUserConnection() = default;
 
 void CtrlEliminatingUserConnection::Eliminate(const std::vector<Entity*>& pieces) {
   AttackIndication* indication = InstanceGlobalAccess<AttackIndication>::GetInstance();
-  Eliminate(pieces, indication != nullptr ? indication->GetRet() : AttackIndicationRet());
+  // Not through one conditional expression: that would copy the record once more.
+  if (indication != nullptr) Eliminate(pieces, indication->GetRet());
+  else Eliminate(pieces, AttackIndicationRet());
 }
 
 void CtrlEliminatingUserConnection::Eliminate(const std::vector<Entity*>& pieces, const AttackIndicationRet& record) {
