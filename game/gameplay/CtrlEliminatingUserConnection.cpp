@@ -260,8 +260,9 @@ struct CtrlEliminatingUserConnection::Impl {
       return;
     }
     if (engine::Node* top = LevelSceneNodes::GetTopContainer()) {
-      EffectHelper::LaunchArmatures({{kSkillGoArmature, kSkillGoMovement}}, top->convertToNodeSpace(WorldOf(p)), top,
-                                    nullptr);
+      // Made once: every flying piece launches the same effect.
+      static const std::vector<std::pair<std::string, std::string>> kGo{{kSkillGoArmature, kSkillGoMovement}};
+      EffectHelper::LaunchArmatures(kGo, top->convertToNodeSpace(WorldOf(p)), top, nullptr);
     }
     if (!middleComputed) {
       CalcMiddlePoints(target, sky);

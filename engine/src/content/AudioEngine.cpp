@@ -63,8 +63,9 @@ bool SilentAudioDevice::isPlaying(int id) const {
 }
 
 namespace {
+// A sound started and not yet reaped. Its file is the device's business: not
+// copied here on every play.
 struct Sound {
-  std::string file;
   bool paused = false;
 };
 struct AudioRegistry {
@@ -111,7 +112,7 @@ int start(AudioRegistry& s, const std::string& full, bool loop, float volume) {
   int id = s.nextId++;
   if (s.nextId < 0) s.nextId = 0;
   if (!s.device->play(id, full, loop, volume)) return AudioEngine::INVALID_AUDIO_ID;
-  s.sounds[id] = Sound{full, false};
+  s.sounds[id] = Sound{false};
   return id;
 }
 
