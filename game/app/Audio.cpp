@@ -1,5 +1,7 @@
 #include "app/Audio.h"
 
+#include <unordered_map>
+
 #include "common/InformationBox.h"
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -11,6 +13,20 @@ struct Audio::Impl {
   bool effectEnabled = true;
   bool bgEnabled = true;
   Config config;
+  // Effects play many times a round: each id is found by hash and its file
+  // resolved once per set of search paths, not looked up again every play.
+  struct Effect {
+    const AudioItem* item = nullptr;
+    std::string full;  // empty until resolved
+    uint64_t generation = 0;
+  };
+  std::unordered_map<std::string, Effect> effects;
+
+  void IndexEffects() {
+    effects.clear();
+    effects.reserve(config.size());
+    for (const auto& [id, item] : config) effects[id].item = &item;
+  }
   std::string bgId;
   int bgHandle = AudioEngine::INVALID_AUDIO_ID;
 
@@ -29,7 +45,10 @@ Audio::Config Audio::ConfigFromTable(const TableAudio& table) {
   return config;
 }
 
-void Audio::SetConfig(const Config& config) { impl_->config = config; }
+void Audio::SetConfig(const Config& config) {
+  impl_->config = config;
+  impl_->IndexEffects();
+}
 const Audio::Config& Audio::GetConfig() const { return impl_->config; }
 void Audio::SetProgressCallback(ProgressCallback callback) { impl_->progress = std::move(callback); }
 
@@ -40,15 +59,28 @@ void Audio::Preload() {
     if (full.empty()) InformationBox::Show("missing sound file " + item.FileName + " (sound " + id + ")");
     else item.FileName = full;
     AudioEngine::preload(item.FileName);
+    impl_->effects[id].full.clear();
     ++count;
     if (impl_->progress) impl_->progress(this, &count);
   }
 }
 
 void Audio::Play(const std::string& id) {
-  auto it = impl_->config.find(id);
-  if (it == impl_->config.end() || !impl_->effectEnabled) return;
-  AudioEngine::play2d(it->second.FileName, it->second.Loop, 1.0f);
+  auto it = impl_->effects.find(id);
+  if (it == impl_->effects.end() || !impl_->effectEnabled) return;
+  Impl::Effect& effect = it->second;
+  const engine::FileUtils* files = engine::FileUtils::getInstance();
+  const uint64_t generation = files->getSearchGeneration();
+  if (effect.full.empty() || effect.generation != generation) {
+    effect.full = files->fullPathForFilename(effect.item->FileName);
+    effect.generation = generation;
+    // Missing: the engine reports it, as on every play.
+    if (effect.full.empty()) {
+      AudioEngine::play2d(effect.item->FileName, effect.item->Loop, 1.0f);
+      return;
+    }
+  }
+  AudioEngine::play2dResolved(effect.full, effect.item->Loop, 1.0f);
 }
 
 void Audio::PlayBackground(const std::string& id, bool restart) {

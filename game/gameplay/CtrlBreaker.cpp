@@ -31,7 +31,9 @@ struct CtrlBreaker::Impl {
     done.Arm();
     std::vector<Entity*> breakers;
     GameEntityFind::FindEntitiesOnGround("Breaker", breakers);
-    std::vector<Entity*> targets = MechanismRules::ColouredOnGround();
+    // Most boards have no breaker: the coloured pieces are only gathered for one.
+    std::vector<Entity*> targets;
+    if (!breakers.empty()) targets = MechanismRules::ColouredOnGround();
     if (breakers.empty() || targets.empty()) {
       Finish();
       return;

@@ -260,8 +260,9 @@ struct CtrlEliminatingUserConnection::Impl {
       return;
     }
     if (engine::Node* top = LevelSceneNodes::GetTopContainer()) {
-      EffectHelper::LaunchArmatures({{kSkillGoArmature, kSkillGoMovement}}, top->convertToNodeSpace(WorldOf(p)), top,
-                                    nullptr);
+      // Made once: every flying piece launches the same effect.
+      static const std::vector<std::pair<std::string, std::string>> kGo{{kSkillGoArmature, kSkillGoMovement}};
+      EffectHelper::LaunchArmatures(kGo, top->convertToNodeSpace(WorldOf(p)), top, nullptr);
     }
     if (!middleComputed) {
       CalcMiddlePoints(target, sky);
@@ -352,7 +353,9 @@ CtrlEliminatingUserConnection::~CtrlEliminatingUserConnection() = default;
 
 void CtrlEliminatingUserConnection::Eliminate(const std::vector<Entity*>& pieces) {
   AttackIndication* indication = InstanceGlobalAccess<AttackIndication>::GetInstance();
-  Eliminate(pieces, indication != nullptr ? indication->GetRet() : AttackIndicationRet());
+  // Not through one conditional expression: that would copy the record once more.
+  if (indication != nullptr) Eliminate(pieces, indication->GetRet());
+  else Eliminate(pieces, AttackIndicationRet());
 }
 
 void CtrlEliminatingUserConnection::Eliminate(const std::vector<Entity*>& pieces, const AttackIndicationRet& record) {

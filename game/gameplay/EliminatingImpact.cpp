@@ -1,5 +1,7 @@
 #include "gameplay/EliminatingImpact.h"
 
+#include <algorithm>
+
 #include "board/BorderHelper.h"
 #include "entity/MapData.h"
 #include "board/TileExpandHelper.h"
@@ -20,6 +22,12 @@ bool Dead(Entity* e) {
 
 void EliminatingImpact::StartTurn() { impacted_.clear(); }
 
+const std::set<std::string>& EliminatingImpact::GetImpactedKeys() const {
+  keys_.clear();
+  for (const engine::Vec2& c : impacted_) keys_.insert(PointKey::GetKeyString(c));
+  return keys_;
+}
+
 void EliminatingImpact::OnEntityEilimated(Entity* piece) {
   if (piece == nullptr) return;
   auto* association = piece->FindComponent<ComCellAssociation>();
@@ -37,12 +45,11 @@ void EliminatingImpact::OnEntityEilimated(Entity* piece) {
     if (BorderHelper::GetBorderCell(*map, c, sides[i]) != nullptr) continue;
     Entity* occupant = map->GetCell(n.x, n.y)->occupant;
     if (occupant == nullptr) continue;
-    std::string key = PointKey::GetKeyString(n);
-    if (impacted_.count(key) != 0) continue;
+    if (std::find(impacted_.begin(), impacted_.end(), n) != impacted_.end()) continue;
     engine::RefPtr<Entity> keep(occupant);
     if (auto* impact = occupant->FindComponent<ComImpact>()) impact->OnImpacted();
     if (Dead(occupant)) GameplaySlots::Get().Collect(occupant);
-    impacted_.insert(key);
+    impacted_.push_back(n);
   }
 
   for (Direction side : {Direction::Left, Direction::Right, Direction::Top, Direction::Bottom}) {

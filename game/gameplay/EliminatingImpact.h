@@ -4,6 +4,9 @@
 // pieces touch it) and each border on its own edges (once per piece).
 #include <set>
 #include <string>
+#include <vector>
+
+#include "engine/Types.h"
 
 class Entity;
 
@@ -12,8 +15,12 @@ class EliminatingImpact {
   // A new connection: nothing has been impacted yet.
   void StartTurn();
   void OnEntityEilimated(Entity* piece);
-  const std::set<std::string>& GetImpactedKeys() const { return impacted_; }
+  // The impacted cells as text keys (see PointKey), made when asked.
+  const std::set<std::string>& GetImpactedKeys() const;
 
  private:
-  std::set<std::string> impacted_;
+  // Checked for every neighbour of every eliminated piece: the few cells of
+  // one connection are kept as coordinates and searched in place.
+  std::vector<engine::Vec2> impacted_;
+  mutable std::set<std::string> keys_;
 };

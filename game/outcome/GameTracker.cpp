@@ -1,5 +1,8 @@
 #include "outcome/GameTracker.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "board/GameState.h"
 #include "board/LyrStage.h"
 #include "data/PieceRules.h"
@@ -91,9 +94,6 @@ bool GameTracker::CbtainCarried(Entity* entity, engine::Node* node) {
   if (entity == nullptr) return false;
   auto* carry = entity->FindComponent<ComCarry>();
   if (carry == nullptr) return false;
-  if (node == nullptr) node = LevelSceneNodes::GetTopContainer();
-  const engine::Vec2 position = node != nullptr ? node->convertToNodeSpace(WorldPosition(entity)) : engine::Vec2();
-  GameState* state = GameState::GetInstance();
   struct Item {
     const char* name;
     int count;
@@ -108,6 +108,11 @@ bool GameTracker::CbtainCarried(Entity* entity, engine::Node* node) {
   // Zeroed before anything is shown, so a callback that collects the entity
   // again finds nothing to hand out.
   carry->Reset();
+  // Most pieces carry nothing: no place to rise from is worked out for them.
+  if (std::none_of(std::begin(items), std::end(items), [](const Item& item) { return item.count > 0; })) return false;
+  if (node == nullptr) node = LevelSceneNodes::GetTopContainer();
+  const engine::Vec2 position = node != nullptr ? node->convertToNodeSpace(WorldPosition(entity)) : engine::Vec2();
+  GameState* state = GameState::GetInstance();
   bool any = false;
   for (const Item& item : items) {
     if (item.count <= 0) continue;

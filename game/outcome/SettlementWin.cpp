@@ -30,12 +30,13 @@
 namespace {
 // The board is read after every fall of the settlement: the keys are made
 // once and the value is compared where it stands, not copied.
-bool IsTrue(const Entity* e, const std::string& key) {
-  auto* data = e->FindComponent<ComAdditionalData>();
+bool IsTrue(const ComAdditionalData* data, const std::string& key) {
   if (data == nullptr) return false;
   auto it = data->texts.find(key);
   return it != data->texts.end() && PieceRules::IsTrue(it->second);
 }
+
+bool IsTrue(const Entity* e, const std::string& key) { return IsTrue(e->FindComponent<ComAdditionalData>(), key); }
 
 const std::string& SkillKey() {
   static const std::string key = PieceRules::kSkill;
@@ -265,17 +266,21 @@ SettlementBoard SettlementWin::ReadBoard(std::vector<Entity*>& entities, const s
   SettlementBoard board;
   entities.clear();
   const MapData* map = MapData::GetInstance();
+  size_t cells = 0;
+  for (const auto& row : map->cells) cells += row.size();
+  board.pieces.reserve(cells);
+  entities.reserve(cells);
   // Row by row, as the board lists its pieces everywhere else.
   for (size_t y = 0; y < map->cells.size(); ++y) {
     for (size_t x = 0; x < map->cells[y].size(); ++x) {
       Entity* e = map->cells[y][x].occupant;
       if (e == nullptr || IsDying(e) || std::find(except.begin(), except.end(), e) != except.end()) continue;
-      SettlementBoard::Piece p;
+      SettlementBoard::Piece& p = board.pieces.emplace_back();
       p.id = e->GetConfigId();
-      p.skill = IsTrue(e, SkillKey());
-      p.bomb = IsTrue(e, BombKey());
+      const auto* data = e->FindComponent<ComAdditionalData>();
+      p.skill = IsTrue(data, SkillKey());
+      p.bomb = IsTrue(data, BombKey());
       p.cell = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
-      board.pieces.push_back(std::move(p));
       entities.push_back(e);
     }
   }

@@ -82,6 +82,10 @@ class AudioEngine {
   // Returns the sound's id, or INVALID_AUDIO_ID when the file is missing,
   // the device refuses it or the limit of simultaneous sounds is reached.
   static int play2d(const std::string& file, bool loop = false, float volume = 1.0f);
+  // The same for a path FileUtils::fullPathForFilename has already resolved
+  // under the current search paths: a player that plays the same few files
+  // over and over resolves each once.
+  static int play2dResolved(const std::string& fullPath, bool loop = false, float volume = 1.0f);
   static void stop(int id);
   static void stopAll();
   static void pause(int id);

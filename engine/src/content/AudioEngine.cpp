@@ -63,8 +63,9 @@ bool SilentAudioDevice::isPlaying(int id) const {
 }
 
 namespace {
+// A sound started and not yet reaped. Its file is the device's business: not
+// copied here on every play.
 struct Sound {
-  std::string file;
   bool paused = false;
 };
 struct AudioRegistry {
@@ -104,25 +105,46 @@ AudioDevice* AudioEngine::getDevice() {
 
 RecordingAudioDevice* AudioEngine::getRecordingDevice() { return dynamic_cast<RecordingAudioDevice*>(getDevice()); }
 
+namespace {
+// Past the instance limit and the file check: hands the sound to the device.
+int start(AudioRegistry& s, const std::string& full, bool loop, float volume) {
+  volume = std::clamp(volume, 0.f, 1.f);
+  int id = s.nextId++;
+  if (s.nextId < 0) s.nextId = 0;
+  if (!s.device->play(id, full, loop, volume)) return AudioEngine::INVALID_AUDIO_ID;
+  s.sounds[id] = Sound{false};
+  return id;
+}
+
+bool roomFor(AudioRegistry& s, const std::string& file) {
+  reap(s);
+  if (static_cast<int>(s.sounds.size()) < s.maxInstances) return true;
+  logError("audio", "too many sounds at once; not playing " + file);
+  return false;
+}
+}  // namespace
+
 int AudioEngine::play2d(const std::string& file, bool loop, float volume) {
   auto& s = state();
   std::lock_guard<std::recursive_mutex> lock(s.mutex);
-  reap(s);
-  if (static_cast<int>(s.sounds.size()) >= s.maxInstances) {
-    logError("audio", "too many sounds at once; not playing " + file);
-    return INVALID_AUDIO_ID;
-  }
+  if (!roomFor(s, file)) return INVALID_AUDIO_ID;
   std::string full = FileUtils::getInstance()->fullPathForFilename(file);
   if (full.empty()) {
     logError("audio", "missing sound file " + file);
     return INVALID_AUDIO_ID;
   }
-  volume = std::clamp(volume, 0.f, 1.f);
-  int id = s.nextId++;
-  if (s.nextId < 0) s.nextId = 0;
-  if (!s.device->play(id, full, loop, volume)) return INVALID_AUDIO_ID;
-  s.sounds[id] = Sound{full, false};
-  return id;
+  return start(s, full, loop, volume);
+}
+
+int AudioEngine::play2dResolved(const std::string& fullPath, bool loop, float volume) {
+  auto& s = state();
+  std::lock_guard<std::recursive_mutex> lock(s.mutex);
+  if (!roomFor(s, fullPath)) return INVALID_AUDIO_ID;
+  if (fullPath.empty()) {
+    logError("audio", "missing sound file " + fullPath);
+    return INVALID_AUDIO_ID;
+  }
+  return start(s, fullPath, loop, volume);
 }
 
 void AudioEngine::stop(int id) {

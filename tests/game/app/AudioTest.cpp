@@ -1,6 +1,10 @@
 #include "app/Audio.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
@@ -121,6 +125,40 @@ TEST_F(AudioTest, PreloadResolvesPathsAndCountsInIdOrder) {
   EXPECT_EQ(counts, (std::vector<int>{1, 2}));
   EXPECT_EQ(audio_->GetConfig().at("b").FileName, std::string(QM_FIXTURES_DIR) + "/ui/sounds/click.ogg");
   EXPECT_EQ(audio_->GetConfig().at("a").FileName, "sounds/gone.ogg") << "a missing file keeps its name";
+}
+
+// A played effect's file is remembered: changed search paths, a new
+// configuration and a preload must each make it look again.
+TEST_F(AudioTest, EffectsFindTheirFileAgainWhenWhereFilesComeFromChanges) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qm_audio_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "sounds");
+  std::ofstream(dir / "sounds" / "click.ogg") << "x";
+  std::ofstream(dir / "sounds" / "other.ogg") << "x";
+  auto lastPlayed = [&] { return Device().calls().back().file; };
+  const std::string fixture = std::string(QM_FIXTURES_DIR) + "/ui/sounds/click.ogg";
+
+  audio_->Play("ClickButton");
+  audio_->Play("ClickButton");
+  EXPECT_EQ(lastPlayed(), fixture);
+  engine::FileUtils::getInstance()->addSearchPath(dir.string(), true);
+  audio_->Play("ClickButton");
+  EXPECT_EQ(lastPlayed(), (dir / "sounds" / "click.ogg").string()) << "a search path put in front wins";
+
+  audio_->SetConfig({{"ClickButton", {"sounds/other.ogg", false, false}}});
+  audio_->Play("ClickButton");
+  EXPECT_EQ(lastPlayed(), (dir / "sounds" / "other.ogg").string()) << "a new configuration";
+  audio_->Play("ClosePage");
+  EXPECT_EQ(Device().calls().size(), 4u) << "ids the new configuration lacks play nothing";
+
+  engine::FileUtils::getInstance()->setSearchPaths({});
+  audio_->SetConfig({{"ClickButton", {"sounds/click.ogg", false, false}}});
+  audio_->Play("ClickButton");
+  EXPECT_EQ(lastPlayed(), fixture) << "the search path taken away";
+  audio_->Preload();
+  audio_->Play("ClickButton");
+  EXPECT_EQ(lastPlayed(), fixture) << "the preloaded full path";
+  fs::remove_all(dir);
 }
 
 TEST(AudioConfigTest, TakenFromTheAudioTable) {
