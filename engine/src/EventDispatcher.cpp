@@ -1,7 +1,6 @@
 #include "engine/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -17,20 +16,47 @@ bool active(const EventListener* l) { return l->isRegistered() && l->isEnabled()
 // Custom event names seen at once stay few; this only bounds odd callers.
 constexpr size_t kMaxOrderCaches = 64;
 
-}  // namespace
-
-// Appends the subtree's listeners front-most first: the reverse of draw order
-// (children with z >= 0 after the node itself, children below 0 before it).
-void EventDispatcher::appendFrontToBack(const Node* n, const ListenersByNode& byNode,
-                                        std::vector<EventListener*>& out) {
-  const auto& children = n->getChildren();
+size_t firstFrontOf(const std::vector<Node*>& children) {
   size_t firstFront = 0;
   while (firstFront < children.size() && children[firstFront]->getLocalZOrder() < 0) ++firstFront;
-  for (size_t i = children.size(); i > firstFront; --i) appendFrontToBack(children[i - 1], byNode, out);
-  if (n->hasListeners_)
-    if (auto it = byNode.find(n); it != byNode.end()) out.insert(out.end(), it->second.begin(), it->second.end());
-  for (size_t i = firstFront; i > 0; --i) appendFrontToBack(children[i - 1], byNode, out);
+  return firstFront;
 }
+
+// Front-most first is the reverse of draw order: among a node's children
+// those with z >= 0 come first, last drawn first, then the node itself,
+// then the children below 0, again last drawn first. A node's place is
+// thus the list of its ranks on the way down from the scene, ended by its
+// own rank among its children; comparing those lists word by word orders
+// nodes as a walk over the whole scene would meet them. False when the
+// node is not in `scene`.
+bool frontToBackPath(const Node* n, const Node* scene, std::vector<uint32_t>& out) {
+  const size_t start = out.size();
+  {
+    const auto& children = n->getChildren();
+    out.push_back(static_cast<uint32_t>(children.size() - firstFrontOf(children)));
+  }
+  while (n != scene) {
+    const Node* parent = n->getParent();
+    if (parent == nullptr) {
+      out.resize(start);
+      return false;
+    }
+    const auto& siblings = parent->getChildren();
+    const auto it = std::find(siblings.begin(), siblings.end(), n);
+    if (it == siblings.end()) {
+      out.resize(start);
+      return false;
+    }
+    const size_t i = static_cast<size_t>(it - siblings.begin());
+    const size_t firstFront = firstFrontOf(siblings);
+    const size_t size = siblings.size();
+    out.push_back(static_cast<uint32_t>(i >= firstFront ? size - 1 - i : size - firstFront + 1 + (firstFront - 1 - i)));
+    n = parent;
+  }
+  std::reverse(out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+  return true;
+}
+}  // namespace
 
 EventDispatcher::EventDispatcher() = default;
 
@@ -208,15 +234,14 @@ EventDispatcher::Order EventDispatcher::ordered(EventListener::Type type, const 
 }
 
 std::vector<EventListener*> EventDispatcher::buildOrder(EventListener::Type type, const std::string& customName) const {
-  std::vector<EventListener*> below, above;
-  ListenersByNode byNode;
+  std::vector<EventListener*> below, above, onNodes;
   // Disabled and paused listeners keep their place: the dispatch skips them,
   // so switching one on or off needs no new order.
   for (EventListener* l : listeners_) {
     if (l->type_ != type || !l->registered_) continue;
     if (type == EventListener::Type::CUSTOM && l->id_ != customName) continue;
     if (l->node_)
-      byNode[l->node_].push_back(l);  // listeners_ is in arrival order
+      onNodes.push_back(l);  // listeners_ is in arrival order
     else if (l->fixedPriority_ < 0)
       below.push_back(l);
     else
@@ -227,9 +252,29 @@ std::vector<EventListener*> EventDispatcher::buildOrder(EventListener::Type type
   };
   std::stable_sort(below.begin(), below.end(), byPriority);
   std::stable_sort(above.begin(), above.end(), byPriority);
-  // Nodes outside the running scene hear nothing.
+  // Nodes outside the running scene hear nothing. Node listeners go front
+  // to back; those of one node keep their arrival order.
   Scene* scene = Director::getInstance()->getRunningScene();
-  if (!byNode.empty() && scene) appendFrontToBack(scene, byNode, below);
+  if (!onNodes.empty() && scene) {
+    struct Placed {
+      EventListener* listener;
+      size_t begin, end;  // its node's path in `paths`
+    };
+    std::vector<uint32_t> paths;
+    std::vector<Placed> placed;
+    for (EventListener* l : onNodes) {
+      if (!l->node_->hasListeners_) continue;
+      const size_t begin = paths.size();
+      if (frontToBackPath(l->node_, scene, paths)) placed.push_back({l, begin, paths.size()});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [&paths](const Placed& a, const Placed& b) {
+      return std::lexicographical_compare(paths.begin() + static_cast<std::ptrdiff_t>(a.begin),
+                                          paths.begin() + static_cast<std::ptrdiff_t>(a.end),
+                                          paths.begin() + static_cast<std::ptrdiff_t>(b.begin),
+                                          paths.begin() + static_cast<std::ptrdiff_t>(b.end));
+    });
+    for (const Placed& p : placed) below.push_back(p.listener);
+  }
   below.insert(below.end(), above.begin(), above.end());
   return below;
 }

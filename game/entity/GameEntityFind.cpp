@@ -79,6 +79,18 @@ bool CouldHold(const engine::Vec2& c, float radius, const engine::Vec2& p) {
   const float dx = c.x - p.x, dy = c.y - p.y;
   return dx * dx + dy * dy <= reach * reach;
 }
+// A point of a node's own space in its parent's space, estimated: the
+// node's transform for the usual piece (no rotation, no skew) is a scale
+// about the anchor and a move, worked out here without building the
+// matrix; any other node takes the matrix.
+engine::Vec2 InParent(const engine::Node* node, const engine::Vec2& point) {
+  if (node->getRotation() != 0.f || node->getSkewX() != 0.f || node->getSkewY() != 0.f)
+    return engine::PointApplyAffineTransform(point, node->getNodeToParentTransform());
+  const engine::Vec2 ap = node->getAnchorPointInPoints();
+  engine::Vec2 at = node->getPosition();
+  if (node->isIgnoreAnchorPointForPosition()) at = engine::Vec2(at.x + ap.x, at.y + ap.y);
+  return engine::Vec2(at.x + node->getScaleX() * (point.x - ap.x), at.y + node->getScaleY() * (point.y - ap.y));
+}
 }  // namespace
 
 Entity* GameEntityFind::HitEntityOnGroundTest(const engine::Vec2& worldPoint) {
@@ -102,8 +114,7 @@ Entity* GameEntityFind::HitEntityOnGroundTest(const engine::Vec2& worldPoint) {
           haveParent = true;
           parentToWorld = parent != nullptr ? parent->getNodeToWorldTransform() : engine::AffineTransform::IDENTITY;
         }
-        const engine::Vec2 inParent =
-            engine::PointApplyAffineTransform(circle->GetCenterPosition(), e->getNodeToParentTransform());
+        const engine::Vec2 inParent = InParent(e, circle->GetCenterPosition());
         if (!CouldHold(engine::PointApplyAffineTransform(inParent, parentToWorld), circle->GetRadius(), worldPoint))
           continue;
       }

@@ -1,5 +1,6 @@
 #include "gameplay/CtrlConnectImpact.h"
 
+#include <algorithm>
 #include <string>
 
 #include "entity/MapData.h"
@@ -32,6 +33,13 @@ CtrlConnectImpact::Key CtrlConnectImpact::KeyOf(const engine::Vec2& cell) {
   return (static_cast<Key>(static_cast<int>(cell.x)) << 16) + static_cast<Key>(static_cast<int>(cell.y));
 }
 
+namespace {
+using Reacting = std::vector<std::pair<CtrlConnectImpact::Key, engine::Vec2>>;
+Reacting::iterator Find(Reacting& list, CtrlConnectImpact::Key key) {
+  return std::lower_bound(list.begin(), list.end(), key, [](const auto& r, CtrlConnectImpact::Key k) { return r.first < k; });
+}
+}  // namespace
+
 void CtrlConnectImpact::Push(const engine::Vec2& cell) {
   cells_.push_back(cell);
   engine::Vec2 around[4];
@@ -39,11 +47,17 @@ void CtrlConnectImpact::Push(const engine::Vec2& cell) {
   for (const engine::Vec2& n : around) {
     if (!OnMap(n)) continue;
     Key key = KeyOf(n);
-    if (reacting_.count(key) != 0) continue;
-    reacting_.insert(key);
-    reactingCells_[key] = n;
+    auto it = Find(reacting_, key);
+    if (it != reacting_.end() && it->first == key) continue;
+    reacting_.insert(it, {key, n});
     PlayOn(n, kEnter);
   }
+}
+
+std::set<CtrlConnectImpact::Key> CtrlConnectImpact::GetReacting() const {
+  std::set<Key> keys;
+  for (const auto& [key, cell] : reacting_) keys.insert(key);
+  return keys;
 }
 
 std::map<CtrlConnectImpact::Key, engine::Vec2> CtrlConnectImpact::GetImpactedCoords() const {
@@ -58,25 +72,58 @@ std::map<CtrlConnectImpact::Key, engine::Vec2> CtrlConnectImpact::GetImpactedCoo
   return out;
 }
 
+bool CtrlConnectImpact::Touched(Key key, size_t skipLast) const {
+  for (size_t i = 0; i + skipLast < cells_.size(); ++i) {
+    engine::Vec2 around[4];
+    TileExpandHelper::Expand4Direction(cells_[i], around);
+    for (const engine::Vec2& n : around) {
+      if (OnMap(n) && KeyOf(n) == key) return true;
+    }
+  }
+  return false;
+}
+
+// The cells that stop reacting are the last cell's neighbours no other
+// connected cell touches; they exit in key order, each as the cell the
+// last connected cell naming that key gave (what a key -> cell map of all
+// neighbours, before the pop, would hold).
 void CtrlConnectImpact::Pop() {
   if (cells_.empty()) return;
-  auto before = GetImpactedCoords();
+  engine::Vec2 around[4];
+  TileExpandHelper::Expand4Direction(cells_.back(), around);
+  std::pair<Key, engine::Vec2> leaving[4];
+  size_t count = 0;
+  for (const engine::Vec2& n : around) {
+    if (!OnMap(n)) continue;
+    const Key key = KeyOf(n);
+    bool seen = false;
+    for (size_t i = 0; i < count; ++i) {
+      if (leaving[i].first == key) {
+        leaving[i].second = n;
+        seen = true;
+      }
+    }
+    if (!seen && !Touched(key, 1)) leaving[count++] = {key, n};
+  }
+  for (size_t i = 1; i < count; ++i) {  // at most four: an insertion sort
+    for (size_t j = i; j > 0 && leaving[j].first < leaving[j - 1].first; --j) std::swap(leaving[j], leaving[j - 1]);
+  }
   cells_.pop_back();
-  auto after = GetImpactedCoords();
-  for (auto& [key, cell] : before) {
-    if (after.count(key) != 0) continue;
-    reacting_.erase(key);
-    reactingCells_.erase(key);
-    OnImpactExit(cell);
+  for (size_t i = 0; i < count; ++i) {
+    auto it = Find(reacting_, leaving[i].first);
+    if (it != reacting_.end() && it->first == leaving[i].first) reacting_.erase(it);
+    OnImpactExit(leaving[i].second);
   }
 }
 
 void CtrlConnectImpact::OnImpactExit(const engine::Vec2& cell) { PlayOn(cell, kExit); }
 
 void CtrlConnectImpact::ExitAll() {
-  auto cells = std::move(reactingCells_);
-  reactingCells_.clear();
+  auto cells = std::move(reacting_);
+  reacting_.clear();
   for (auto& [key, cell] : cells) OnImpactExit(cell);
   cells_.clear();
-  reacting_.clear();
+  // Keep the list's room for the next connection.
+  cells.clear();
+  if (reacting_.capacity() < cells.capacity()) reacting_.swap(cells);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/Types.h"
@@ -23,10 +24,16 @@ class CtrlConnectImpact {
   void ExitAll();
 
   const std::vector<engine::Vec2>& GetCells() const { return cells_; }
-  const std::set<Key>& GetReacting() const { return reacting_; }
+  std::set<Key> GetReacting() const;
 
  private:
+  // Whether a connected cell other than the last `skipLast` ones touches
+  // the cell keyed `key`.
+  bool Touched(Key key, size_t skipLast) const;
+
   std::vector<engine::Vec2> cells_;
-  std::set<Key> reacting_;
-  std::map<Key, engine::Vec2> reactingCells_;
+  // The reacting cells by key, ascending (a connection touches a few dozen
+  // at most, so a sorted list beats a tree), each with the cell it was
+  // entered as.
+  std::vector<std::pair<Key, engine::Vec2>> reacting_;
 };

@@ -92,6 +92,13 @@ void CtrlUserConnectHighlight::Restore() {
     FadeBackIn(dimmed[i], dimmings[i]);
     dimmed[i]->release();
   }
+  // The lists keep their room for the next connection's dimming.
+  if (dimmed_.empty() && dimmings_.empty()) {
+    dimmed.clear();
+    dimmings.clear();
+    dimmed_.swap(dimmed);
+    dimmings_.swap(dimmings);
+  }
   pushed_.clear();
   if (fadeHolders_ == 0) DropSpareFades();
 }

@@ -142,6 +142,8 @@ struct GameTouchUserConnection::Impl : public engine::Node {
   // board value numbers each entity once), so that is answered here; only
   // a step onto a new piece needs the rule's board, and then only of the
   // last cell and the entered one (with the border slots around them).
+  // Classify's cell lists, kept so a step of the finger allocates none.
+  mutable std::vector<engine::Vec2> classifyLast, classifyRead;
   ConnectionRule::Step Classify(const engine::Vec2& cell) const {
     Entity* piece = Occupant(cell);
     if (piece == nullptr || cells.empty()) return ConnectionRule::Step::Ignore;
@@ -150,11 +152,11 @@ struct GameTouchUserConnection::Impl : public engine::Node {
     for (const engine::Vec2& c : cells) {
       if (Occupant(c) == piece) return ConnectionRule::Step::Ignore;
     }
-    const std::vector<engine::Vec2> last{cells.back()};
-    const std::vector<engine::Vec2> read{cells.back(), cell};
-    const BoardModel board =
-        BoardModelLive::Build(*MapData::GetInstance(), *TileForm::GetInstance(), nullptr, BoardModelLive::kConnectOnly, &read);
-    return ConnectionRule::Classify(board, last, cell);
+    classifyLast.assign(1, cells.back());
+    classifyRead.assign({cells.back(), cell});
+    const BoardModel board = BoardModelLive::Build(*MapData::GetInstance(), *TileForm::GetInstance(), nullptr,
+                                                   BoardModelLive::kConnectOnly, &classifyRead);
+    return ConnectionRule::Classify(board, classifyLast, cell);
   }
   static engine::Vec2 CellOf(Entity* piece) {
     auto* association = piece->FindComponent<ComCellAssociation>();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -242,6 +243,59 @@ TEST_F(EventTest, OrderFollowsGraphAndListenerChangesBetweenEvents) {
     tap();
     EXPECT_EQ(log, c.expected);
   }
+}
+
+// The order is worked out from each listener's way down from the scene; it
+// must be the one a walk over the whole scene meets: front children (last
+// drawn first), the node, then children below zero. A tree of mixed depths
+// and z orders, two listeners on one node and one on the scene itself.
+TEST_F(EventTest, NodeListenersComeInTheOrderAWalkOverTheSceneMeetsThem) {
+  std::vector<Node*> nodes{scene};
+  unsigned seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int i = 0; i < 60; ++i) {
+    Node* n = create<Node>();
+    n->setName("n" + std::to_string(i));
+    nodes[next() % nodes.size()]->addChild(n, static_cast<int>(next() % 5) - 2);
+    nodes.push_back(n);
+  }
+  auto listen = [this](Node* node, const std::string& name) {
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [this, name](Touch*, Event*) {
+      log += name + " ";
+      return false;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+  };
+  std::vector<std::string> names(nodes.size());
+  for (size_t i = 0; i < nodes.size(); i += 1 + next() % 3) {
+    names[i] = i == 0 ? "scene" : nodes[i]->getName();
+    listen(nodes[i], names[i]);
+  }
+  listen(nodes[5], "n4bis");
+  names[5] += names[5].empty() ? "n4bis" : " n4bis";
+  std::string expected;
+  std::function<void(Node*)> walk = [&](Node* n) {
+    const auto& children = n->getChildren();
+    size_t firstFront = 0;
+    while (firstFront < children.size() && children[firstFront]->getLocalZOrder() < 0) ++firstFront;
+    for (size_t i = children.size(); i > firstFront; --i) walk(children[i - 1]);
+    const size_t at = static_cast<size_t>(std::find(nodes.begin(), nodes.end(), n) - nodes.begin());
+    if (!names[at].empty()) expected += names[at] + " ";
+    for (size_t i = firstFront; i > 0; --i) walk(children[i - 1]);
+  };
+  walk(scene);
+  dispatcher()->injectTouchBegan(0, Vec2());
+  dispatcher()->injectTouchEnded(0, Vec2());
+  EXPECT_EQ(log, expected);
+  // Reordered siblings show in the next order too.
+  nodes[3]->setLocalZOrder(-4);
+  nodes[9]->setLocalZOrder(9);
+  expected.clear();
+  walk(scene);
+  log.clear();
+  dispatcher()->injectTouchBegan(0, Vec2());
+  EXPECT_EQ(log, expected);
 }
 
 TEST_F(EventTest, ADispatchKeepsItsOrderWhileANestedOneSeesTheChanges) {

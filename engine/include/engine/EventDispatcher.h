@@ -90,8 +90,6 @@ class EventDispatcher {
   Order ordered(EventListener::Type type, const std::string& customName);
   Order claimerOf(Touch* touch) const;
   std::vector<EventListener*> buildOrder(EventListener::Type type, const std::string& customName) const;
-  using ListenersByNode = std::unordered_map<const Node*, std::vector<EventListener*>>;
-  static void appendFrontToBack(const Node* n, const ListenersByNode& byNode, std::vector<EventListener*>& out);
   void dispatchTouch(int id, const Vec2& p, EventTouch::EventCode code);
   void purge();
   Touch* findTouch(int id) const;
