@@ -469,12 +469,7 @@ size_t Node::getNumberOfRunningActionsByTag(int tag) const {
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-  getScheduler()->scheduleUpdate(
-      [this](float dt) {
-        RefPtr<Node> keep(this);
-        update(dt);
-      },
-      this, priority, !running_);
+  getScheduler()->scheduleUpdate(this, priority, !running_);
 }
 
 void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }

@@ -285,6 +285,7 @@ void Armature::onEnter() {
 }
 
 void Armature::update(float dt) {
+  if (!animation_->isPlaying()) return;  // most effects idle between plays
   RefPtr<Armature> keep(this);  // a callback may remove the armature
   animation_->update(dt);
 }
