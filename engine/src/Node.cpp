@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <deque>
 
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
@@ -176,10 +175,13 @@ Node* Node::getChildByName(const std::string& name) const {
 }
 
 bool Node::enumerateDescendants(const std::function<bool(Node*)>& fn) const {
-  std::deque<const Node*> queue{this};
-  while (!queue.empty()) {
-    const Node* n = queue.front();
-    queue.pop_front();
+  // A first-in first-out walk over one growing list: one allocation or
+  // two instead of a deque's block and map per search.
+  std::vector<const Node*> queue;
+  queue.reserve(16);
+  queue.push_back(this);
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const Node* n = queue[head];
     for (Node* c : n->children_) {
       if (fn(c)) return true;
       queue.push_back(c);
