@@ -375,6 +375,10 @@ Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actio
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+  // Sized once: a game makes thousands of short sequences.
+  const size_t n = actions.size() - static_cast<size_t>(std::count(actions.begin(), actions.end(), nullptr));
+  actions_.reserve(actions_.size() + n);
+  ends_.reserve(ends_.size() + n);
   float total = 0.f;
   for (FiniteTimeAction* a : actions) {
     if (a == nullptr) continue;
@@ -452,6 +456,8 @@ Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+  actions_.reserve(actions_.size() + actions.size() -
+                   static_cast<size_t>(std::count(actions.begin(), actions.end(), nullptr)));
   float longest = 0.f;
   for (FiniteTimeAction* a : actions) {
     if (a == nullptr) continue;

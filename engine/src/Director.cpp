@@ -15,9 +15,12 @@
 
 namespace engine {
 
-Director* Director::getInstance() {
+std::atomic<Director*> Director::instance_{nullptr};
+
+Director* Director::createInstance() {
   // Never destroyed: nodes that outlive main() still reach the scheduler.
   static Director* director = new Director();
+  instance_.store(director, std::memory_order_release);
   return director;
 }
 

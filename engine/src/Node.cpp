@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <deque>
 
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
@@ -25,15 +24,34 @@ bool childBefore(const Node* a, int z, int64_t arrival) {
   return a->getLocalZOrder() <= z;  // equal z: the newcomer goes after
 }
 
-// Children held while callbacks run that may remove any of them.
-struct HeldChildren {
-  explicit HeldChildren(const std::vector<Node*>& c) : nodes(c) {
-    for (Node* n : nodes) n->retain();
+// Children held while callbacks run that may remove any of them. Every
+// enter, exit and cleanup of a tree makes one per node: most nodes have a
+// few children, which fit on the stack without an allocation.
+class HeldChildren {
+ public:
+  explicit HeldChildren(const std::vector<Node*>& c) : count_(c.size()) {
+    if (count_ > kInline) {
+      heap_.assign(c.begin(), c.end());
+      nodes_ = heap_.data();
+    } else {
+      std::copy(c.begin(), c.end(), local_);
+    }
+    for (Node* n : *this) n->retain();
   }
   ~HeldChildren() {
-    for (Node* n : nodes) n->release();
+    for (Node* n : *this) n->release();
   }
-  std::vector<Node*> nodes;
+  HeldChildren(const HeldChildren&) = delete;
+  HeldChildren& operator=(const HeldChildren&) = delete;
+  Node* const* begin() const { return nodes_; }
+  Node* const* end() const { return nodes_ + count_; }
+
+ private:
+  static constexpr size_t kInline = 16;
+  size_t count_;
+  Node* local_[kInline];
+  Node** nodes_ = local_;
+  std::vector<Node*> heap_;
 };
 
 }  // namespace
@@ -157,10 +175,13 @@ Node* Node::getChildByName(const std::string& name) const {
 }
 
 bool Node::enumerateDescendants(const std::function<bool(Node*)>& fn) const {
-  std::deque<const Node*> queue{this};
-  while (!queue.empty()) {
-    const Node* n = queue.front();
-    queue.pop_front();
+  // A first-in first-out walk over one growing list: one allocation or
+  // two instead of a deque's block and map per search.
+  std::vector<const Node*> queue;
+  queue.reserve(16);
+  queue.push_back(this);
+  for (size_t head = 0; head < queue.size(); ++head) {
+    const Node* n = queue[head];
     for (Node* c : n->children_) {
       if (fn(c)) return true;
       queue.push_back(c);
@@ -219,7 +240,7 @@ void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
   HeldChildren held(children_);
-  for (Node* c : held.nodes) {
+  for (Node* c : held) {
     if (c->parent_ == this) removeChild(c, cleanup);
   }
 }
@@ -255,31 +276,63 @@ Scene* Node::getScene() const {
 
 // ----------------------------------------------------------------- transform
 
-void Node::setPosition(const Vec2& position) { position_ = position; }
+void Node::setPosition(const Vec2& position) {
+  position_ = position;
+  transformValid_ = false;
+}
 
 void Node::setNormalizedPosition(const Vec2& p) {
   Size ps = parent_ ? parent_->contentSize_ : Size();
   setPosition(Vec2(p.x * ps.width, p.y * ps.height));
 }
 
-void Node::setAnchorPoint(const Vec2& anchor) { anchorPoint_ = anchor; }
+void Node::setAnchorPoint(const Vec2& anchor) {
+  anchorPoint_ = anchor;
+  transformValid_ = false;
+}
 Vec2 Node::getAnchorPointInPoints() const {
   return Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
 }
-void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchorPointForPosition_ = ignore; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
-void Node::setScale(float scale) { scaleX_ = scaleY_ = scale; }
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+  ignoreAnchorPointForPosition_ = ignore;
+  transformValid_ = false;
+}
+void Node::setContentSize(const Size& size) {
+  contentSize_ = size;
+  transformValid_ = false;
+}
+void Node::setScale(float scale) {
+  scaleX_ = scaleY_ = scale;
+  transformValid_ = false;
+}
 void Node::setScale(float scaleX, float scaleY) {
   scaleX_ = scaleX;
   scaleY_ = scaleY;
+  transformValid_ = false;
 }
-void Node::setScaleX(float scaleX) { scaleX_ = scaleX; }
-void Node::setScaleY(float scaleY) { scaleY_ = scaleY; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
-void Node::setSkewX(float degrees) { skewX_ = degrees; }
-void Node::setSkewY(float degrees) { skewY_ = degrees; }
+void Node::setScaleX(float scaleX) {
+  scaleX_ = scaleX;
+  transformValid_ = false;
+}
+void Node::setScaleY(float scaleY) {
+  scaleY_ = scaleY;
+  transformValid_ = false;
+}
+void Node::setRotation(float degrees) {
+  rotation_ = degrees;
+  transformValid_ = false;
+}
+void Node::setSkewX(float degrees) {
+  skewX_ = degrees;
+  transformValid_ = false;
+}
+void Node::setSkewY(float degrees) {
+  skewY_ = degrees;
+  transformValid_ = false;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
+  if (transformValid_) return transform_;
   Vec2 ap = getAnchorPointInPoints();
   float x = position_.x, y = position_.y;
   if (ignoreAnchorPointForPosition_) {
@@ -295,6 +348,8 @@ AffineTransform Node::getNodeToParentTransform() const {
   }
   if (scaleX_ != 1.f || scaleY_ != 1.f) t = AffineTransformScale(t, scaleX_, scaleY_);
   if (ap.x != 0.f || ap.y != 0.f) t = AffineTransformTranslate(t, -ap.x, -ap.y);
+  transform_ = t;
+  transformValid_ = true;
   return t;
 }
 
@@ -396,19 +451,19 @@ void Node::onEnter() {
   running_ = true;
   resume();
   HeldChildren held(children_);
-  for (Node* c : held.nodes)
+  for (Node* c : held)
     if (c->parent_ == this && running_ && !c->running_) c->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish() {
   HeldChildren held(children_);
-  for (Node* c : held.nodes)
+  for (Node* c : held)
     if (c->parent_ == this) c->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
   HeldChildren held(children_);
-  for (Node* c : held.nodes)
+  for (Node* c : held)
     if (c->parent_ == this) c->onExitTransitionDidStart();
 }
 
@@ -421,7 +476,7 @@ void Node::onExit() {
   if (hadActions_) getActionManager()->pauseTarget(this);
   if (hasListeners_) getEventDispatcher()->pauseEventListenersForTarget(this);
   HeldChildren held(children_);
-  for (Node* c : held.nodes)
+  for (Node* c : held)
     if (c->parent_ == this && c->running_) c->onExit();
 }
 
@@ -429,7 +484,7 @@ void Node::cleanup() {
   stopAllActions();
   unscheduleAllCallbacks();
   HeldChildren held(children_);
-  for (Node* c : held.nodes)
+  for (Node* c : held)
     if (c->parent_ == this) c->cleanup();
 }
 
@@ -469,12 +524,7 @@ size_t Node::getNumberOfRunningActionsByTag(int tag) const {
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-  getScheduler()->scheduleUpdate(
-      [this](float dt) {
-        RefPtr<Node> keep(this);
-        update(dt);
-      },
-      this, priority, !running_);
+  getScheduler()->scheduleUpdate(this, priority, !running_);
 }
 
 void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/Node.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,7 @@ struct Scheduler::Timer {
 struct Scheduler::UpdateEntry {
   void* target = nullptr;
   Callback callback;
+  Node* node = nullptr;  // set instead of the callback: node->update(dt)
   int priority = 0;
   uint64_t arrival = 0;
   bool alive = true;
@@ -102,6 +104,14 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bool paused) {
+  addUpdate(std::move(callback), nullptr, target, priority, paused);
+}
+
+void Scheduler::scheduleUpdate(Node* node, int priority, bool paused) {
+  addUpdate(nullptr, node, node, priority, paused);
+}
+
+void Scheduler::addUpdate(Callback callback, Node* node, void* target, int priority, bool paused) {
   auto [where, inserted] = targets_.try_emplace(target);
   TargetState& st = where->second;
   if (inserted) st.paused = paused;
@@ -112,6 +122,7 @@ void Scheduler::scheduleUpdate(Callback callback, void* target, int priority, bo
   auto e = std::make_shared<UpdateEntry>();
   e->target = target;
   e->callback = std::move(callback);
+  e->node = node;
   e->priority = priority;
   e->arrival = ++arrival_;
   e->state = &st;
@@ -221,7 +232,14 @@ void Scheduler::update(float dt) {
   for (size_t i = 0; i < n; ++i) {
     UpdateEntry* e = updates_[i].get();
     if (!e->alive || e->state->paused) continue;
-    e->callback(dt);
+    if (Node* node = e->node) {
+      // The update may remove (and so release) the node.
+      node->retain();
+      node->update(dt);
+      node->release();
+    } else {
+      e->callback(dt);
+    }
   }
 
   n = timers_.size();

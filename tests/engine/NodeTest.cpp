@@ -275,3 +275,67 @@ TEST_F(NodeTest, RemovingAChildInsideAnotherChildsOnExitIsSafe) {
   EXPECT_EQ(parent->getChildrenCount(), 1u);
   EXPECT_FALSE(victim->getParent());
 }
+
+TEST_F(NodeTest, TheParentTransformFollowsEverySetterAfterItWasRead) {
+  // The transform is kept between reads: each setter must drop it.
+  auto base = [](Node* n) {
+    n->setContentSize(Size(40, 20));
+    n->setAnchorPoint(Vec2(0.25f, 0.5f));
+    n->setPosition(10, 30);
+    n->setScale(1.5f, 0.5f);
+    n->setRotation(30);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Node*)> change;
+  };
+  const std::vector<Case> cases = {
+      {"position", [](Node* n) { n->setPosition(-7, 3); }},
+      {"position x", [](Node* n) { n->setPositionX(55); }},
+      {"anchor", [](Node* n) { n->setAnchorPoint(Vec2::ANCHOR_TOP_RIGHT); }},
+      {"content size", [](Node* n) { n->setContentSize(Size(8, 90)); }},
+      {"ignore anchor", [](Node* n) { n->setIgnoreAnchorPointForPosition(true); }},
+      {"scale", [](Node* n) { n->setScale(3.f); }},
+      {"scale x", [](Node* n) { n->setScaleX(-1.f); }},
+      {"scale y", [](Node* n) { n->setScaleY(2.f); }},
+      {"rotation", [](Node* n) { n->setRotation(-75); }},
+      {"skew x", [](Node* n) { n->setSkewX(12); }},
+      {"skew y", [](Node* n) { n->setSkewY(-20); }},
+  };
+  for (const Case& c : cases) {
+    Node* read = create<Node>();
+    base(read);
+    const AffineTransform before = read->getNodeToParentTransform();
+    c.change(read);
+    Node* fresh = create<Node>();
+    base(fresh);
+    c.change(fresh);
+    EXPECT_FALSE(read->getNodeToParentTransform() == before) << c.what;
+    EXPECT_TRUE(read->getNodeToParentTransform() == fresh->getNodeToParentTransform()) << c.what;
+  }
+}
+
+TEST_F(NodeTest, ChildrenRemovedDuringAnExitAreSafeForSmallAndLargeFamilies) {
+  // Up to a handful of children are held on the stack, more on the heap:
+  // both must survive a sibling emptying the parent mid-walk.
+  struct Clearer : Node {
+    void onExit() override {
+      Node::onExit();
+      if (getParent()) getParent()->removeAllChildren();
+    }
+  };
+  for (int count : {3, 16, 17, 40}) {
+    Scene* scene = runScene();
+    Node* parent = create<Node>();
+    std::vector<RefPtr<Node>> kids;
+    for (int i = 0; i < count; ++i) {
+      Node* k = i == 1 ? create<Clearer>() : create<Node>();
+      kids.emplace_back(k);
+      parent->addChild(k);
+    }
+    scene->addChild(parent);
+    parent->removeFromParent();
+    EXPECT_EQ(parent->getChildrenCount(), 0u) << count;
+    for (auto& k : kids) EXPECT_EQ(k->getParent(), nullptr) << count;
+  }
+}

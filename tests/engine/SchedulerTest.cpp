@@ -116,6 +116,29 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityAndOnlyWhileTheTargetRuns) {
   EXPECT_EQ(order, "bacbc");
 }
 
+TEST_F(SchedulerTest, ANodeMayRemoveItselfInsideItsOwnUpdate) {
+  // The scheduler calls update() directly and holds the node for the call:
+  // the parent's reference, the last one, goes inside the call.
+  Scene* scene = runScene();
+  struct Leaver : Node {
+    int* calls = nullptr;
+    void update(float) override {
+      ++*calls;
+      removeFromParent();
+      setName("still here");  // touches the node after its last outside reference went
+    }
+  };
+  int calls = 0;
+  size_t before = liveObjectCount();
+  Leaver* l = create<Leaver>();
+  l->calls = &calls;
+  l->scheduleUpdate();
+  scene->addChild(l);
+  frames(3);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(liveObjectCount(), before);
+}
+
 TEST_F(SchedulerTest, PausedDirectorStopsTimersAndActions) {
   Scene* scene = runScene();
   int n = 0;

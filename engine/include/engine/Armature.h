@@ -122,6 +122,8 @@ class ArmatureAnimation : public Ref {
 
  private:
   const MovementData* findCurrentMovement() const;
+  // The cycle's end reached this frame: events, completion or the next loop.
+  void endCycle(int duration, int prev);
   void emitMovement(MovementEventType type);
   // Most armatures have no frame callback: that test stays inline.
   void emitFrames(int fromExclusive, int toInclusive) {

@@ -2,6 +2,7 @@
 // The director: the running scene, the frame loop and the design-resolution
 // mapping. Frames are driven by mainLoop(dt) with the caller's dt (tests
 // pass a virtual clock; the desktop host measures real time).
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,7 +43,12 @@ class Director {
  public:
   enum class Projection { _2D, _3D };
 
-  static Director* getInstance();
+  // Inline: asked by every node that runs an action, schedules, enters or
+  // leaves the stage.
+  static Director* getInstance() {
+    Director* d = instance_.load(std::memory_order_acquire);
+    return d != nullptr ? d : createInstance();
+  }
 
   // --- backend and resolution ----------------------------------------------
   // Not owned; nullptr selects the built-in headless backend.
@@ -133,6 +139,8 @@ class Director {
   void reset();
 
  private:
+  static Director* createInstance();
+  static std::atomic<Director*> instance_;
   Director();
   ~Director();
   void setNextScene();

@@ -284,6 +284,10 @@ class Node : public Ref {
   float rotation_ = 0.f;
   float skewX_ = 0.f, skewY_ = 0.f;
   bool ignoreAnchorPointForPosition_ = false;
+  // getNodeToParentTransform() of the values above, asked for every
+  // ancestor of each point converted; every setter of them clears it.
+  mutable bool transformValid_ = false;
+  mutable AffineTransform transform_;
 
   bool visible_ = true;
   uint8_t opacity_ = 255;

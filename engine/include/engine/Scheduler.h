@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Node;
+
 class Scheduler {
  public:
   using Callback = std::function<void(float)>;
@@ -38,6 +40,9 @@ class Scheduler {
 
   // Per-frame update; one per target (a second call changes the priority).
   void scheduleUpdate(Callback callback, void* target, int priority, bool paused);
+  // The same for a node whose update(dt) is the callback: called directly
+  // (the node held for the call), without a function object between.
+  void scheduleUpdate(Node* node, int priority, bool paused);
   void unscheduleUpdate(void* target);
   bool isUpdateScheduled(const void* target) const;
 
@@ -77,6 +82,7 @@ class Scheduler {
   struct TargetState;
   TargetState& state(const void* target);
   const TargetState* findState(const void* target) const;
+  void addUpdate(Callback callback, Node* node, void* target, int priority, bool paused);
   void compact();
 
   std::vector<std::shared_ptr<UpdateEntry>> updates_;

@@ -215,9 +215,21 @@ void ArmatureAnimation::update(float dt) {
   if (!playing_ || paused_ || dt <= 0.f) return;
   const MovementData* m = currentMovement();
   if (!m) return;
-  int duration = m->duration;
-  int prev = getCurrentFrameIndex();
+  const int duration = m->duration;
+  const int prev = getCurrentFrameIndex();
   elapsed_ += static_cast<double>(dt) * kFramesPerSecond * speed_;
+  // Most frames stay inside the cycle; the end of a cycle (which may call
+  // out and loop again) runs apart. It starts over from the same state, so
+  // this test changes nothing when it falls through.
+  const int now = getCurrentFrameIndex();
+  if (now < duration) {
+    emitFrames(prev, now);
+    return;
+  }
+  endCycle(duration, prev);
+}
+
+void ArmatureAnimation::endCycle(int duration, int prev) {
   for (int guard = 0; guard < 1000; ++guard) {
     unsigned gen = generation_;
     int now = getCurrentFrameIndex();
@@ -285,6 +297,7 @@ void Armature::onEnter() {
 }
 
 void Armature::update(float dt) {
+  if (!animation_->isPlaying()) return;  // most effects idle between plays
   RefPtr<Armature> keep(this);  // a callback may remove the armature
   animation_->update(dt);
 }

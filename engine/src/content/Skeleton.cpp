@@ -287,9 +287,19 @@ void SkeletonAnimation::update(float dt) {
   finished_.clear();
   if (dt <= 0.f) return;
   RefPtr<SkeletonAnimation> keep(this);
-  std::vector<int> ids;
-  for (auto& [id, t] : tracks_) ids.push_back(id);
-  for (int id : ids) updateTrack(id, dt * timeScale_);
+  // The track ids as the frame begins (a callback may add or clear tracks);
+  // a skeleton plays a track or two, which fit without an allocation.
+  constexpr size_t kInline = 8;
+  int inlineIds[kInline];
+  std::vector<int> moreIds;
+  int* ids = inlineIds;
+  if (tracks_.size() > kInline) {
+    moreIds.resize(tracks_.size());
+    ids = moreIds.data();
+  }
+  size_t n = 0;
+  for (auto& [id, t] : tracks_) ids[n++] = id;
+  for (size_t i = 0; i < n; ++i) updateTrack(ids[i], dt * timeScale_);
 }
 
 void SkeletonAnimation::draw(DrawList& list, const AffineTransform& world, const DrawState& state) {
