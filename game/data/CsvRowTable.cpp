@@ -556,31 +556,49 @@ csv_scan::DataScanFn WideDataScanner() {
 
 }  // namespace
 
+namespace {
+
+// A slot of the index (see CsvRowTable::Slot) in a table of mask + 1.
+inline uint32_t MakeSlot(uint32_t hash, size_t index, size_t mask) {
+  return (hash & ~static_cast<uint32_t>(mask)) | static_cast<uint32_t>(index + 1);
+}
+// Whether the slot may hold the text of this hash.
+inline bool SameTag(uint32_t slot, uint32_t hash, size_t mask) {
+  return ((slot ^ hash) & ~static_cast<uint32_t>(mask)) == 0;
+}
+inline size_t SlotIndex(uint32_t slot, size_t mask) { return (slot & mask) - 1; }
+
+}  // namespace
+
 int CsvRowTable::FindIn(const std::vector<Slot>& slots, const std::vector<Span>& spans, std::string_view text,
                         uint32_t hash) const {
   if (slots.empty()) return -1;
   const size_t mask = slots.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots[i];
-    if (slot.index < 0) return -1;
-    if (slot.hash == hash && View(spans[static_cast<size_t>(slot.index)]) == text) return slot.index;
+    const Slot slot = slots[i];
+    if (slot == 0) return -1;
+    if (SameTag(slot, hash, mask) && View(spans[SlotIndex(slot, mask)]) == text)
+      return static_cast<int>(SlotIndex(slot, mask));
   }
 }
 
-// Room for count entries at a load of at most one half.
-void CsvRowTable::Grow(std::vector<Slot>& slots, size_t count) {
+void CsvRowTable::Grow(std::vector<Slot>& slots, const std::vector<Span>& spans, size_t count) const {
   std::vector<Slot> old;
   old.swap(slots);
-  slots.assign(Pow2Above(count * 2 + 2), Slot{});
-  for (const Slot& o : old)
-    if (o.index >= 0) Place(slots, o);
+  const size_t oldMask = old.size() - 1;
+  slots.assign(Pow2Above(count * 2 + 2), 0);
+  for (const Slot o : old) {
+    if (o == 0) continue;
+    const size_t index = SlotIndex(o, oldMask);
+    Place(slots, Hash(View(spans[index])), index);
+  }
 }
 
-void CsvRowTable::Place(std::vector<Slot>& slots, Slot slot) {
+void CsvRowTable::Place(std::vector<Slot>& slots, uint32_t hash, size_t index) {
   const size_t mask = slots.size() - 1;
-  size_t i = slot.hash & mask;
-  while (slots[i].index >= 0) i = (i + 1) & mask;
-  slots[i] = slot;
+  size_t i = hash & mask;
+  while (slots[i] != 0) i = (i + 1) & mask;
+  slots[i] = MakeSlot(hash, index, mask);
 }
 
 size_t CsvRowTable::FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans, Span span, bool& added) {
@@ -590,19 +608,19 @@ size_t CsvRowTable::FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans
 size_t CsvRowTable::FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans, Span span, uint32_t hash,
                               bool& added) {
   const std::string_view text = View(span);
-  if ((spans.size() + 1) * 2 + 2 > slots.size()) Grow(slots, spans.size() + 1);
+  if ((spans.size() + 1) * 2 + 2 > slots.size()) Grow(slots, spans, spans.size() + 1);
   const size_t mask = slots.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = slots[i];
-    if (slot.index < 0) {
-      slot = Slot{static_cast<int32_t>(spans.size()), hash};
+    if (slot == 0) {
+      slot = MakeSlot(hash, spans.size(), mask);
       spans.push_back(span);
       added = true;
       return spans.size() - 1;
     }
-    if (slot.hash == hash && View(spans[static_cast<size_t>(slot.index)]) == text) {
+    if (SameTag(slot, hash, mask) && View(spans[SlotIndex(slot, mask)]) == text) {
       added = false;
-      return static_cast<size_t>(slot.index);
+      return SlotIndex(slot, mask);
     }
   }
 }
@@ -734,23 +752,24 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
   // row, and the cells after it are moved back to make room.
   auto flush = [&] {
     if (pending == 0) return;
+    const size_t count = pending;
     const size_t width = columns_.size();
-    // Room for every key of the window up front, so the keying below
-    // neither grows the index nor the keys (and needs no call per row).
-    if ((keys_.size() + pending + 1) * 2 + 2 > keySlots_.size()) Grow(keySlots_, keys_.size() + pending);
-    if (keys_.capacity() < keys_.size() + pending) keys_.reserve(std::max(keys_.size() + pending, 2 * keys_.capacity()));
+    // Room for every key up front, so the keying below neither grows the
+    // index nor the keys (and needs no call per row).
+    if ((keys_.size() + count + 1) * 2 + 2 > keySlots_.size()) Grow(keySlots_, keys_, keys_.size() + count);
+    if (keys_.capacity() < keys_.size() + count) keys_.reserve(std::max(keys_.size() + count, 2 * keys_.capacity()));
     Slot* const slots = keySlots_.data();
     const size_t slotMask = keySlots_.size() - 1;
     size_t src = rowBegin;
-    for (size_t k = 0; k < pending; ++k) {
+    for (size_t k = 0; k < count; ++k) {
       hashes[k] = Hash(View(cells_.data()[src]));
-      __builtin_prefetch(keySlots_.data() + (hashes[k] & slotMask));
+      __builtin_prefetch(slots + (hashes[k] & slotMask));
       src = ends[k];
     }
     size_t written = static_cast<size_t>(w - cells_.data());
     size_t dst = rowBegin, shift = 0;
     src = rowBegin;
-    for (size_t k = 0; k < pending; ++k) {
+    for (size_t k = 0; k < count; ++k) {
       size_t end = ends[k] + shift;
       ++rows_;
       bool added = false;
@@ -759,15 +778,15 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
       const uint32_t hash = hashes[k];
       for (size_t i = hash & slotMask;; i = (i + 1) & slotMask) {
         Slot& slot = slots[i];
-        if (slot.index < 0) {
+        if (slot == 0) {
           record = keys_.size();
-          slot = Slot{static_cast<int32_t>(record), hash};
+          slot = MakeSlot(hash, record, slotMask);
           keys_.push_back(key);
           added = true;
           break;
         }
-        if (slot.hash == hash && View(keys_[static_cast<size_t>(slot.index)]) == View(key)) {
-          record = static_cast<size_t>(slot.index);
+        if (SameTag(slot, hash, slotMask) && View(keys_[SlotIndex(slot, slotMask)]) == View(key)) {
+          record = SlotIndex(slot, slotMask);
           break;
         }
       }
@@ -1063,7 +1082,9 @@ void CsvRowTable::EndRow() {
       const size_t guess = (buffer_.size() - row_.front().offset) / length + 16;
       keys_.reserve(guess);
       cells_.reserve(guess * width);
-      keySlots_.assign(Pow2Above(guess * 2 + 2), Slot{});
+      // The index at a load of a quarter: a key's first probe mostly ends
+      // the search.
+      keySlots_.assign(Pow2Above(guess * 4 + 2), 0);
     }
     bool added = false;
     const size_t record = FindOrAdd(keySlots_, keys_, row_[0], added);
