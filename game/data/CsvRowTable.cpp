@@ -296,64 +296,31 @@ inline DataRead ScanDataPortable(const DataBlocks& blocks, DataState& state, Cel
 
 namespace {
 
-// Sixteen cells of a block to a step, all of its separator positions at
-// once (compressed out of the byte indices by the event mask): a cell
-// starts one past the end before it, the flags of each event are its bits
-// of the masks gathered down to its rank.
-QM_CSV_WIDE inline __attribute__((always_inline)) size_t WriteBlockWide(uint64_t events, uint64_t quotedEnds,
-                                                                         uint64_t crMask, uint64_t lineEndMask,
-                                                                         uint32_t base, uint32_t cell, Cell* w,
-                                                                         uint32_t at, uint32_t* ends, size_t& noted) {
-  alignas(64) static constexpr uint8_t kIota[64] = {
-      0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-      22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
-      44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
-  const __m512i one = _mm512_set1_epi32(1);
-  // Offsets and lengths side by side: cells 0..7, then 8..15.
-  const __m512i low = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-  const __m512i high = _mm512_setr_epi32(8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-  __m512i positions = _mm512_maskz_compress_epi8(events, _mm512_load_si512(kIota));
-  const uint64_t quoted = _pext_u64(quotedEnds, events), crs = _pext_u64(crMask, events),
-                 lineEnds = _pext_u64(lineEndMask, events);
-  const int cells = static_cast<int>(_mm_popcnt_u64(events));
-  const __m512i baseV = _mm512_set1_epi32(static_cast<int>(base));
-  __m512i rank = _mm512_add_epi32(_mm512_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16),
-                                  _mm512_set1_epi32(static_cast<int>(at)));
-  __m512i next = _mm512_set1_epi32(static_cast<int>(cell));  // lane 15: where the next cell starts
-  for (int j = 0; j < cells; j += 16) {
-    const __mmask16 q = static_cast<__mmask16>(quoted >> j), cr = static_cast<__mmask16>(crs >> j),
-                    le = static_cast<__mmask16>(lineEnds >> j);
-    const __m512i stops = _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(positions)), baseV);
-    __m512i after = _mm512_add_epi32(stops, one);
-    after = _mm512_mask_add_epi32(after, cr, after, one);
-    const __m512i starts = _mm512_alignr_epi32(after, next, 15);
-    next = after;
-    const __m512i offsets = _mm512_mask_add_epi32(starts, q, starts, one);
-    __m512i lengths = _mm512_sub_epi32(stops, offsets);
-    lengths = _mm512_mask_sub_epi32(lengths, q, lengths, one);
-    _mm512_storeu_si512(w + j, _mm512_permutex2var_epi32(offsets, low, lengths));
-    _mm512_storeu_si512(w + j + 8, _mm512_permutex2var_epi32(offsets, high, lengths));
-    _mm512_storeu_si512(ends + noted, _mm512_maskz_compress_epi32(le, rank));
-    noted += static_cast<size_t>(_mm_popcnt_u32(le));
-    rank = _mm512_add_epi32(rank, _mm512_set1_epi32(16));
-    positions = _mm512_alignr_epi32(_mm512_setzero_si512(), positions, 4);
-  }
-  return static_cast<size_t>(cells);
-}
-
 // Bit 63 of the lane below (of prev's lane 7 for lane 0) as bit 0.
 QM_CSV_WIDE inline __attribute__((always_inline)) __m512i Below(__m512i now, __m512i prev) {
   return _mm512_srli_epi64(_mm512_alignr_epi64(now, prev, 7), 63);
 }
+
+// What a separator tells the cell it ends, one byte per cell.
+constexpr uint8_t kQuotedEnd = 1;  // a closing quote before it
+constexpr uint8_t kCrEnd = 2;      // a CR (the next cell starts two on)
+constexpr uint8_t kLineEnd = 4;    // a CR or LF: the row ends
 
 }  // namespace
 
 // MarkBlock for eight blocks side by side, one to a lane: what a block
 // takes from the one before (its carry) comes from the lane below, the
 // byte after from the lane above, the quote parity by a prefix across the
-// lanes.
+// lanes. Then the group's cells in two steps, each without a step per
+// cell or a branch on the data: every block's separators compressed out
+// of the byte indices into one list (position and flags), then the list
+// sixteen cells at a time into spans and row ends.
 QM_CSV_WIDE DataRead ScanDataWide(const DataBlocks& blocks, DataState& state, Cell* out, uint32_t index,
                                   uint32_t* ends, size_t& pending) {
+  alignas(64) static constexpr uint8_t kIota[64] = {
+      0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+      22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43,
+      44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63};
   const __m512i zero = _mm512_setzero_si512(), one = _mm512_set1_epi64(1);
   // The carry as the lanes above the first: bit 63 of lane 7.
   __m512i prevSeps = _mm512_set1_epi64(static_cast<int64_t>(state.carry.cellStart << 63));
@@ -367,90 +334,174 @@ QM_CSV_WIDE DataRead ScanDataWide(const DataBlocks& blocks, DataState& state, Ce
   const __m512i pair1 = _mm512_setr_epi64(2, 6, 10, 14, 3, 7, 11, 15);
   const __m512i lowHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
   const __m512i highHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+  // Offsets and lengths side by side: cells 0..7, then 8..15.
+  const __m512i lowCells = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  const __m512i highCells = _mm512_setr_epi32(8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  const __m512i iota = _mm512_load_si512(kIota);
+  const __m512i one32 = _mm512_set1_epi32(1);
+  const __m512i quotedFlag = _mm512_set1_epi8(static_cast<char>(kQuotedEnd));
+  const __m512i crFlag = _mm512_set1_epi8(static_cast<char>(kCrEnd | kLineEnd));
+  const __m512i lineFlag = _mm512_set1_epi8(static_cast<char>(kLineEnd));
+  const __m512i quotedFlag32 = _mm512_set1_epi32(kQuotedEnd), crFlag32 = _mm512_set1_epi32(kCrEnd),
+                lineFlag32 = _mm512_set1_epi32(kLineEnd);
   alignas(64) uint64_t events[8], quotedEnds[8], crs[8], lineEnds[8];
+  // The cells of up to 64 blocks: where each separator is and what it
+  // tells (room for 64 a block and a whole step of sixteen past them).
+  // The list is read once it is whole: read back straight away, a step's
+  // bytes would come from several writes still on their way to the cache.
+  constexpr size_t kBatch = 64;
+  alignas(64) uint32_t stops[kBatch * 64 + 64];
+  alignas(64) uint8_t flags[kBatch * 64 + 64];
   size_t written = 0, noted = pending;
   uint32_t cell = state.cell, rowStart = state.rowStart;
+  // Where the next cell starts, in lane 15.
+  __m512i next = _mm512_set1_epi32(static_cast<int>(cell));
+  __m512i rank = _mm512_add_epi32(_mm512_setr_epi32(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16),
+                                  _mm512_set1_epi32(static_cast<int>(index)));
   __m512i quoted = zero, seps = zero, crV = zero, closing = zero, lfs = zero;
   size_t lanes = 0;
-  for (size_t g = 0; g < blocks.count; g += 8) {
-    lanes = std::min<size_t>(8, blocks.count - g);
-    const uint64_t* src = reinterpret_cast<const uint64_t*>(blocks.bits + g);
-    // Only the blocks there are are read.
-    auto half = [lanes](size_t pair) { return static_cast<__mmask8>((lanes > 2 * pair ? 0x0F : 0) | (lanes > 2 * pair + 1 ? 0xF0 : 0)); };
-    const __m512i a0 = _mm512_maskz_loadu_epi64(half(0), src), a1 = _mm512_maskz_loadu_epi64(half(1), src + 8),
-                  a2 = _mm512_maskz_loadu_epi64(half(2), src + 16), a3 = _mm512_maskz_loadu_epi64(half(3), src + 24);
-    const __m512i cr01 = _mm512_permutex2var_epi64(a0, pair0, a1), lq01 = _mm512_permutex2var_epi64(a0, pair1, a1);
-    const __m512i cr23 = _mm512_permutex2var_epi64(a2, pair0, a3), lq23 = _mm512_permutex2var_epi64(a2, pair1, a3);
-    const __m512i C = _mm512_permutex2var_epi64(cr01, lowHalves, cr23);
-    const __m512i R = _mm512_permutex2var_epi64(cr01, highHalves, cr23);
-    const __m512i L = _mm512_permutex2var_epi64(lq01, lowHalves, lq23);
-    const __m512i Q = _mm512_permutex2var_epi64(lq01, highHalves, lq23);
-    // The byte after each block: the next block's first, or what the
-    // caller says after the last.
-    uint64_t afterSep = blocks.nextEnds, afterLf = blocks.nextLf;
-    if (g + 8 < blocks.count) {
-      const Bits& following = blocks.bits[g + 8];
-      afterSep = (following.commas | following.crs | following.lfs) & 1;
-      afterLf = following.lfs & 1;
+  for (size_t g = 0; g < blocks.count;) {
+    size_t listed = 0;
+    bool stopped = false;
+    for (const size_t batchEnd = std::min(blocks.count, g + kBatch); g < batchEnd; g += 8) {
+      lanes = std::min<size_t>(8, blocks.count - g);
+      const uint64_t* src = reinterpret_cast<const uint64_t*>(blocks.bits + g);
+      // Only the blocks there are are read.
+      auto half = [lanes](size_t pair) { return static_cast<__mmask8>((lanes > 2 * pair ? 0x0F : 0) | (lanes > 2 * pair + 1 ? 0xF0 : 0)); };
+      const __m512i a0 = _mm512_maskz_loadu_epi64(half(0), src), a1 = _mm512_maskz_loadu_epi64(half(1), src + 8),
+                    a2 = _mm512_maskz_loadu_epi64(half(2), src + 16), a3 = _mm512_maskz_loadu_epi64(half(3), src + 24);
+      const __m512i cr01 = _mm512_permutex2var_epi64(a0, pair0, a1), lq01 = _mm512_permutex2var_epi64(a0, pair1, a1);
+      const __m512i cr23 = _mm512_permutex2var_epi64(a2, pair0, a3), lq23 = _mm512_permutex2var_epi64(a2, pair1, a3);
+      const __m512i C = _mm512_permutex2var_epi64(cr01, lowHalves, cr23);
+      const __m512i R = _mm512_permutex2var_epi64(cr01, highHalves, cr23);
+      const __m512i L = _mm512_permutex2var_epi64(lq01, lowHalves, lq23);
+      const __m512i Q = _mm512_permutex2var_epi64(lq01, highHalves, lq23);
+      // The byte after each block: the next block's first, or what the
+      // caller says after the last.
+      uint64_t afterSep = blocks.nextEnds, afterLf = blocks.nextLf;
+      if (g + 8 < blocks.count) {
+        const Bits& following = blocks.bits[g + 8];
+        afterSep = (following.commas | following.crs | following.lfs) & 1;
+        afterLf = following.lfs & 1;
+      }
+      const __m512i rawSeps = _mm512_or_si512(C, _mm512_or_si512(R, L));
+      const __mmask8 lastLane = static_cast<__mmask8>(1u << (lanes - 1));
+      const __m512i nextEnds = _mm512_and_si512(
+          _mm512_mask_mov_epi64(_mm512_alignr_epi64(zero, rawSeps, 1), lastLane, _mm512_set1_epi64(static_cast<int64_t>(afterSep))), one);
+      const __m512i nextLf = _mm512_and_si512(
+          _mm512_mask_mov_epi64(_mm512_alignr_epi64(zero, L, 1), lastLane, _mm512_set1_epi64(static_cast<int64_t>(afterLf))), one);
+      __m512i px = Q;
+      px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 1));
+      px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 2));
+      px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 4));
+      px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 8));
+      px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 16));
+      px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 32));
+      // Each lane's parity, then the parity of the lanes below it.
+      __m512i parity = _mm512_srai_epi64(px, 63);
+      parity = _mm512_xor_si512(parity, _mm512_alignr_epi64(parity, zero, 7));
+      parity = _mm512_xor_si512(parity, _mm512_alignr_epi64(parity, zero, 6));
+      parity = _mm512_xor_si512(parity, _mm512_alignr_epi64(parity, zero, 4));
+      quoted = _mm512_xor_si512(px, _mm512_xor_si512(_mm512_alignr_epi64(parity, zero, 7), inside));
+      crV = _mm512_andnot_si512(quoted, R);
+      lfs = _mm512_andnot_si512(quoted, L);
+      seps = _mm512_or_si512(_mm512_andnot_si512(quoted, C), _mm512_or_si512(crV, lfs));
+      const __m512i opening = _mm512_and_si512(Q, quoted);
+      closing = _mm512_andnot_si512(quoted, Q);
+      const __m512i before = _mm512_or_si512(_mm512_slli_epi64(seps, 1), Below(seps, prevSeps));
+      const __m512i after = _mm512_or_si512(_mm512_srli_epi64(seps, 1), _mm512_slli_epi64(nextEnds, 63));
+      const __m512i lfAfterCr = _mm512_and_si512(lfs, _mm512_or_si512(_mm512_slli_epi64(crV, 1), Below(crV, prevCrs)));
+      const __m512i loneCr = _mm512_andnot_si512(_mm512_or_si512(_mm512_srli_epi64(lfs, 1), _mm512_slli_epi64(nextLf, 63)), crV);
+      const __m512i closingBefore = _mm512_or_si512(_mm512_slli_epi64(closing, 1), Below(closing, prevClosing));
+      const __m512i emptyLines = _mm512_and_si512(_mm512_andnot_si512(C, seps),
+                                                  _mm512_or_si512(_mm512_slli_epi64(lfs, 1), Below(lfs, prevLfs)));
+      const __m512i odd = _mm512_or_si512(_mm512_or_si512(_mm512_andnot_si512(before, opening), _mm512_andnot_si512(after, closing)),
+                                          _mm512_or_si512(loneCr, emptyLines));
+      const __m512i lowestOdd = _mm512_and_si512(odd, _mm512_sub_epi64(zero, odd));
+      const __m512i ev = _mm512_and_si512(_mm512_andnot_si512(lfAfterCr, seps), _mm512_sub_epi64(lowestOdd, one));
+      _mm512_store_si512(events, ev);
+      _mm512_store_si512(quotedEnds, _mm512_and_si512(ev, closingBefore));
+      _mm512_store_si512(crs, crV);
+      _mm512_store_si512(lineEnds, _mm512_andnot_si512(C, ev));
+      const unsigned odds = _mm512_test_epi64_mask(odd, odd) & ((1u << lanes) - 1);
+      const size_t read = odds != 0 ? static_cast<size_t>(__builtin_ctz(odds)) + 1 : lanes;
+      // Each block's separators onto the list.
+      for (size_t k = 0; k < read; ++k) {
+        const __mmask64 e = events[k];
+        const __m512i baseV = _mm512_set1_epi32(static_cast<int>(blocks.base + 64 * (g + k)));
+        __m512i f = _mm512_maskz_mov_epi8(lineEnds[k], lineFlag);
+        f = _mm512_mask_mov_epi8(f, crs[k], crFlag);
+        f = _mm512_mask_add_epi8(f, quotedEnds[k], f, quotedFlag);
+        _mm512_storeu_si512(flags + listed, _mm512_maskz_compress_epi8(e, f));
+        __m512i positions = _mm512_maskz_compress_epi8(e, iota);
+        const size_t count = static_cast<size_t>(_mm_popcnt_u64(e));
+        _mm512_storeu_si512(stops + listed, _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(positions)), baseV));
+        for (size_t j = 16; j < count; j += 16) {
+          positions = _mm512_alignr_epi32(zero, positions, 4);
+          _mm512_storeu_si512(stops + listed + j,
+                              _mm512_add_epi32(_mm512_cvtepu8_epi32(_mm512_castsi512_si128(positions)), baseV));
+        }
+        listed += count;
+      }
+      if (odds != 0) {
+        g += read;
+        stopped = true;
+        break;
+      }
+      prevSeps = seps;
+      prevCrs = crV;
+      prevClosing = closing;
+      prevLfs = lfs;
+      inside = _mm512_permutexvar_epi64(_mm512_set1_epi64(7), _mm512_srai_epi64(quoted, 63));
     }
-    const __m512i rawSeps = _mm512_or_si512(C, _mm512_or_si512(R, L));
-    const __mmask8 lastLane = static_cast<__mmask8>(1u << (lanes - 1));
-    const __m512i nextEnds = _mm512_and_si512(
-        _mm512_mask_mov_epi64(_mm512_alignr_epi64(zero, rawSeps, 1), lastLane, _mm512_set1_epi64(static_cast<int64_t>(afterSep))), one);
-    const __m512i nextLf = _mm512_and_si512(
-        _mm512_mask_mov_epi64(_mm512_alignr_epi64(zero, L, 1), lastLane, _mm512_set1_epi64(static_cast<int64_t>(afterLf))), one);
-    __m512i px = Q;
-    px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 1));
-    px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 2));
-    px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 4));
-    px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 8));
-    px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 16));
-    px = _mm512_xor_si512(px, _mm512_slli_epi64(px, 32));
-    // Each lane's parity, then the parity of the lanes below it.
-    __m512i parity = _mm512_srai_epi64(px, 63);
-    parity = _mm512_xor_si512(parity, _mm512_alignr_epi64(parity, zero, 7));
-    parity = _mm512_xor_si512(parity, _mm512_alignr_epi64(parity, zero, 6));
-    parity = _mm512_xor_si512(parity, _mm512_alignr_epi64(parity, zero, 4));
-    quoted = _mm512_xor_si512(px, _mm512_xor_si512(_mm512_alignr_epi64(parity, zero, 7), inside));
-    crV = _mm512_andnot_si512(quoted, R);
-    lfs = _mm512_andnot_si512(quoted, L);
-    seps = _mm512_or_si512(_mm512_andnot_si512(quoted, C), _mm512_or_si512(crV, lfs));
-    const __m512i opening = _mm512_and_si512(Q, quoted);
-    closing = _mm512_andnot_si512(quoted, Q);
-    const __m512i before = _mm512_or_si512(_mm512_slli_epi64(seps, 1), Below(seps, prevSeps));
-    const __m512i after = _mm512_or_si512(_mm512_srli_epi64(seps, 1), _mm512_slli_epi64(nextEnds, 63));
-    const __m512i lfAfterCr = _mm512_and_si512(lfs, _mm512_or_si512(_mm512_slli_epi64(crV, 1), Below(crV, prevCrs)));
-    const __m512i loneCr = _mm512_andnot_si512(_mm512_or_si512(_mm512_srli_epi64(lfs, 1), _mm512_slli_epi64(nextLf, 63)), crV);
-    const __m512i closingBefore = _mm512_or_si512(_mm512_slli_epi64(closing, 1), Below(closing, prevClosing));
-    const __m512i emptyLines = _mm512_and_si512(_mm512_andnot_si512(C, seps),
-                                                _mm512_or_si512(_mm512_slli_epi64(lfs, 1), Below(lfs, prevLfs)));
-    const __m512i odd = _mm512_or_si512(_mm512_or_si512(_mm512_andnot_si512(before, opening), _mm512_andnot_si512(after, closing)),
-                                        _mm512_or_si512(loneCr, emptyLines));
-    const __m512i lowestOdd = _mm512_and_si512(odd, _mm512_sub_epi64(zero, odd));
-    const __m512i ev = _mm512_and_si512(_mm512_andnot_si512(lfAfterCr, seps), _mm512_sub_epi64(lowestOdd, one));
-    _mm512_store_si512(events, ev);
-    _mm512_store_si512(quotedEnds, _mm512_and_si512(ev, closingBefore));
-    _mm512_store_si512(crs, crV);
-    _mm512_store_si512(lineEnds, _mm512_andnot_si512(C, ev));
-    const unsigned odds = _mm512_test_epi64_mask(odd, odd) & ((1u << lanes) - 1);
-    const size_t read = odds != 0 ? static_cast<size_t>(__builtin_ctz(odds)) + 1 : lanes;
-    for (size_t k = 0; k < read; ++k) {
-      const uint32_t base = blocks.base + static_cast<uint32_t>(64 * (g + k));
-      written += WriteBlockWide(events[k], quotedEnds[k], crs[k], lineEnds[k], base, cell, out + written,
-                                index + static_cast<uint32_t>(written), ends, noted);
-      FollowBlock(events[k], lineEnds[k], crs[k], base, cell, rowStart);
+    // The list into spans: a cell starts one past the separator before it
+    // (two past a CR), a quoted one a byte later and a byte shorter at
+    // either end.
+    int lastLine = -1;
+    __m512i lastAfter = zero;
+    for (size_t j = 0; j < listed; j += 16) {
+      const __m512i at = _mm512_load_si512(stops + j);
+      const __m512i f = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + j)));
+      const __mmask16 valid = listed - j >= 16 ? static_cast<__mmask16>(0xFFFF)
+                                               : static_cast<__mmask16>((1u << (listed - j)) - 1);
+      const __mmask16 q = _mm512_test_epi32_mask(f, quotedFlag32), cr = _mm512_test_epi32_mask(f, crFlag32);
+      const __mmask16 le = _mm512_mask_test_epi32_mask(valid, f, lineFlag32);
+      const __m512i afterStop = _mm512_mask_add_epi32(_mm512_add_epi32(at, one32), cr, _mm512_add_epi32(at, one32), one32);
+      const __m512i starts = _mm512_alignr_epi32(afterStop, next, 15);
+      next = afterStop;
+      const __m512i offsets = _mm512_mask_add_epi32(starts, q, starts, one32);
+      const __m512i lengths = _mm512_mask_sub_epi32(_mm512_sub_epi32(at, offsets), q, _mm512_sub_epi32(at, offsets), one32);
+      _mm512_storeu_si512(out + written + j, _mm512_permutex2var_epi32(offsets, lowCells, lengths));
+      _mm512_storeu_si512(out + written + j + 8, _mm512_permutex2var_epi32(offsets, highCells, lengths));
+      _mm512_storeu_si512(ends + noted, _mm512_maskz_compress_epi32(le, rank));
+      noted += static_cast<size_t>(_mm_popcnt_u32(le));
+      rank = _mm512_add_epi32(rank, _mm512_set1_epi32(16));
+      if (le != 0) {
+        lastLine = 31 - __builtin_clz(static_cast<unsigned>(le));
+        lastAfter = afterStop;
+      }
     }
-    if (odds != 0) {
+    if (listed > 0) {
+      // The next cell starts after the last separator, the next row after
+      // the last line end.
+      alignas(64) uint32_t lane[16];
+      _mm512_store_si512(lane, next);
+      cell = lane[(listed - 1) % 16];
+      if (lastLine >= 0) {
+        _mm512_store_si512(lane, lastAfter);
+        rowStart = lane[lastLine];
+      }
+      next = _mm512_set1_epi32(static_cast<int>(cell));
+      // The rank of the cell after the list.
+      rank = _mm512_add_epi32(rank, _mm512_set1_epi32(static_cast<int>(listed) - static_cast<int>((listed + 15) / 16 * 16)));
+      written += listed;
+    }
+    if (stopped) {
       pending = noted;
       state.cell = cell;
       state.rowStart = rowStart;
-      return DataRead{g + read, written, true};
+      return DataRead{g, written, true};
     }
-    prevSeps = seps;
-    prevCrs = crV;
-    prevClosing = closing;
-    prevLfs = lfs;
-    inside = _mm512_permutexvar_epi64(_mm512_set1_epi64(7), _mm512_srai_epi64(quoted, 63));
   }
   pending = noted;
   state.cell = cell;
@@ -505,31 +556,49 @@ csv_scan::DataScanFn WideDataScanner() {
 
 }  // namespace
 
+namespace {
+
+// A slot of the index (see CsvRowTable::Slot) in a table of mask + 1.
+inline uint32_t MakeSlot(uint32_t hash, size_t index, size_t mask) {
+  return (hash & ~static_cast<uint32_t>(mask)) | static_cast<uint32_t>(index + 1);
+}
+// Whether the slot may hold the text of this hash.
+inline bool SameTag(uint32_t slot, uint32_t hash, size_t mask) {
+  return ((slot ^ hash) & ~static_cast<uint32_t>(mask)) == 0;
+}
+inline size_t SlotIndex(uint32_t slot, size_t mask) { return (slot & mask) - 1; }
+
+}  // namespace
+
 int CsvRowTable::FindIn(const std::vector<Slot>& slots, const std::vector<Span>& spans, std::string_view text,
                         uint32_t hash) const {
   if (slots.empty()) return -1;
   const size_t mask = slots.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& slot = slots[i];
-    if (slot.index < 0) return -1;
-    if (slot.hash == hash && View(spans[static_cast<size_t>(slot.index)]) == text) return slot.index;
+    const Slot slot = slots[i];
+    if (slot == 0) return -1;
+    if (SameTag(slot, hash, mask) && View(spans[SlotIndex(slot, mask)]) == text)
+      return static_cast<int>(SlotIndex(slot, mask));
   }
 }
 
-// Room for count entries at a load of at most one half.
-void CsvRowTable::Grow(std::vector<Slot>& slots, size_t count) {
+void CsvRowTable::Grow(std::vector<Slot>& slots, const std::vector<Span>& spans, size_t count) const {
   std::vector<Slot> old;
   old.swap(slots);
-  slots.assign(Pow2Above(count * 2 + 2), Slot{});
-  for (const Slot& o : old)
-    if (o.index >= 0) Place(slots, o);
+  const size_t oldMask = old.size() - 1;
+  slots.assign(Pow2Above(count * 2 + 2), 0);
+  for (const Slot o : old) {
+    if (o == 0) continue;
+    const size_t index = SlotIndex(o, oldMask);
+    Place(slots, Hash(View(spans[index])), index);
+  }
 }
 
-void CsvRowTable::Place(std::vector<Slot>& slots, Slot slot) {
+void CsvRowTable::Place(std::vector<Slot>& slots, uint32_t hash, size_t index) {
   const size_t mask = slots.size() - 1;
-  size_t i = slot.hash & mask;
-  while (slots[i].index >= 0) i = (i + 1) & mask;
-  slots[i] = slot;
+  size_t i = hash & mask;
+  while (slots[i] != 0) i = (i + 1) & mask;
+  slots[i] = MakeSlot(hash, index, mask);
 }
 
 size_t CsvRowTable::FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans, Span span, bool& added) {
@@ -539,19 +608,19 @@ size_t CsvRowTable::FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans
 size_t CsvRowTable::FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans, Span span, uint32_t hash,
                               bool& added) {
   const std::string_view text = View(span);
-  if ((spans.size() + 1) * 2 + 2 > slots.size()) Grow(slots, spans.size() + 1);
+  if ((spans.size() + 1) * 2 + 2 > slots.size()) Grow(slots, spans, spans.size() + 1);
   const size_t mask = slots.size() - 1;
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     Slot& slot = slots[i];
-    if (slot.index < 0) {
-      slot = Slot{static_cast<int32_t>(spans.size()), hash};
+    if (slot == 0) {
+      slot = MakeSlot(hash, spans.size(), mask);
       spans.push_back(span);
       added = true;
       return spans.size() - 1;
     }
-    if (slot.hash == hash && View(spans[static_cast<size_t>(slot.index)]) == text) {
+    if (SameTag(slot, hash, mask) && View(spans[SlotIndex(slot, mask)]) == text) {
       added = false;
-      return static_cast<size_t>(slot.index);
+      return SlotIndex(slot, mask);
     }
   }
 }
@@ -683,23 +752,24 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
   // row, and the cells after it are moved back to make room.
   auto flush = [&] {
     if (pending == 0) return;
+    const size_t count = pending;
     const size_t width = columns_.size();
-    // Room for every key of the window up front, so the keying below
-    // neither grows the index nor the keys (and needs no call per row).
-    if ((keys_.size() + pending + 1) * 2 + 2 > keySlots_.size()) Grow(keySlots_, keys_.size() + pending);
-    if (keys_.capacity() < keys_.size() + pending) keys_.reserve(std::max(keys_.size() + pending, 2 * keys_.capacity()));
+    // Room for every key up front, so the keying below neither grows the
+    // index nor the keys (and needs no call per row).
+    if ((keys_.size() + count + 1) * 2 + 2 > keySlots_.size()) Grow(keySlots_, keys_, keys_.size() + count);
+    if (keys_.capacity() < keys_.size() + count) keys_.reserve(std::max(keys_.size() + count, 2 * keys_.capacity()));
     Slot* const slots = keySlots_.data();
     const size_t slotMask = keySlots_.size() - 1;
     size_t src = rowBegin;
-    for (size_t k = 0; k < pending; ++k) {
+    for (size_t k = 0; k < count; ++k) {
       hashes[k] = Hash(View(cells_.data()[src]));
-      __builtin_prefetch(keySlots_.data() + (hashes[k] & slotMask));
+      __builtin_prefetch(slots + (hashes[k] & slotMask));
       src = ends[k];
     }
     size_t written = static_cast<size_t>(w - cells_.data());
     size_t dst = rowBegin, shift = 0;
     src = rowBegin;
-    for (size_t k = 0; k < pending; ++k) {
+    for (size_t k = 0; k < count; ++k) {
       size_t end = ends[k] + shift;
       ++rows_;
       bool added = false;
@@ -708,15 +778,15 @@ CsvRowTable::Stop CsvRowTable::ScanQuick(size_t from) {
       const uint32_t hash = hashes[k];
       for (size_t i = hash & slotMask;; i = (i + 1) & slotMask) {
         Slot& slot = slots[i];
-        if (slot.index < 0) {
+        if (slot == 0) {
           record = keys_.size();
-          slot = Slot{static_cast<int32_t>(record), hash};
+          slot = MakeSlot(hash, record, slotMask);
           keys_.push_back(key);
           added = true;
           break;
         }
-        if (slot.hash == hash && View(keys_[static_cast<size_t>(slot.index)]) == View(key)) {
-          record = static_cast<size_t>(slot.index);
+        if (SameTag(slot, hash, slotMask) && View(keys_[SlotIndex(slot, slotMask)]) == View(key)) {
+          record = SlotIndex(slot, slotMask);
           break;
         }
       }
@@ -1012,7 +1082,9 @@ void CsvRowTable::EndRow() {
       const size_t guess = (buffer_.size() - row_.front().offset) / length + 16;
       keys_.reserve(guess);
       cells_.reserve(guess * width);
-      keySlots_.assign(Pow2Above(guess * 2 + 2), Slot{});
+      // The index at a load of a quarter: a key's first probe mostly ends
+      // the search.
+      keySlots_.assign(Pow2Above(guess * 4 + 2), 0);
     }
     bool added = false;
     const size_t record = FindOrAdd(keySlots_, keys_, row_[0], added);

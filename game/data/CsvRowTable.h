@@ -120,11 +120,12 @@ class CsvRowTable {
     size_t count_ = 0;
   };
   std::string_view View(Span s) const { return std::string_view(buffer_.data() + s.offset, s.length); }
-  // Open addressing over record (or column) indices, with each text's hash.
-  struct Slot {
-    int32_t index = -1;
-    uint32_t hash = 0;
-  };
+  // Open addressing over record (or column) indices in four bytes a slot:
+  // the index plus one in the bits below the table's size (0 is a free
+  // slot), the text's hash in the bits above them, so a probe past another
+  // text rarely reads it. A table of thousands of keys stays small enough
+  // to sit in the cache next to the cells being written.
+  using Slot = uint32_t;
   enum class Layout { Unknown, Landscape, Portrait, None };
   bool ParseGrid();
   // Where the quick scan stopped: a row start, and how far the exact reader
@@ -145,8 +146,10 @@ class CsvRowTable {
   // The index of the span's text in spans, appending it when new.
   size_t FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans, Span span, bool& added);
   size_t FindOrAdd(std::vector<Slot>& slots, std::vector<Span>& spans, Span span, uint32_t hash, bool& added);
-  static void Grow(std::vector<Slot>& slots, size_t count);
-  static void Place(std::vector<Slot>& slots, Slot slot);
+  // Room for count entries at a load of at most one half; the slots keep
+  // only part of each hash, so the texts are hashed again.
+  void Grow(std::vector<Slot>& slots, const std::vector<Span>& spans, size_t count) const;
+  static void Place(std::vector<Slot>& slots, uint32_t hash, size_t index);
   // A new record comes with a row of empty cells.
   size_t AddRecord(Span key);
   size_t AddColumn(Span name);

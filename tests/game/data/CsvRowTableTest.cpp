@@ -216,6 +216,18 @@ TEST(CsvRowTable, DataScannersAgree) {
   texts.push_back(across(64 * 8 - 1, ",\"q\""));
   texts.push_back(across(64 * 8, "\"q\""));
   texts.push_back(across(64 * 8 - 1, "\n\n"));
+  // The wide scanner lists the cells of 64 blocks at a time: runs longer
+  // than that, with a CR LF and a quoted cell across the edge.
+  auto batches = [](size_t at, const std::string& middle) {
+    std::string t;
+    for (int r = 0; t.size() + 40 < at; ++r) t += "K" + std::to_string(r) + ",\"a,b\",,0.75,x\r\n";
+    t += std::string(at - t.size(), 'v') + middle + ",w\r\nK,z\n";
+    while (t.size() < 64 * 150) t += "Q,\"\",r\r\n";
+    t.resize(64 * 150);
+    return t;
+  };
+  texts.push_back(batches(64 * 64 - 1, "\r\n"));
+  texts.push_back(batches(64 * 64 - 2, ",\"q,\r\nr\""));
   const std::vector<std::string> cells = {"Red", "", "\"a,b\"", "\"Idle,stand\r\nRun,run\"", "0.75",
                                           std::string(61, 'w'), "\"" + std::string(63, 'q') + "\"", "\"\"",
                                           "x\"y", "\"a\"\"b\""};
