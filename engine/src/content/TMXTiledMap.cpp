@@ -5,6 +5,7 @@
 
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/ParsedCache.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
@@ -225,6 +226,12 @@ bool TMXTiledMap::init(const std::shared_ptr<const TMXMapInfo>& shared) {
   };
   static std::mutex guard;
   static std::unordered_map<const TMXMapInfo*, Built> built;
+  // Forgotten with the parsed maps themselves; maps already made keep theirs.
+  static const bool registered = (detail::registerParsedCache([] {
+    std::lock_guard<std::mutex> lock(guard);
+    built.clear();
+  }), true);
+  (void)registered;
   std::vector<std::shared_ptr<const ValueVector>> objects;
   {
     std::lock_guard<std::mutex> lock(guard);
