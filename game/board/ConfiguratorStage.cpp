@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "board/EnemyCombatSetup.h"
@@ -41,14 +42,20 @@ namespace {
 constexpr int kPopupZ = 3000;
 constexpr int kMaskZ = -2000;
 
-// The first property group of an object's "Info"; false when it has none.
-bool ObjectInfo(const engine::ValueMap& object, KeyValueGroup& out) {
+// The first property group of an object's "Info"; null when it has none.
+// The group lives in the parsed-text cache, which is never emptied, so it is
+// handed out as is rather than copied for every object of every build.
+const KeyValueGroup* ObjectInfo(const engine::ValueMap& object) {
   auto it = object.find("Info");
-  if (it == object.end()) return false;
+  if (it == object.end()) return nullptr;
   const std::vector<KeyValueGroup>& groups = InfoGroups::Parse(it->second.asString());
-  if (groups.empty()) return false;
-  out = groups.front();
-  return true;
+  return groups.empty() ? nullptr : &groups.front();
+}
+
+// Whether the group's value for key is exactly value (absent reads as "").
+bool Is(const KeyValueGroup& info, const std::string& key, std::string_view value) {
+  auto it = info.Values.find(key);
+  return it == info.Values.end() ? value.empty() : it->second == value;
 }
 
 float ObjectNumber(const engine::ValueMap& object, const char* key) {
@@ -70,13 +77,13 @@ void ForEachObject(engine::TMXTiledMap* map, const char* group, Fn&& fn) {
   for (const engine::Value& value : objects->getObjects()) {
     if (value.getType() != engine::Value::Type::MAP) continue;
     const engine::ValueMap& object = value.asValueMap();
-    KeyValueGroup info;
-    if (!ObjectInfo(object, info)) {
+    const KeyValueGroup* info = ObjectInfo(object);
+    if (info == nullptr) {
       InformationBox::Show(std::string("舞台对象缺少Info：") + group + " " +
                            (object.count("name") ? object.at("name").asString() : std::string()));
       continue;
     }
-    fn(object, info);
+    fn(object, *info);
   }
 }
 
@@ -170,7 +177,7 @@ struct ConfiguratorStage::Impl {
   void CreatePlayerRoleLocations() {
     std::map<std::string, std::vector<engine::Vec2>> locations;
     ForEachObject(tileMap, "<EntityLocation>", [&](const engine::ValueMap& object, const KeyValueGroup& info) {
-      if (info.Get("Type") != "PlayerRoleLocation") return;
+      if (!Is(info, "Type", "PlayerRoleLocation")) return;
       locations[info.Get("Color")].emplace_back(ObjectNumber(object, "x"), ObjectNumber(object, "y"));
     });
     for (auto& [colour, points] : locations)
@@ -216,7 +223,7 @@ struct ConfiguratorStage::Impl {
     };
     std::vector<Found> found;
     ForEachObject(tileMap, "<EntityLocation>", [&](const engine::ValueMap& object, const KeyValueGroup& info) {
-      if (info.Get("Type") != "Enemy") return;
+      if (!Is(info, "Type", "Enemy")) return;
       found.push_back({ObjectNumber(object, "x"), ObjectNumber(object, "y"), info.Get("Id"),
                        Properties(info.Values.begin(), info.Values.end())});
     });

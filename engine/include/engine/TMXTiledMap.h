@@ -2,6 +2,7 @@
 // Tiled maps as nodes: a map node with one child per tile layer (file
 // order), object groups as value maps, properties as values (text, as the
 // file writes them).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,13 +54,17 @@ class TMXLayer : public SpriteBatchNode {
 class TMXObjectGroup : public Ref {
  public:
   bool init(const TMXObjectGroupInfo& info, float mapPixelHeight);
+  // With the object list already built (shared by maps made from one file).
+  bool init(const TMXObjectGroupInfo& info, std::shared_ptr<const ValueVector> objects);
+  // The objects as init lists them, for a map of that pixel height.
+  static ValueVector buildObjects(const TMXObjectGroupInfo& info, float mapPixelHeight);
   const std::string& getGroupName() const { return name_; }
   // Each object: "id", "name", "type", "x", "y", "width", "height",
   // "rotation", "visible", "gid" (flip bits masked; tile objects only),
   // "points" / "polylinePoints" (vectors of {x, y}, y up) and its custom
   // properties. x, y is the bottom-left corner in map pixels with y up,
   // so (x + width / 2, y + height / 2) is the centre.
-  const ValueVector& getObjects() const { return objects_; }
+  const ValueVector& getObjects() const { return *objects_; }
   // The first object with that name; an empty map when there is none.
   ValueMap getObject(const std::string& name) const;
   const ValueMap& getProperties() const { return properties_; }
@@ -68,7 +73,7 @@ class TMXObjectGroup : public Ref {
 
  private:
   std::string name_;
-  ValueVector objects_;
+  std::shared_ptr<const ValueVector> objects_ = std::make_shared<const ValueVector>();
   ValueMap properties_;
   Vec2 offset_;
 };
@@ -81,6 +86,9 @@ class TMXTiledMap : public Node {
   static TMXTiledMap* createWithXML(const std::string& tmxString, const std::string& resourcePath);
   using Node::init;
   bool init(const TMXMapInfo& info);
+  // From a parsed map kept by the map cache: the object lists are built once
+  // per parsed map and shared (they are read-only).
+  bool init(const std::shared_ptr<const TMXMapInfo>& shared);
   ~TMXTiledMap() override;
 
   // In tiles / in pixels.
@@ -100,6 +108,7 @@ class TMXTiledMap : public Node {
   const std::string& getFileName() const { return file_; }
 
  private:
+  bool initWith(const TMXMapInfo& info, const std::vector<std::shared_ptr<const ValueVector>>* objects);
   TMXMapInfo info_;
   std::string file_;
   ValueMap properties_;

@@ -1,7 +1,11 @@
 #include "engine/TMXTiledMap.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/ParsedCache.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 
@@ -46,6 +50,7 @@ bool TMXLayer::init(const TMXMapInfo& map, size_t layerIndex) {
   setContentSize(Size(info_.width * tileSize_.width, info_.height * tileSize_.height));
   setPosition(Vec2(info_.offsetX, -info_.offsetY));
   for (uint32_t raw : info_.gids) {
+    if (tmxStripFlags(raw) == 0) continue;  // empty cells, often most of a layer
     const TMXTilesetInfo* ts = map.tilesetForGid(raw);
     if (!ts) continue;
     setTexture(TextureCache::getInstance()->addImage(ts->imageSource, false));
@@ -125,9 +130,19 @@ void TMXLayer::draw(DrawList& list, const AffineTransform& world, const DrawStat
 // ----------------------------------------------------------- object group
 
 bool TMXObjectGroup::init(const TMXObjectGroupInfo& info, float mapPixelHeight) {
+  return init(info, std::make_shared<const ValueVector>(buildObjects(info, mapPixelHeight)));
+}
+
+bool TMXObjectGroup::init(const TMXObjectGroupInfo& info, std::shared_ptr<const ValueVector> objects) {
   name_ = info.name;
   properties_ = tmxPropertiesToValueMap(info.properties);
   offset_ = Vec2(info.offsetX, -info.offsetY);
+  objects_ = objects ? std::move(objects) : std::make_shared<const ValueVector>();
+  return true;
+}
+
+ValueVector TMXObjectGroup::buildObjects(const TMXObjectGroupInfo& info, float mapPixelHeight) {
+  ValueVector out;
   for (auto& o : info.objects) {
     ValueMap m = tmxPropertiesToValueMap(o.properties);
     m["id"] = Value(o.id);
@@ -157,13 +172,13 @@ bool TMXObjectGroup::init(const TMXObjectGroupInfo& info, float mapPixelHeight) 
       }
       m[o.shape == TMXObjectShape::Polygon ? "points" : "polylinePoints"] = Value(std::move(pts));
     }
-    objects_.emplace_back(std::move(m));
+    out.emplace_back(std::move(m));
   }
-  return true;
+  return out;
 }
 
 ValueMap TMXObjectGroup::getObject(const std::string& name) const {
-  for (auto& v : objects_) {
+  for (auto& v : *objects_) {
     auto& m = v.asValueMap();
     auto it = m.find("name");
     if (it != m.end() && it->second.asString() == name) return m;
@@ -181,7 +196,7 @@ Value TMXObjectGroup::getProperty(const std::string& name) const {
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {
   auto info = loadTMXShared(tmxFile);
   if (!info) return nullptr;
-  auto* map = engine::create<TMXTiledMap>(*info);
+  auto* map = engine::create<TMXTiledMap>(info);
   if (map) map->file_ = tmxFile;
   return map;
 }
@@ -198,7 +213,42 @@ TMXTiledMap* TMXTiledMap::createWithXML(const std::string& tmxString, const std:
   return engine::create<TMXTiledMap>(info);
 }
 
-bool TMXTiledMap::init(const TMXMapInfo& info) {
+bool TMXTiledMap::init(const TMXMapInfo& info) { return initWith(info, nullptr); }
+
+bool TMXTiledMap::init(const std::shared_ptr<const TMXMapInfo>& shared) {
+  if (!shared) return false;
+  // Every level builds its maps again from the same few parsed files; their
+  // object lists are the same each time. Keyed by the parsed map, which the
+  // entry keeps alive so the key cannot be reused for another.
+  struct Built {
+    std::shared_ptr<const TMXMapInfo> source;
+    std::vector<std::shared_ptr<const ValueVector>> objects;
+  };
+  static std::mutex guard;
+  static std::unordered_map<const TMXMapInfo*, Built> built;
+  // Forgotten with the parsed maps themselves; maps already made keep theirs.
+  static const bool registered = (detail::registerParsedCache([] {
+    std::lock_guard<std::mutex> lock(guard);
+    built.clear();
+  }), true);
+  (void)registered;
+  std::vector<std::shared_ptr<const ValueVector>> objects;
+  {
+    std::lock_guard<std::mutex> lock(guard);
+    auto it = built.find(shared.get());
+    if (it == built.end()) {
+      Built b{shared, {}};
+      const float pixelHeight = static_cast<float>(shared->height * shared->tileHeight);
+      for (auto& g : shared->objectGroups)
+        b.objects.push_back(std::make_shared<const ValueVector>(TMXObjectGroup::buildObjects(g, pixelHeight)));
+      it = built.emplace(shared.get(), std::move(b)).first;
+    }
+    objects = it->second.objects;
+  }
+  return initWith(*shared, &objects);
+}
+
+bool TMXTiledMap::initWith(const TMXMapInfo& info, const std::vector<std::shared_ptr<const ValueVector>>* objects) {
   if (!Node::init()) return false;
   info_ = info;
   properties_ = tmxPropertiesToValueMap(info_.properties);
@@ -211,10 +261,13 @@ bool TMXTiledMap::init(const TMXMapInfo& info) {
     addChild(layer, static_cast<int>(i), info_.layers[i].name);
   }
   float pixelHeight = static_cast<float>(info_.height * info_.tileHeight);
-  for (auto& g : info_.objectGroups) {
+  for (size_t i = 0; i < info_.objectGroups.size(); ++i) {
     auto* group = new (std::nothrow) TMXObjectGroup();
     if (!group) return false;
-    group->init(g, pixelHeight);
+    if (objects != nullptr && i < objects->size())
+      group->init(info_.objectGroups[i], (*objects)[i]);
+    else
+      group->init(info_.objectGroups[i], pixelHeight);
     groups_.push_back(group);
   }
   return true;

@@ -1,9 +1,15 @@
 #include "engine/TMXTiledMap.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "ContentTestUtil.h"
+#include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/ParsedCache.h"
 
 using namespace engine;
 
@@ -108,6 +114,41 @@ TEST_F(TMXMapTest, DamagedMapGivesNull) {
   EXPECT_EQ(TMXTiledMap::create("tmx/broken/truncated.tmx"), nullptr);
   EXPECT_EQ(TMXTiledMap::create("tmx/absent.tmx"), nullptr);
   EXPECT_EQ(capture.messages("tmx").size(), 2u);
+}
+
+// Maps made from one parsed file share its object lists; a map made after the
+// file changed must list the new objects, and earlier maps keep theirs.
+TEST_F(TMXMapTest, MapsMadeAfterTheFileChangedListItsNewObjects) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("qm_tmx_objects" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  FileUtils::getInstance()->setContentRoot(dir.string());
+  const std::string path = "m.tmx";
+  auto write = [&](const std::string& objects) {
+    std::ofstream(dir / path) << R"(<map width="2" height="1" tilewidth="8" tileheight="8"><objectgroup name="G">)"
+                        << objects << "</objectgroup></map>";
+  };
+  write(R"(<object id="1" name="a" x="0" y="0" width="8" height="8"/>)");
+  auto names = [](TMXTiledMap* map) {
+    std::vector<std::string> out;
+    for (const Value& v : map->getObjectGroup("G")->getObjects()) out.push_back(v.asValueMap().at("name").asString());
+    return out;
+  };
+  TMXTiledMap* first = TMXTiledMap::create(path);
+  ASSERT_NE(first, nullptr);
+  first->retain();
+  TMXTiledMap* again = TMXTiledMap::create(path);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(names(again), std::vector<std::string>{"a"});
+  write(R"(<object id="1" name="b" x="0" y="0" width="8" height="8"/><object id="2" name="c" x="8" y="0"/>)");
+  purgeParsedContent();  // content files are taken as fixed until then
+  TMXTiledMap* changed = TMXTiledMap::create(path);
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(names(changed), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(names(first), std::vector<std::string>{"a"});
+  first->release();
+  fs::remove_all(dir);
 }
 
 }  // namespace
