@@ -160,6 +160,7 @@ class EndDriver {
     left_ = false;
     lastTap_ = -1.0;
     windows_.clear();
+    found_.clear();
   }
   // The level closed check: true once the player has left the level.
   bool operator()() {
@@ -173,10 +174,43 @@ class EndDriver {
   }
 
  private:
-  static engine::Node* Shown(engine::Node* root, const char* name) {
+  // The named node under root, when it and every node above it are shown.
+  // A window's buttons are looked up once: the driver asks for the same few
+  // every frame until one shows. A remembered find stands while it keeps its
+  // name and still hangs under root; a miss is looked for again.
+  engine::Node* Shown(engine::Node* root, const char* name) {
     if (root == nullptr) return nullptr;
-    engine::Node* node = engine::ui::Helper::seekNodeByName(root, name);
-    for (engine::Node* n = node; n != nullptr; n = n->getParent()) {
+    Found* hit = nullptr;
+    for (Found& f : found_) {
+      if (f.root == root && std::strcmp(f.name, name) == 0) {
+        hit = &f;
+        break;
+      }
+    }
+    engine::Node* node = hit != nullptr ? hit->node.get() : nullptr;
+    bool under = false;
+    bool shown = true;
+    if (node != nullptr && node->getName() == name) {
+      for (engine::Node* n = node; n != nullptr; n = n->getParent()) {
+        if (!n->isVisible()) shown = false;
+        if (n == root) {
+          under = true;
+          break;
+        }
+      }
+    }
+    if (!under) {
+      node = engine::ui::Helper::seekNodeByName(root, name);
+      if (node == nullptr) return nullptr;
+      if (hit != nullptr) hit->node = node;
+      else found_.push_back(Found{root, name, engine::RefPtr<engine::Node>(node)});
+      shown = true;
+      for (engine::Node* n = node; n != root; n = n->getParent()) {
+        if (!n->isVisible()) shown = false;
+      }
+    }
+    if (!shown) return nullptr;
+    for (engine::Node* n = root; n != nullptr; n = n->getParent()) {
       if (!n->isVisible()) return nullptr;
     }
     return node;
@@ -210,10 +244,11 @@ class EndDriver {
     if (!found || closed || opens_ != UiTrace::Opens()) {
       opens_ = UiTrace::Opens();
       windows_.clear();
+      found_.clear();
       for (engine::Node* window : UiDriver::FindEach(kWindows)) windows_.emplace_back(window);
     }
-    std::vector<engine::Node*> windows;
-    for (const auto& w : windows_) windows.push_back(w.get());
+    engine::Node* windows[4] = {};
+    for (size_t i = 0; i < windows_.size() && i < 4; ++i) windows[i] = windows_[i].get();
     if (engine::Node* window = windows[0]) return Tap(Shown(window, "btnOK"));
     if (engine::Node* window = windows[1]) {
       const bool affordable = Singleton<UserData>::GetInstance()->GetGolds() >= 10;
@@ -243,6 +278,7 @@ class EndDriver {
   void Leave() {
     left_ = true;
     windows_.clear();
+    found_.clear();
     failBoxOpened_ = false;
     if (o_.ui && worldMap_) worldMap_();
     else engine::Director::getInstance()->replaceScene(engine::create<engine::Scene>());
@@ -256,6 +292,14 @@ class EndDriver {
   double lastTap_ = -1.0;
   std::vector<engine::RefPtr<engine::Node>> windows_;  // the last walk's finds
   unsigned long opens_ = 0;                           // UiTrace's count at that walk
+  // Shown's finds under the current windows; the roots are held by windows_
+  // or by an earlier find, so a root's address is not reused meanwhile.
+  struct Found {
+    engine::Node* root;
+    const char* name;
+    engine::RefPtr<engine::Node> node;
+  };
+  std::vector<Found> found_;
 };
 
 EndDriver* g_driver = nullptr;

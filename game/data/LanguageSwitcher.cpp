@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 
 struct LanguageSwitcher::Impl {
+  struct Asked;
   struct Item {
     std::string Key;
     bool AutoFont = false;
@@ -34,6 +35,9 @@ struct LanguageSwitcher::Impl {
     // (with its label inside) or a bare label.
     engine::ui::Text* AsText = nullptr;
     engine::Label* AsLabel = nullptr;
+    // The parsed property text this item came from, which keeps the key's
+    // text for every node built from the same layout again.
+    Asked* Shared = nullptr;
   };
   // What the last refresh applied under: the same again, and a label left
   // untouched since, makes applying again a no-op (the HUD refreshes after
@@ -64,19 +68,19 @@ struct LanguageSwitcher::Impl {
   static inline std::atomic<uint64_t> m_FontMappingGeneration{1};
 
   // The key's text, looked up again only when the text tables changed.
-  static const std::string& TextOf(Item& item, Multilanguage* texts, uint64_t generation) {
-    if (item.TextGeneration != generation) {
-      item.Text = texts->GetString(item.Key, "");
-      item.TextGeneration = generation;
-    }
-    return item.Text;
-  }
+  // Each level build registers fresh nodes with the same keys: the text
+  // found for the first of them serves the rest under the same tables.
+  static const std::string& TextOf(Item& item, Multilanguage* texts, uint64_t generation);
 
   // What a node's property text asks for. Layouts are built again for
   // every level with the same few texts: each is parsed once per process.
   struct Asked {
     bool hasKey = false, hasFont = false, autoFont = false;
     std::string key;
+    // The key's text as last looked up, and the text tables' generation then.
+    bool hasText = false;
+    uint64_t textGeneration = 0;
+    std::string text;
   };
   static Asked Parse(const std::string& userData) {
     Asked asked;
@@ -93,13 +97,12 @@ struct LanguageSwitcher::Impl {
   static bool ReadItem(engine::Node* node, Item& item) {
     const std::string& userData = node->getUserData();
     if (userData.empty()) return false;
-    Asked asked;
-    {
-      std::lock_guard<std::mutex> lock(m_AskedMutex);
-      auto it = m_AskedByText.find(userData);
-      if (it == m_AskedByText.end()) it = m_AskedByText.emplace(userData, Parse(userData)).first;
-      asked = it->second;
-    }
+    std::lock_guard<std::mutex> lock(m_AskedMutex);
+    auto it = m_AskedByText.find(userData);
+    if (it == m_AskedByText.end()) it = m_AskedByText.emplace(userData, Parse(userData)).first;
+    // Entries are never removed, so the item may keep pointing at it.
+    Asked& asked = it->second;
+    item.Shared = &asked;
     if (asked.hasKey) item.Key = asked.key;
     if (asked.autoFont) item.AutoFont = true;
     return asked.hasKey || asked.hasFont;
@@ -125,6 +128,29 @@ struct LanguageSwitcher::Impl {
     into.push_back({node, {engine::RefPtr<engine::Node>(node), item}});
   }
 };
+
+const std::string& LanguageSwitcher::Impl::TextOf(Item& item, Multilanguage* texts, uint64_t generation) {
+  if (item.TextGeneration == generation) return item.Text;
+  bool shared = false;
+  if (item.Shared != nullptr) {
+    std::lock_guard<std::mutex> lock(m_AskedMutex);
+    if (item.Shared->hasText && item.Shared->textGeneration == generation) {
+      item.Text = item.Shared->text;
+      shared = true;
+    }
+  }
+  if (!shared) {
+    item.Text = texts->GetString(item.Key, "");
+    if (item.Shared != nullptr) {
+      std::lock_guard<std::mutex> lock(m_AskedMutex);
+      item.Shared->hasText = true;
+      item.Shared->textGeneration = generation;
+      item.Shared->text = item.Text;
+    }
+  }
+  item.TextGeneration = generation;
+  return item.Text;
+}
 
 LanguageSwitcher::LanguageSwitcher() : impl_(std::make_unique<Impl>()) { Impl::m_AllInstances.insert(this); }
 
