@@ -147,6 +147,7 @@ class ArmatureAnimation : public Ref {
   int blend_ = 0;
   bool loop_ = false;
   bool playing_ = false, paused_ = false, complete_ = false;
+  bool ownerHoldsData_ = false;  // the owner holds the shared description
   float speed_ = 1.f;
   unsigned generation_ = 0;
   // Shared, so an event holds the callback it calls (the callback may

@@ -105,6 +105,7 @@ std::vector<std::string> AnimationData::getMovementNames() const {
 bool ArmatureAnimation::init(Armature* owner, const ArmatureData& data) {
   owner_ = owner;
   data_.movements() = data.movements;
+  ownerHoldsData_ = false;
   currentBase_ = nullptr;
   return true;
 }
@@ -113,6 +114,8 @@ bool ArmatureAnimation::init(Armature* owner, const std::shared_ptr<const Armatu
   if (!data) return false;
   owner_ = owner;
   data_.share(std::shared_ptr<const std::vector<MovementData>>(data, &data->movements));
+  // An armature keeps the description it hands here for as long as it lives.
+  ownerHoldsData_ = owner != nullptr && &owner->getArmatureData() == data.get();
   currentBase_ = nullptr;
   return true;
 }
@@ -193,11 +196,10 @@ int ArmatureAnimation::getRawDuration() const {
 // text stays as it is while the owner lives, whatever the callback plays.
 // Null when the movements are this player's own (a callback may edit them)
 // or come from elsewhere.
-const std::string* ArmatureAnimation::stableCurrentName() const {
+inline const std::string* ArmatureAnimation::stableCurrentName() const {
   const std::vector<MovementData>* shared = data_.sharedMovements();
-  if (shared == nullptr || owner_ == nullptr || currentBase_ != shared->data() || currentIndex_ >= shared->size())
+  if (!ownerHoldsData_ || shared == nullptr || currentBase_ != shared->data() || currentIndex_ >= shared->size())
     return nullptr;
-  if (&owner_->getArmatureData().movements != shared) return nullptr;
   return &(*shared)[currentIndex_].name;
 }
 
