@@ -49,6 +49,8 @@ class AnimationData {
     return movements_;
   }
   const std::vector<MovementData>& movements() const { return shared_ ? *shared_ : movements_; }
+  // The description's movements while they are shared, else null.
+  const std::vector<MovementData>* sharedMovements() const { return shared_.get(); }
   // Reads the description's movements until something changes them: most
   // players (every effect) never do, and need no copy.
   void share(std::shared_ptr<const std::vector<MovementData>> movements) {
@@ -92,7 +94,7 @@ class ArmatureAnimation : public Ref {
   bool isPaused() const { return paused_; }
   bool isComplete() const { return complete_; }
   const std::string& getCurrentMovementID() const { return current_; }
-  int getCurrentFrameIndex() const;
+  int getCurrentFrameIndex() const { return frame_; }
   // Frames of the current movement.
   int getRawDuration() const;
   int getCurrentBlend() const { return blend_; }
@@ -125,11 +127,15 @@ class ArmatureAnimation : public Ref {
   // The cycle's end reached this frame: events, completion or the next loop.
   void endCycle(int duration, int prev);
   void emitMovement(MovementEventType type);
+  const std::string* stableCurrentName() const;
   // Most armatures have no frame callback: that test stays inline.
   void emitFrames(int fromExclusive, int toInclusive) {
     if (frameCb_) emitFrameEvents(fromExclusive, toInclusive);
   }
   void emitFrameEvents(int fromExclusive, int toInclusive);
+  // Every change of the time goes through here: the frame it falls in is
+  // asked several times a frame per armature, and kept with it.
+  void setElapsed(double frames);
   Armature* owner_ = nullptr;  // owns this object
   AnimationData data_;
   std::string current_;
@@ -137,9 +143,11 @@ class ArmatureAnimation : public Ref {
   mutable size_t currentIndex_ = 0;
   mutable const MovementData* currentBase_ = nullptr;
   double elapsed_ = 0;  // frames into the current cycle
+  int frame_ = 0;       // the frame elapsed_ falls in
   int blend_ = 0;
   bool loop_ = false;
   bool playing_ = false, paused_ = false, complete_ = false;
+  bool ownerHoldsData_ = false;  // the owner holds the shared description
   float speed_ = 1.f;
   unsigned generation_ = 0;
   // Shared, so an event holds the callback it calls (the callback may

@@ -105,6 +105,7 @@ std::vector<std::string> AnimationData::getMovementNames() const {
 bool ArmatureAnimation::init(Armature* owner, const ArmatureData& data) {
   owner_ = owner;
   data_.movements() = data.movements;
+  ownerHoldsData_ = false;
   currentBase_ = nullptr;
   return true;
 }
@@ -113,6 +114,8 @@ bool ArmatureAnimation::init(Armature* owner, const std::shared_ptr<const Armatu
   if (!data) return false;
   owner_ = owner;
   data_.share(std::shared_ptr<const std::vector<MovementData>>(data, &data->movements));
+  // An armature keeps the description it hands here for as long as it lives.
+  ownerHoldsData_ = owner != nullptr && &owner->getArmatureData() == data.get();
   currentBase_ = nullptr;
   return true;
 }
@@ -151,7 +154,7 @@ bool ArmatureAnimation::play(const MovementData& movement, int durationTo, int l
   currentBase_ = ms.data();
   blend_ = durationTo < 0 ? m->durationTo : durationTo;
   loop_ = loop < 0 ? m->loop : loop > 0;
-  elapsed_ = 0;
+  setElapsed(0);
   playing_ = true;
   paused_ = false;
   complete_ = false;
@@ -176,11 +179,12 @@ void ArmatureAnimation::stop() {
   paused_ = false;
 }
 
-int ArmatureAnimation::getCurrentFrameIndex() const {
-  // floor without the library call: asked several times a frame per armature.
+void ArmatureAnimation::setElapsed(double frames) {
+  elapsed_ = frames;
+  // floor without the library call.
   const double v = elapsed_ + kFrameEpsilon;
   const int i = static_cast<int>(v);
-  return i - (v < static_cast<double>(i) ? 1 : 0);
+  frame_ = i - (v < static_cast<double>(i) ? 1 : 0);
 }
 
 int ArmatureAnimation::getRawDuration() const {
@@ -188,9 +192,26 @@ int ArmatureAnimation::getRawDuration() const {
   return m ? m->duration : 0;
 }
 
+// The current movement's name as the owner's description holds it: that
+// text stays as it is while the owner lives, whatever the callback plays.
+// Null when the movements are this player's own (a callback may edit them)
+// or come from elsewhere.
+inline const std::string* ArmatureAnimation::stableCurrentName() const {
+  const std::vector<MovementData>* shared = data_.sharedMovements();
+  if (!ownerHoldsData_ || shared == nullptr || currentBase_ != shared->data() || currentIndex_ >= shared->size())
+    return nullptr;
+  return &(*shared)[currentIndex_].name;
+}
+
 void ArmatureAnimation::emitMovement(MovementEventType type) {
   if (!movementCb_) return;
   auto fn = movementCb_;  // the callback may replace itself
+  // The callback may play another movement, which rewrites current_: it
+  // reads a name that does not change under it, without a copy per event.
+  if (const std::string* id = stableCurrentName()) {
+    (*fn)(owner_, type, *id);
+    return;
+  }
   std::string id = current_;
   (*fn)(owner_, type, id);
 }
@@ -201,6 +222,7 @@ void ArmatureAnimation::emitFrameEvents(int fromExclusive, int toInclusive) {
   if (std::none_of(m->events.begin(), m->events.end(),
                    [&](const AnimFrameEvent& e) { return e.frame > fromExclusive && e.frame <= toInclusive; }))
     return;
+  RefPtr<Ref> keep(owner_);  // a callback may remove the armature
   unsigned gen = generation_;
   std::vector<AnimFrameEvent> events = m->events;  // a callback may replace the movement
   for (auto& e : events)
@@ -217,7 +239,7 @@ void ArmatureAnimation::update(float dt) {
   if (!m) return;
   const int duration = m->duration;
   const int prev = getCurrentFrameIndex();
-  elapsed_ += static_cast<double>(dt) * kFramesPerSecond * speed_;
+  setElapsed(elapsed_ + static_cast<double>(dt) * kFramesPerSecond * speed_);
   // Most frames stay inside the cycle; the end of a cycle (which may call
   // out and loop again) runs apart. It starts over from the same state, so
   // this test changes nothing when it falls through.
@@ -230,6 +252,7 @@ void ArmatureAnimation::update(float dt) {
 }
 
 void ArmatureAnimation::endCycle(int duration, int prev) {
+  RefPtr<Ref> keep(owner_);  // a callback may remove the armature
   for (int guard = 0; guard < 1000; ++guard) {
     unsigned gen = generation_;
     int now = getCurrentFrameIndex();
@@ -240,13 +263,13 @@ void ArmatureAnimation::endCycle(int duration, int prev) {
     emitFrames(prev, duration);
     if (gen != generation_) return;
     if (!loop_) {
-      elapsed_ = duration;
+      setElapsed(duration);
       playing_ = false;
       complete_ = true;
       emitMovement(MovementEventType::COMPLETE);
       return;
     }
-    elapsed_ -= std::max(duration, 1);
+    setElapsed(elapsed_ - std::max(duration, 1));
     emitMovement(MovementEventType::LOOP_COMPLETE);
     if (gen != generation_) return;
     prev = -1;
@@ -298,7 +321,8 @@ void Armature::onEnter() {
 
 void Armature::update(float dt) {
   if (!animation_->isPlaying()) return;  // most effects idle between plays
-  RefPtr<Armature> keep(this);  // a callback may remove the armature
+  // Only the cycle's end and frame events call out; they hold the armature
+  // themselves, so the plain frames in between take no reference.
   animation_->update(dt);
 }
 
