@@ -106,7 +106,9 @@ struct UserConnectionLineManager::Impl {
 UserConnectionLineManager::UserConnectionLineManager(LineMaker maker) : impl_(std::make_unique<Impl>()) {
   impl_->maker = maker ? std::move(maker) : GameplaySlots::Get().lineMaker;
   if (!impl_->maker) impl_->maker = [] { return FactoryAnimationEntity::Create("UserConnectionLine"); };
-  for (size_t i = 0; i < kInitialPoolSize; ++i) impl_->Make();
+  // Lines are made when first drawn: most connections need only a few, and a
+  // line nobody drew costs its making and its teardown for nothing.
+  impl_->pool.reserve(kInitialPoolSize);
 }
 
 UserConnectionLineManager::~UserConnectionLineManager() {
@@ -125,11 +127,17 @@ void UserConnectionLineManager::InsertEdge(const engine::Vec2& from, const engin
   for (Entity* pooled : impl_->pool) {
     if (pooled->getParent() == nullptr) {
       line = pooled;
-      if (auto* armature = line->FindComponent<ComArmature>()) armature->Play("Empty", ComArmature::kLoopDefault, true);
       break;
     }
   }
+  // The first lines of a level are made here; they start empty as a reused
+  // one does. Past the first kInitialPoolSize, lines made for a long
+  // connection start with whatever the maker gave them.
+  const bool grown = line == nullptr && impl_->pool.size() >= kInitialPoolSize;
   if (line == nullptr) line = impl_->Make();
+  if (!grown) {
+    if (auto* armature = line->FindComponent<ComArmature>()) armature->Play("Empty", ComArmature::kLoopDefault, true);
+  }
   if (engine::Node* container = impl_->Container()) container->addChild(line);
   std::string key = MakeKey(from, to);
   line->retain();

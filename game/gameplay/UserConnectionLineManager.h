@@ -21,7 +21,8 @@ class UserConnectionLineManager {
   static constexpr size_t kInitialPoolSize = 15;
 
   // Lines come from the maker (the "UserConnectionLine" animation entity
-  // unless a caller gives another); 15 are made at once.
+  // unless a caller gives another), each when it is first needed; the first
+  // 15 start empty as pooled ones do.
   explicit UserConnectionLineManager(LineMaker maker = nullptr);
   ~UserConnectionLineManager();
   UserConnectionLineManager(const UserConnectionLineManager&) = delete;

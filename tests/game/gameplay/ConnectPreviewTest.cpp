@@ -107,7 +107,7 @@ TEST_F(ConnectPreview, LinesShowFromTheSecondEdgeAndThickenWithTheConnection) {
   UserConnectionLineManager lines(MakeLine);
   lines.SetContainer(root_);
   lines.SetColorSource([] { return std::string("Red"); });
-  EXPECT_EQ(lines.GetPoolSize(), 15u);
+  EXPECT_EQ(lines.GetPoolSize(), 0u) << "no line is made before one is drawn";
   // Edge count after the insert -> visible, movement on every line.
   struct Step {
     bool visible;
@@ -124,6 +124,7 @@ TEST_F(ConnectPreview, LinesShowFromTheSecondEdgeAndThickenWithTheConnection) {
       EXPECT_EQ(Movement(line), steps[i].movement) << "edges " << i + 1;
     }
   }
+  EXPECT_EQ(lines.GetPoolSize(), 9u) << "one line made per edge drawn";
   EXPECT_FLOAT_EQ(made[0]->getScaleX(), 2.f);  // 100 long, the fixture line is 50 wide
   lines.DelEdge({800, 0}, {900, 0});
   EXPECT_EQ(made[8]->getParent(), nullptr);
