@@ -1,6 +1,7 @@
 #include "gameplay/CtrlEliminatingUserConnection.h"
 
 #include <cmath>
+#include <utility>
 
 #include "combat/AttackIndication.h"
 #include "combat/AttackValueCalculator.h"
@@ -101,7 +102,7 @@ struct CtrlEliminatingUserConnection::Impl {
     std::weak_ptr<int> token = alive;
     int gen = generation;
     Impl* impl = this;
-    return [token, gen, impl, fn]() mutable {
+    return [token = std::move(token), gen, impl, fn = std::move(fn)]() mutable {
       if (token.expired() || impl->generation != gen) return;
       fn();
     };
@@ -281,11 +282,11 @@ struct CtrlEliminatingUserConnection::Impl {
         else ArrivedAtEnemy(p, target);
       });
       p->runAction(engine::Sequence::create(engine::EaseExponentialIn::create(engine::MoveTo::create(d2, q)),
-                                            engine::CallFunc::create(arrive)));
+                                            engine::CallFunc::create(std::move(arrive))));
       p->runAction(engine::EaseExponentialIn::create(engine::ScaleTo::create(d2, 0.6f)));
     });
     p->runAction(engine::Sequence::create(engine::EaseExponentialOut::create(engine::MoveTo::create(d1, mid)),
-                                          engine::CallFunc::create(secondLeg)));
+                                          engine::CallFunc::create(std::move(secondLeg))));
     p->runAction(engine::EaseExponentialOut::create(engine::ScaleTo::create(d1, 1.4f)));
   }
 
