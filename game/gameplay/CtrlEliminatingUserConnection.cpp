@@ -1,5 +1,6 @@
 #include "gameplay/CtrlEliminatingUserConnection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -88,7 +89,9 @@ struct CtrlEliminatingUserConnection::Impl {
   // Shares of pieces that never flew (gone before their turn), and damage
   // no flying piece could carry: dealt before the collected report.
   int orphanDamage = 0;
-  std::map<Entity*, engine::Vec2> middle;
+  // Each piece's turning point, in the pieces' order: a connection is a
+  // handful of pieces, so a list beats a map's node per piece.
+  std::vector<std::pair<Entity*, engine::Vec2>> middle;
   bool middleComputed = false;
   bool finishedRun = false;
   bool collectedRun = false;
@@ -244,7 +247,7 @@ struct CtrlEliminatingUserConnection::Impl {
     for (auto& piece : pieces) {
       engine::Vec2 s = sky->convertToNodeSpace(WorldOf(piece.get()));
       engine::Vec2 m = s + (t - s) * 0.3f;
-      middle[piece.get()] = m;
+      middle.emplace_back(piece.get(), m);
       sum += m;
     }
     if (pieces.empty()) return;
@@ -271,7 +274,7 @@ struct CtrlEliminatingUserConnection::Impl {
     }
     if (auto* armature = p->FindComponent<ComArmature>()) armature->Play("FlyUp", ComArmature::kLoopDefault, true);
     Reparent(p, sky, 0);
-    auto m = middle.find(p);
+    auto m = std::find_if(middle.begin(), middle.end(), [p](const auto& entry) { return entry.first == p; });
     engine::Vec2 mid = m != middle.end() ? m->second : p->getPosition();
     float d1 = FlyTime(p->getPosition(), mid);
     auto secondLeg = Guard([this, p, target, toRole, offset, sky] {
