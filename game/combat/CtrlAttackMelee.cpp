@@ -1,5 +1,9 @@
 #include "combat/CtrlAttackMelee.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "board/LyrStage.h"
 #include "combat/AttackClip.h"
 #include "combat/CtrlPlayerRoleAttack.h"
@@ -48,16 +52,23 @@ void CtrlAttackMelee::Melee(engine::Node* host, Entity* role, Entity* enemy, con
   const std::string hitClip = item->Clip("AttackHit");
   const std::string backClip = item->Clip("AttackBack");
   const std::string rushClip = item->Clip("AttackRush");
-  const ComAttack::Param p = param;
+  // Only the parts of the parameters the hit reads travel with it, not the
+  // whole set with its table of effects.
+  auto effects = param.effectAnimations.find("Melee");
+  const bool hasEffects = effects != param.effectAnimations.end();
+  std::vector<std::pair<std::string, std::string>> effectList;
+  if (hasEffects) effectList = effects->second;
+  const float effectDelay = param.meleeEffectDelay;
+  const float hurtDelay = param.hurtDelay;
   std::weak_ptr<int> alive = alive_;
 
-  auto onArrived = [this, alive, host, role, enemy, level, value, hitClip, backClip, p] {
+  auto onArrived = [this, alive, host, role, enemy, level, value, hitClip, backClip, hasEffects,
+                    effectList = std::move(effectList), effectDelay, hurtDelay] {
     if (alive.expired()) return;
     float hit = AttackClip::Play(role, hitClip, false);
-    auto effects = p.effectAnimations.find("Melee");
-    if (effects != p.effectAnimations.end()) {
-      auto list = effects->second;
-      host->runAction(engine::Sequence::create(engine::DelayTime::create(p.meleeEffectDelay),
+    if (hasEffects) {
+      auto list = effectList;
+      host->runAction(engine::Sequence::create(engine::DelayTime::create(effectDelay),
                                                engine::CallFunc::create([enemy, list] {
                                                  LyrStage* stage = InstanceGlobalAccess<LyrStage>::GetInstance();
                                                  if (stage == nullptr || stage->popupNode == nullptr) return;
@@ -70,7 +81,7 @@ void CtrlAttackMelee::Melee(engine::Node* host, Entity* role, Entity* enemy, con
                                                  EffectHelper::LaunchArmatures(list, at, stage->popupNode, nullptr);
                                                })));
     }
-    host->runAction(engine::Sequence::create(engine::DelayTime::create(p.hurtDelay),
+    host->runAction(engine::Sequence::create(engine::DelayTime::create(hurtDelay),
                                              engine::CallFunc::create([this, alive, role, enemy, value, level] {
                                                if (alive.expired()) return;
                                                CtrlPlayerRoleAttack::Attack(role, enemy, value);
@@ -91,5 +102,5 @@ void CtrlAttackMelee::Melee(engine::Node* host, Entity* role, Entity* enemy, con
   engine::Vec2 rush = RushPoint(role, enemy);
   host->runAction(engine::Sequence::create(
       engine::DelayTime::create(ready), engine::CallFunc::create([role, rushClip] { AttackClip::Play(role, rushClip, false); }),
-      engine::TargetedAction::create(role, engine::MoveTo::create(0.1f, rush)), engine::CallFunc::create(onArrived)));
+      engine::TargetedAction::create(role, engine::MoveTo::create(0.1f, rush)), engine::CallFunc::create(std::move(onArrived))));
 }

@@ -1,6 +1,8 @@
 #include "gameplay/CtrlEliminatingUserConnection.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "combat/AttackIndication.h"
 #include "combat/AttackValueCalculator.h"
@@ -87,7 +89,9 @@ struct CtrlEliminatingUserConnection::Impl {
   // Shares of pieces that never flew (gone before their turn), and damage
   // no flying piece could carry: dealt before the collected report.
   int orphanDamage = 0;
-  std::map<Entity*, engine::Vec2> middle;
+  // Each piece's turning point, in the pieces' order: a connection is a
+  // handful of pieces, so a list beats a map's node per piece.
+  std::vector<std::pair<Entity*, engine::Vec2>> middle;
   bool middleComputed = false;
   bool finishedRun = false;
   bool collectedRun = false;
@@ -101,7 +105,7 @@ struct CtrlEliminatingUserConnection::Impl {
     std::weak_ptr<int> token = alive;
     int gen = generation;
     Impl* impl = this;
-    return [token, gen, impl, fn]() mutable {
+    return [token = std::move(token), gen, impl, fn = std::move(fn)]() mutable {
       if (token.expired() || impl->generation != gen) return;
       fn();
     };
@@ -243,7 +247,7 @@ struct CtrlEliminatingUserConnection::Impl {
     for (auto& piece : pieces) {
       engine::Vec2 s = sky->convertToNodeSpace(WorldOf(piece.get()));
       engine::Vec2 m = s + (t - s) * 0.3f;
-      middle[piece.get()] = m;
+      middle.emplace_back(piece.get(), m);
       sum += m;
     }
     if (pieces.empty()) return;
@@ -270,7 +274,7 @@ struct CtrlEliminatingUserConnection::Impl {
     }
     if (auto* armature = p->FindComponent<ComArmature>()) armature->Play("FlyUp", ComArmature::kLoopDefault, true);
     Reparent(p, sky, 0);
-    auto m = middle.find(p);
+    auto m = std::find_if(middle.begin(), middle.end(), [p](const auto& entry) { return entry.first == p; });
     engine::Vec2 mid = m != middle.end() ? m->second : p->getPosition();
     float d1 = FlyTime(p->getPosition(), mid);
     auto secondLeg = Guard([this, p, target, toRole, offset, sky] {
@@ -281,11 +285,11 @@ struct CtrlEliminatingUserConnection::Impl {
         else ArrivedAtEnemy(p, target);
       });
       p->runAction(engine::Sequence::create(engine::EaseExponentialIn::create(engine::MoveTo::create(d2, q)),
-                                            engine::CallFunc::create(arrive)));
+                                            engine::CallFunc::create(std::move(arrive))));
       p->runAction(engine::EaseExponentialIn::create(engine::ScaleTo::create(d2, 0.6f)));
     });
     p->runAction(engine::Sequence::create(engine::EaseExponentialOut::create(engine::MoveTo::create(d1, mid)),
-                                          engine::CallFunc::create(secondLeg)));
+                                          engine::CallFunc::create(std::move(secondLeg))));
     p->runAction(engine::EaseExponentialOut::create(engine::ScaleTo::create(d1, 1.4f)));
   }
 

@@ -87,7 +87,9 @@ void GameTracker::Collect(Entity* entity) {
   } else if (carried) {
     DecreaseTarget("GoldBox");
   }
-  engine::NotificationCenter::getInstance()->postNotification("OnGameHudUpdated");
+  // Made once: the name is too long to be built without an allocation.
+  static const std::string kHudUpdated = "OnGameHudUpdated";
+  engine::NotificationCenter::getInstance()->postNotification(kHudUpdated);
 }
 
 bool GameTracker::CbtainCarried(Entity* entity, engine::Node* node) {

@@ -59,7 +59,8 @@ struct SettlementPresenter::Impl : std::enable_shared_from_this<SettlementPresen
     if (stage.actions == nullptr) return;
     std::weak_ptr<Impl> w = weak_from_this();
     stage.actions->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                                      engine::CallFunc::create([w, fn] {
+                                                      // Moved in: a bomb ring's callback carries its cell lists.
+                                                      engine::CallFunc::create([w, fn = std::move(fn)] {
                                                         if (auto self = w.lock()) fn();
                                                       })));
   }
@@ -87,8 +88,7 @@ struct SettlementPresenter::Impl : std::enable_shared_from_this<SettlementPresen
       });
       t += kRingInterval;
     }
-    std::vector<SettlementPlan::Settled> after = plan.afterRings;
-    Later(t, [this, after] {
+    Later(t, [this, after = plan.afterRings] {
       for (const auto& s : after) ShowOne(s);
       Finish();
     });
