@@ -131,3 +131,22 @@ TEST(ParsedCache, FileLookupsAreMemoisedUntilTheSearchPathsChange) {
   fu->reset();
   fs::remove_all(root);
 }
+
+// A purge after a cache went away must not reach it (ASan flags the use).
+TEST(ParsedCache, APurgeSkipsCachesThatAreGone) {
+  fs::path dir = TempDir("gone");
+  const std::string path = (dir / "a.txt").string();
+  std::ofstream(path) << "one";
+  {
+    engine::ParsedCache<std::string> gone;
+    ASSERT_NE(gone.get(path, [](std::string& out) { return (out = "x", true); }), nullptr);
+  }
+  engine::ParsedCache<std::string> kept;
+  int parses = 0;
+  auto parse = [&](std::string& out) { return (++parses, out = "y", true); };
+  ASSERT_NE(kept.get(path, parse), nullptr);
+  engine::purgeParsedContent();
+  ASSERT_NE(kept.get(path, parse), nullptr);
+  EXPECT_EQ(parses, 2);
+  fs::remove_all(dir);
+}

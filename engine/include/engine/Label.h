@@ -61,6 +61,7 @@ class Label : public Node {
   uint64_t getRevision() const { return revision_; }
 
  private:
+  bool resolveFont(const std::string& fontFile);
   void updateSize();
   void applyMeasured();  // the size from the current measure
   std::string text_, font_;

@@ -33,16 +33,18 @@ struct FileStamp {
 };
 // The file's stamp; remembered for read-only content (see above).
 FileStamp stampOf(const std::string& path);
-void registerParsedCache(std::function<void()> clear);
+// Registers what purgeParsedContent() calls; the id unregisters it.
+uint64_t registerParsedCache(std::function<void()> clear);
+void unregisterParsedCache(uint64_t id);
 void countParsedLoad();
 }  // namespace detail
 
 template <class T>
 class ParsedCache {
  public:
-  ParsedCache() {
-    detail::registerParsedCache([this] { clear(); });
-  }
+  ParsedCache() : registration_(detail::registerParsedCache([this] { clear(); })) {}
+  // A cache that goes away must not be cleared by a later purge.
+  ~ParsedCache() { detail::unregisterParsedCache(registration_); }
   ParsedCache(const ParsedCache&) = delete;
   ParsedCache& operator=(const ParsedCache&) = delete;
 
@@ -78,6 +80,7 @@ class ParsedCache {
   }
 
  private:
+  uint64_t registration_ = 0;
   std::mutex mutex_;
   uint64_t generation_ = 0;
   struct Item {

@@ -73,23 +73,24 @@ void Label::setTTFConfig(const std::string& fontFile, float fontSize) {
 void Label::setTextAndTTFConfig(const std::string& text, const std::string& fontFile, float fontSize) {
   text_ = text;
   fontSize_ = fontSize;
-  const uint64_t generation = FileUtils::getInstance()->getSearchGeneration();
-  if (fontFile != fontAsked_ || generation != fontGeneration_) {
-    std::string full = FileUtils::getInstance()->fullPathForFilename(fontFile);
-    fontAsked_ = fontFile;
-    fontGeneration_ = generation;
-    font_ = full.empty() ? fontFile : full;
-  }
+  resolveFont(fontFile);
   updateSize();
 }
 
-void Label::setFontFile(const std::string& fontFile) {
+// Resolves the font's path unless it is the one asked for last under the
+// same search paths; true when it was resolved again.
+bool Label::resolveFont(const std::string& fontFile) {
   const uint64_t generation = FileUtils::getInstance()->getSearchGeneration();
-  if (fontFile != fontAsked_ || generation != fontGeneration_) {
-    std::string full = FileUtils::getInstance()->fullPathForFilename(fontFile);
-    fontAsked_ = fontFile;
-    fontGeneration_ = generation;
-    font_ = full.empty() ? fontFile : full;
+  if (fontFile == fontAsked_ && generation == fontGeneration_) return false;
+  std::string full = FileUtils::getInstance()->fullPathForFilename(fontFile);
+  fontAsked_ = fontFile;
+  fontGeneration_ = generation;
+  font_ = full.empty() ? fontFile : full;
+  return true;
+}
+
+void Label::setFontFile(const std::string& fontFile) {
+  if (resolveFont(fontFile)) {
     updateSize();
     return;
   }

@@ -11,7 +11,8 @@ namespace {
 using detail::FileStamp;
 struct Registry {
   std::mutex mutex;
-  std::vector<std::function<void()>> clears;
+  std::vector<std::pair<uint64_t, std::function<void()>>> clears;
+  uint64_t lastId = 0;
 };
 Registry& registry() {
   static Registry r;
@@ -80,9 +81,20 @@ FileStamp stampOf(const std::string& path) {
   return stamp;
 }
 
-void registerParsedCache(std::function<void()> clear) {
+uint64_t registerParsedCache(std::function<void()> clear) {
   std::lock_guard<std::mutex> lock(registry().mutex);
-  registry().clears.push_back(std::move(clear));
+  const uint64_t id = ++registry().lastId;
+  registry().clears.emplace_back(id, std::move(clear));
+  return id;
+}
+void unregisterParsedCache(uint64_t id) {
+  std::lock_guard<std::mutex> lock(registry().mutex);
+  auto& clears = registry().clears;
+  for (auto it = clears.begin(); it != clears.end(); ++it) {
+    if (it->first != id) continue;
+    clears.erase(it);
+    return;
+  }
 }
 void countParsedLoad() { g_loads.fetch_add(1, std::memory_order_relaxed); }
 }  // namespace detail
@@ -92,12 +104,12 @@ void purgeParsedContent() {
     std::lock_guard<std::mutex> lock(contentStamps().mutex);
     contentStamps().stamps.clear();
   }
-  std::vector<std::function<void()>> clears;
+  std::vector<std::pair<uint64_t, std::function<void()>>> clears;
   {
     std::lock_guard<std::mutex> lock(registry().mutex);
     clears = registry().clears;
   }
-  for (auto& c : clears) c();
+  for (auto& c : clears) c.second();
 }
 
 uint64_t parsedContentLoads() { return g_loads.load(std::memory_order_relaxed); }
