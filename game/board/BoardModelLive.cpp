@@ -562,16 +562,7 @@ BoardModel BoardModelLive::Build(const MapData& map, const TileForm& catalogue, 
     const auto& row = map.borders[static_cast<size_t>(r)];
     Entity* const* slots = row.data();
     const long columns = std::min(static_cast<long>(row.size()), boardColumns);
-    // An empty row is found out by folding it into one word, without a
-    // test per slot.
-    uintptr_t any = 0;
-    long c = 0;
-    for (; c + 4 <= columns; c += 4) {
-      any |= reinterpret_cast<uintptr_t>(slots[c]) | reinterpret_cast<uintptr_t>(slots[c + 1]) |
-             reinterpret_cast<uintptr_t>(slots[c + 2]) | reinterpret_cast<uintptr_t>(slots[c + 3]);
-    }
-    for (; c < columns; ++c) any |= reinterpret_cast<uintptr_t>(slots[c]);
-    if (any == 0) continue;
+    if (!MapData::AnySet(slots, static_cast<size_t>(columns))) continue;
     for (long c = 0; c < columns; ++c) {
       if (slots[c] != nullptr) board.SetBorder(r, c, b.Add(slots[c]));
     }

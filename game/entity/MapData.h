@@ -3,6 +3,8 @@
 // (2h + 1 rows of 2w + 1 slots; cell (x, y) sits at column 2x + 1, row
 // 2y + 1, its edges on the slots beside it) and the placeable and emission
 // cells in reading order.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "entity/MapCell.h"
@@ -32,6 +34,19 @@ class MapData {
 
   std::vector<std::vector<MapCell>> cells;
   std::vector<std::vector<Entity*>> borders;
+  // Whether any of a border row's first n slots is set. Most boards have no
+  // border: the row is folded into one word, four slots at a time, without a
+  // test per slot.
+  static bool AnySet(Entity* const* slots, size_t n) {
+    uintptr_t any = 0;
+    size_t c = 0;
+    for (; c + 4 <= n; c += 4) {
+      any |= reinterpret_cast<uintptr_t>(slots[c]) | reinterpret_cast<uintptr_t>(slots[c + 1]) |
+             reinterpret_cast<uintptr_t>(slots[c + 2]) | reinterpret_cast<uintptr_t>(slots[c + 3]);
+    }
+    for (; c < n; ++c) any |= reinterpret_cast<uintptr_t>(slots[c]);
+    return any != 0;
+  }
   std::vector<MapCell*> placeables;
   std::vector<MapCell*> emissions;
 

@@ -44,27 +44,13 @@ bool AnyMapBorderNear(const MapData& map, int x, int y) {
   return false;
 }
 
-// Whether any of n pointers is set, four at a time without a test each.
-bool AnySet(Entity* const* slots, size_t n) {
-  uintptr_t any = 0;
-  size_t c = 0;
-  for (; c + 4 <= n; c += 4) {
-    any |= reinterpret_cast<uintptr_t>(slots[c]) | reinterpret_cast<uintptr_t>(slots[c + 1]) |
-           reinterpret_cast<uintptr_t>(slots[c + 2]) | reinterpret_cast<uintptr_t>(slots[c + 3]);
-  }
-  for (; c < n; ++c) any |= reinterpret_cast<uintptr_t>(slots[c]);
-  return any != 0;
-}
-
 bool AnyMapBorder(const MapData& map) {
   const size_t rows = std::min(map.borders.size(), static_cast<size_t>(2L * map.GetHeight() + 1));
   const size_t columns = static_cast<size_t>(2L * map.GetWidth() + 1);
   for (size_t r = 0; r < rows; ++r) {
     const auto& row = map.borders[r];
     const size_t n = std::min(row.size(), columns);
-    // Most boards have no border: the row is folded into one word without a
-    // test per slot.
-    if (AnySet(row.data(), n)) return true;
+    if (MapData::AnySet(row.data(), n)) return true;
   }
   return false;
 }
